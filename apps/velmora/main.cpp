@@ -1,0 +1,3 @@
+#include "velmora/game/VelmoraMain.h"
+
+int main(int argc, char** argv) { return velmora::VelmoraMain(argc, argv); }

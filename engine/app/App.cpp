@@ -1,0 +1,74 @@
+#include "engine/app/App.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+App* App::current_ = nullptr;
+
+App::App(AppConfig config) : config_(std::move(config)) {
+    if (config_.frameRate <= 0) config_.frameRate = 60;
+    previous_ = current_;
+    current_ = this;
+    RoutineRunner::SetCurrent(&routines_);
+    scenes_ = std::make_unique<SceneManager>();
+    Time::Reset();
+    Random::InitState(config_.seed);
+    Resources::SetAssetsRoot(config_.assetsDir);
+}
+
+App::~App() {
+    // Scenes go first so OnDestroy handlers still see the systems they registered with.
+    scenes_.reset();
+    routines_.StopAll();
+    systems_.clear();
+    current_ = previous_;
+    SceneManager::SetCurrent(previous_ ? previous_->scenes_.get() : nullptr);
+    RoutineRunner::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
+}
+
+void App::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    applicationQuit.Invoke();
+}
+
+void App::Tick(float realDeltaTime) {
+    Time::BeginFrame(realDeltaTime);
+    ++frames_;
+    simulated_ = static_cast<double>(frames_) / config_.frameRate;
+
+    for (auto& s : systems_) s->BeginFrame();
+
+    // Fixed steps on game time; a zero time scale runs none.
+    const double fixed = Time::FixedDeltaTime();
+    fixedAccumulator_ += Time::DeltaTime();
+    while (fixedAccumulator_ + 1e-9 >= fixed) {
+        fixedAccumulator_ -= fixed;
+        Time::SetInFixedStep(true);
+        scenes_->RunFixedUpdates();
+        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        Time::SetInFixedStep(false);
+    }
+
+    scenes_->RunStarts();
+    scenes_->RunUpdates();
+    routines_.Tick();
+    for (auto& s : systems_) s->AfterRoutines();
+    scenes_->RunLateUpdates();
+    scenes_->ProcessDestroys();
+    scenes_->ProcessSceneLoad();
+    for (auto& s : systems_) s->EndFrame();
+    if (!config_.headless)
+        for (auto& s : systems_) s->Render();
+    frameEnded.Invoke();
+}
+
+void App::RunHeadless(double maxSeconds) {
+    const float step = FrameStep();
+    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds) Tick(step);
+}
+
+}  // namespace engine

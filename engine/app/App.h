@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppSystem.h"
+#include "engine/core/Event.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+struct AppConfig {
+    bool headless = true;
+    int frameRate = 60;  // headless frames per simulated second
+    std::uint64_t seed = 0;
+    std::filesystem::path assetsDir = VELMORA_DEFAULT_ASSETS_DIR;
+    std::filesystem::path saveDir;  // empty: the default data directory
+};
+
+// Owns the engine services of one run and drives the frame. One app is current at a
+// time; constructing one resets the clock, the random stream and the scene state, so
+// every test and every start begins clean.
+class App {
+public:
+    explicit App(AppConfig config = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current() { return current_; }
+    static App& Get() { return *current_; }
+
+    const AppConfig& Config() const { return config_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineRunner& Routines() { return routines_; }
+
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame of realDeltaTime seconds.
+    void Tick(float realDeltaTime);
+    // Headless: frames on the fixed step until maxSeconds of simulated time or a quit.
+    void RunHeadless(double maxSeconds);
+    float FrameStep() const { return 1.0f / static_cast<float>(config_.frameRate); }
+
+    std::int64_t Frames() const { return frames_; }
+    double SimulatedSeconds() const { return simulated_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Application notifications (focus lost, paused, quitting), as on a phone.
+    Event<bool> applicationFocus;
+    Event<bool> applicationPause;
+    Event<> applicationQuit;
+    // Raised once; later calls do nothing.
+    void NotifyQuit();
+
+    // Frame-end hook for the runner (report checks, screenshots).
+    Event<> frameEnded;
+
+private:
+    AppConfig config_;
+    RoutineRunner routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<AppSystem>> systems_;
+    double fixedAccumulator_ = 0.0;
+    std::int64_t frames_ = 0;
+    double simulated_ = 0.0;
+    bool quitRequested_ = false;
+    bool quitNotified_ = false;
+    App* previous_ = nullptr;
+    static App* current_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The command line of the velmora executable.
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<int> level;  // build index of a level scene, 1..N
+    std::uint64_t seed = 0;
+    std::string saveDir;
+    std::string assetsDir;
+    bool race = false;
+    bool autoplay = false;
+    std::optional<double> maxSeconds;
+    std::string reportPath;  // "-" for stdout
+    std::string screenshotPath;
+    double screenshotAt = 0.0;
+    int windowWidth = 540;
+    int windowHeight = 960;
+};
+
+struct ParseResult {
+    enum class Outcome { Run, Exit } outcome = Outcome::Run;
+    int exitCode = 0;
+    std::string output;  // help text or the error message
+};
+
+// Parses argv; help exits 0, a bad value exits 2 with one clear message.
+ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options);
+
+// Options whose feature has not landed; listed in --help as not yet active.
+std::vector<std::string>& InactiveOptions();
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Node;
+class Collider;
+struct Collision;
+
+// Behaviour attached to a node. Lifecycle, as the app frame drives it:
+// Awake (once, when the node is first active) → OnEnable → Start (before the first
+// Update) → Update / LateUpdate / FixedUpdate → OnDisable → OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Node& GetNode() const { return *node_; }
+    Node* NodePtr() const { return node_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+    bool HasAwoken() const { return awoken_; }
+
+    // Starts a routine that belongs to this component: it runs at once up to its first
+    // wait, and ends with the component or when the node is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, delivered to components on the collider's node and on its body's.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class Node;
+    friend class SceneManager;
+
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool startQueued_ = false;
+    std::size_t registryIndex_ = 0;
+};
+
+}  // namespace engine

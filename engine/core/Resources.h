@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonReader.h"
+
+namespace engine {
+
+// Configuration assets: assets/Resources/<resource path>.json, loaded once and cached.
+// A missing or malformed file throws DataError naming the file.
+class Resources {
+public:
+    static void SetAssetsRoot(const std::filesystem::path& assetsDir);
+    static const std::filesystem::path& AssetsRoot() { return root_; }
+    static std::filesystem::path FileFor(const std::string& resourcePath);
+
+    static bool Exists(const std::string& resourcePath);
+    static const nlohmann::json& Load(const std::string& resourcePath);
+    static JsonReader Reader(const std::string& resourcePath);
+    // Every asset directly inside a resource folder, sorted by file name.
+    static std::vector<std::string> LoadAll(const std::string& folder);
+    static void ClearCache() { cache_.clear(); }
+
+    // Reads any JSON file, with the same error reporting.
+    static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+private:
+    static std::filesystem::path root_;
+    static std::map<std::string, nlohmann::json> cache_;
+};
+
+}  // namespace engine

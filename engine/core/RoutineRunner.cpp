@@ -1,0 +1,130 @@
+#include "engine/core/RoutineRunner.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+RoutineRunner* RoutineRunner::current_ = nullptr;
+
+void Routine::promise_type::unhandled_exception() {
+    Log::Error("a routine ended with an exception");
+}
+
+namespace detail {
+void WaitAwaiter::await_suspend(Routine::Handle h) {
+    h.promise().wait = wait;
+    h.promise().suspendedFrame = Time::FrameCount();
+}
+}  // namespace detail
+
+namespace {
+// A routine's frame owns the routine it is awaiting, so freeing the root frees the chain.
+void DestroyChain(Routine::Handle root) {
+    if (root) root.destroy();
+}
+Routine::Handle Innermost(Routine::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
+}  // namespace
+
+RoutineRunner::~RoutineRunner() { StopAll(); }
+
+RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
+    if (!routine.Valid()) return 0;
+    const RoutineId id = nextId_++;
+    entries_.push_back({id, owner, routine.Release()});
+    // The routine runs at once up to its first wait.
+    Resume(entries_.back(), entries_.back().root);
+    Sweep();
+    return id;
+}
+
+void RoutineRunner::Resume(Entry& entry, Routine::Handle innermost) {
+    const RoutineId id = entry.id;
+    entry.running = true;
+    ++depth_;
+    innermost.resume();
+    --depth_;
+    // entries_ may have grown while the routine ran: find the entry again.
+    for (auto& e : entries_) {
+        if (e.id != id) continue;
+        e.running = false;
+        // A finished child leaves its parent suspended right after the co_await.
+        if (!e.dead && e.root.done()) e.dead = true;
+        break;
+    }
+}
+
+void RoutineRunner::Stop(RoutineId id) {
+    for (auto& e : entries_)
+        if (e.id == id) e.dead = true;
+    Sweep();
+}
+
+void RoutineRunner::StopOwner(const Component* owner) {
+    bool any = false;
+    for (auto& e : entries_)
+        if (e.owner == owner && !e.dead) e.dead = any = true;
+    if (any) Sweep();
+}
+
+void RoutineRunner::StopAll() {
+    for (auto& e : entries_) e.dead = true;
+    Sweep();
+}
+
+void RoutineRunner::Sweep() {
+    if (depth_ > 0) {
+        // Frames that are running cannot be freed yet; the outer call sweeps them.
+        return;
+    }
+    auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
+        if (!e.dead) return false;
+        DestroyChain(e.root);
+        return true;
+    });
+    entries_.erase(it, entries_.end());
+}
+
+std::size_t RoutineRunner::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+void RoutineRunner::Tick() {
+    const std::int64_t frame = Time::FrameCount();
+    const double dt = Time::DeltaTime();
+    const double udt = Time::UnscaledDeltaTime();
+    const std::size_t count = entries_.size();  // routines started now wait for next frame
+    for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+        if (entries_[i].dead) continue;
+        Routine::Handle h = Innermost(entries_[i].root);
+        auto& p = h.promise();
+        if (p.suspendedFrame >= frame) continue;
+        bool ready = false;
+        switch (p.wait.kind) {
+            case RoutineWait::Kind::NextFrame:
+                ready = true;
+                break;
+            case RoutineWait::Kind::GameSeconds:
+                p.wait.remaining -= dt;
+                ready = p.wait.remaining <= 1e-6;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                p.wait.remaining -= udt;
+                ready = p.wait.remaining <= 1e-6;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = !p.wait.predicate || p.wait.predicate();
+                break;
+        }
+        if (ready && !entries_[i].dead) Resume(entries_[i], h);
+    }
+    Sweep();
+}
+
+}  // namespace engine

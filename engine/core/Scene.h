@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+// The nodes of one loaded scene (or of the persistent scene that outlives loads).
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }  // -1 for the persistent scene
+
+    // A new active node at the origin; a root of this scene unless a parent is given.
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    std::size_t RootCount() const { return roots_.size(); }
+    Node* Root(std::size_t i) const { return roots_[i].get(); }
+    Node* Find(const std::string& path) const;  // "root/child/..." by names
+
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& r : roots_)
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+private:
+    friend class Node;
+    friend class SceneManager;
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<Node>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,92 @@
+#include "velmora/game/VelmoraMain.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "engine/app/App.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
+
+namespace velmora {
+
+namespace {
+constexpr double kDefaultHeadlessSeconds = 300.0;
+}
+
+std::filesystem::path DefaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora";
+    return std::filesystem::current_path() / "velmora-data";
+}
+
+int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
+    engine::AppConfig config;
+    config.headless = options.headless;
+    config.seed = options.seed;
+    if (!options.assetsDir.empty()) config.assetsDir = options.assetsDir;
+    config.saveDir = options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    engine::App app(config);
+    app.Scenes().SetBuildList({{"Boot", nullptr}});
+    app.Scenes().LoadSceneImmediate(0);
+
+    app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    app.NotifyQuit();
+
+    if (report) {
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+        (*report)["seed"] = options.seed;
+        (*report)["frames"] = app.Frames();
+        (*report)["simulated_seconds"] = app.SimulatedSeconds();
+        (*report)["wall_seconds"] = wall.count();
+        (*report)["levels"] = nlohmann::json::array();
+    }
+    return 0;
+}
+
+int VelmoraMain(int argc, const char* const* argv) {
+    engine::LaunchOptions options;
+    const auto parsed = engine::ParseLaunchOptions(argc, argv, options);
+    if (parsed.outcome == engine::ParseResult::Outcome::Exit) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
+        return parsed.exitCode;
+    }
+    if (!options.headless) {
+        std::cerr << "velmora: the game window is not available in this build yet; run with --headless\n";
+        return 2;
+    }
+    // OpenAL reads this before its first call: headless runs never open a sound device.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+
+    nlohmann::json report;
+    int status = 0;
+    try {
+        status = RunGame(options, options.reportPath.empty() ? nullptr : &report);
+    } catch (const engine::DataError& e) {
+        std::cerr << "velmora: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "velmora: " << e.what() << "\n";
+        return 1;
+    }
+    if (!options.reportPath.empty()) {
+        const std::string text = report.dump(2);
+        if (options.reportPath == "-") {
+            std::cout << text << std::endl;
+        } else {
+            std::ofstream out(options.reportPath, std::ios::trunc);
+            out << text << "\n";
+            if (!out) {
+                std::cerr << "velmora: cannot write the report to " << options.reportPath << "\n";
+                return 1;
+            }
+        }
+    }
+    return status;
+}
+
+}  // namespace velmora
