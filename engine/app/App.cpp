@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/app/DefaultSystems.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     Time::Reset();
     Random::InitState(config_.seed);
     Resources::SetAssetsRoot(config_.assetsDir);
+    AddDefaultSystems(*this);
 }
 
 App::~App() {
