@@ -62,10 +62,10 @@ void UnitBallController::OnBallHoopHit(const glm::vec3& downDirection) {
     engine::Node& node = GetNode();
     node.SetParent(nullptr, true);
     if (myRigidbody) {
-        myRigidbody->SetKinematic(false);
+        myRigidbody->SetIsKinematic(false);
         myRigidbody->SetUseGravity(true);
-        myRigidbody->AddImpulse(downDirection * 2.5f);
-        myRigidbody->AddAngularImpulse((node.Forward() + node.Up()) * 30.0f);
+        myRigidbody->AddForce(downDirection * 2.5f, engine::ForceMode::Impulse);
+        myRigidbody->AddTorque((node.Forward() + node.Up()) * 30.0f, engine::ForceMode::Impulse);
     }
     engine::Ref<engine::Node> self(&node);
     engine::Tween::DelayedCall(0.3f, [self] {

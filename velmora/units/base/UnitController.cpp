@@ -174,15 +174,16 @@ void UnitController::UnitDead() {
 }
 
 void UnitController::MakeBodyDynamicUpright() {
-    rigidbody->SetKinematic(false);
-    rigidbody->SetFreezeRotation(true, false, true);
+    rigidbody->SetIsKinematic(false);
+    rigidbody->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX |
+                              engine::RigidbodyConstraints::FreezeRotationZ);
     unitHorizontalMovement->SetCanRestrictRotation(true);
 }
 
 void UnitController::KnockBack() {
-    rigidbody->SetFreezeRotation(false, false, false);
-    rigidbody->AddImpulse(-2.5f * unitDirectionFollow->Forward());
-    rigidbody->AddAngularImpulse(glm::vec3(-1.0f, 0.0f, 0.0f) * 2.5f);
+    rigidbody->SetConstraints(engine::RigidbodyConstraints::None);
+    rigidbody->AddForce(-2.5f * unitDirectionFollow->Forward(), engine::ForceMode::Impulse);
+    rigidbody->AddTorque(glm::vec3(-1.0f, 0.0f, 0.0f) * 2.5f, engine::ForceMode::Impulse);
     engine::Ref<UnitController> self(this);
     engine::Tween::DelayedCall(0.5f, [self] {
         if (UnitController* unit = self.Get()) unit->OnDead();
@@ -190,7 +191,7 @@ void UnitController::KnockBack() {
 }
 
 void UnitController::StopAndRequestRespawn() {
-    rigidbody->SetKinematic(true);
+    rigidbody->SetIsKinematic(true);
     rigidbody->SetVelocity(glm::vec3(0.0f));
     rigidbody->SetAngularVelocity(glm::vec3(0.0f));
     GetNode().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

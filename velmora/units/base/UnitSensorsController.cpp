@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "velmora/interfaces/ITrampolineData.h"
 #include "velmora/units/base/UnitAnimationsController.h"
 #include "velmora/units/base/UnitController.h"
@@ -30,8 +30,8 @@ void UnitSensorsController::InitData() {
     downRayMaxDistance = glm::distance(downRayStartPoint->Position(), downRayEndPoint->Position());
     unitController->UnitOnActivated.Add(this, &UnitSensorsController::ResetData);
     unitController->UnitOnRespawn.Add(this, &UnitSensorsController::UnitOnRespawn);
-    groundMask = engine::Layers::GetMask({"Ground"});
-    obstacleMask = engine::Layers::GetMask({"Obstacle"});
+    groundMask = engine::LayerMask::GetMask({"Ground"});
+    obstacleMask = engine::LayerMask::GetMask({"Obstacle"});
     canCheckCollisions = false;
     canCastRays = false;
     canCastDownRay = true;
@@ -104,7 +104,7 @@ void UnitSensorsController::CastLegsDownGroundRay() {
 void UnitSensorsController::CastRays() {
     forwardObstacleRayResult =
         engine::Physics::Raycast(forwardRayStartPoint->Position(), Ray1Direction(),
-                                 forwardRayMaxDistance, obstacleMask, &forwardRayHit);
+                                 forwardRayMaxDistance, obstacleMask, forwardRayHit);
     if (canCastDownRay) {
         downRayResult = engine::Physics::Raycast(downRayStartPoint->Position(), Ray2Direction(),
                                                  downRayMaxDistance, groundMask);
@@ -137,7 +137,7 @@ void UnitSensorsController::CastRays() {
 
 void UnitSensorsController::OnCollisionEnter(const engine::Collision& collision) {
     if (!canCheckCollisions) return;
-    const engine::Node& other = collision.collider->GetNode();
+    const engine::Node& other = collision.GetNode();
     if (other.CompareTag(Tags::Unit)) return;
     if (unitController->IsJumping()) {
         if (!other.CompareTag(Tags::Ground)) return;

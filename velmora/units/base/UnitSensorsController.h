@@ -4,7 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Node;
@@ -77,8 +78,8 @@ protected:
     ITrampolineData* obstacleTrampolineData = nullptr;
     UnitController* unitController = nullptr;
 
-    int groundMask = 0;
-    int obstacleMask = 0;
+    engine::LayerMask groundMask;
+    engine::LayerMask obstacleMask;
 };
 
 }  // namespace velmora
