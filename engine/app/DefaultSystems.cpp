@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -11,6 +12,7 @@ namespace engine {
 void AddDefaultSystems(App& app) {
     // One line per engine service, in frame order.
     app.AddSystem(std::make_unique<InputSystem>());
+    app.AddSystem(std::make_unique<PhysicsSystem>());
     app.AddSystem(std::make_unique<TweenSystem>());
     app.AddSystem(std::make_unique<UiSystem>());
     // Draws nothing until a window gives it a GL backend; headless runs never get one.
