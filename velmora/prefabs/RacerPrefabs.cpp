@@ -82,7 +82,7 @@ Skeleton BuildSkeleton(Node& root, bool player) {
 
     // The root sits at the feet. A wall shows on the forward ray at knee height before
     // the body touches it; the down ray looks for ground a stride ahead.
-    s.forwardStart = Point(root, "Forward Ray Start", glm::vec3(0.0f, 0.6f, 0.3f));
+    s.forwardStart = Point(root, "Forward Ray Start", glm::vec3(0.0f, 0.6f, 0.0f));
     s.forwardEnd = Point(root, "Forward Ray End", glm::vec3(0.0f, 0.6f, 1.1f));
     s.downStart = Point(root, "Down Ray Start", glm::vec3(0.0f, 0.6f, 1.0f));
     s.downEnd = Point(root, "Down Ray End", glm::vec3(0.0f, -0.8f, 1.0f));
