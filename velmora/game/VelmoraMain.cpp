@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WindowedRun.h"
 
 namespace velmora {
 
@@ -34,7 +35,11 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     app.Scenes().SetBuildList({{"Boot", nullptr}});
     app.Scenes().LoadSceneImmediate(0);
 
-    app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    int status = 0;
+    if (options.headless)
+        app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    else
+        status = engine::RunWindowed(app, engine::WindowedRunOptions::From(options));
     app.NotifyQuit();
 
     if (report) {
@@ -45,7 +50,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["wall_seconds"] = wall.count();
         (*report)["levels"] = nlohmann::json::array();
     }
-    return 0;
+    return status;
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
@@ -55,12 +60,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
         return parsed.exitCode;
     }
-    if (!options.headless) {
-        std::cerr << "velmora: the game window is not available in this build yet; run with --headless\n";
-        return 2;
-    }
     // OpenAL reads this before its first call: headless runs never open a sound device.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 1);
 
     nlohmann::json report;
     int status = 0;
