@@ -5,34 +5,16 @@
 #include <fstream>
 #include <iostream>
 
-#include "corvane/core/CorvaneCore.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
 #include "velmora/managers/GameManagers.h"
-#include "velmora/managers/LoadSceneInBoot.h"
 
 namespace velmora {
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 300.0;
-constexpr int kPlaceholderLevels = 2;
-
-// Scene 0 boots into the saved level; until level files exist, levels are plain scenes.
-std::vector<engine::SceneDefinition> BuildList() {
-    std::vector<engine::SceneDefinition> scenes;
-    scenes.push_back({"Boot", [](engine::Scene& scene) {
-                          scene.CreateNode("Load Scene In Boot")->AddComponent<LoadSceneInBoot>();
-                      }});
-    for (int i = 1; i <= kPlaceholderLevels; ++i) {
-        const std::string name = "Level " + std::to_string(i);
-        scenes.push_back({name, [name](engine::Scene& scene) { scene.CreateNode(name); }});
-    }
-    return scenes;
-}
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
@@ -54,11 +36,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
-    GameManagers::ResetStaticState();
-    app.Scenes().SetBuildList(BuildList());
-    GameManagers::BindLaunchInitializers();
-    corvane::CorvaneCore::Initialize();
-    app.Scenes().LoadSceneImmediate(0);
+    GameManagers::Launch(app, GameManagers::PlaceholderBuildList());
 
     app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
     app.NotifyQuit();
