@@ -13,6 +13,7 @@
 #include "corvane/systems/creative/CreativeManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/input/InputManager.h"
 #include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/pooling/PoolingManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
@@ -57,7 +58,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"PubSubManager", none, &PubSubManager::Initialize},
         {"PoolingManager", none, &PoolingManager::Initialize},
         {"OfflineManager", bus, &OfflineManager::Initialize},
-        {"InputManager", none, {}},     // not in this build yet
+        {"InputManager", none, &InputManager::Initialize},
         {"GraphicsManager", none, {}},  // not in this build yet
         {"FadeGameManager", bus, {}},   // not in this build yet
         {"GameCurrencyManager",
@@ -178,6 +179,7 @@ void CorvaneCore::ResetStaticState() {
     S() = State{};
     PubSubManager::Reset();
     GameStateManager::Reset();
+    InputManager::Reset();
     SaveManager::Reset();
     OfflineManager::Reset();
     GameCurrencyManager::Reset();
