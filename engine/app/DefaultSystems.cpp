@@ -1,12 +1,13 @@
 #include "engine/app/DefaultSystems.h"
 
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace engine {
 
 void AddDefaultSystems(App& app) {
-    (void)app;
     // One line per engine service, in frame order.
+    app.AddSystem(std::make_unique<AudioSystem>(!app.Config().headless));
 }
 
 }  // namespace engine
