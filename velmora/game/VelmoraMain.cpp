@@ -5,34 +5,17 @@
 #include <fstream>
 #include <iostream>
 
-#include "corvane/core/CorvaneCore.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
+#include "engine/platform/WindowedRun.h"
 #include "velmora/managers/GameManagers.h"
-#include "velmora/managers/LoadSceneInBoot.h"
 
 namespace velmora {
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 300.0;
-constexpr int kPlaceholderLevels = 2;
-
-// Scene 0 boots into the saved level; until level files exist, levels are plain scenes.
-std::vector<engine::SceneDefinition> BuildList() {
-    std::vector<engine::SceneDefinition> scenes;
-    scenes.push_back({"Boot", [](engine::Scene& scene) {
-                          scene.CreateNode("Load Scene In Boot")->AddComponent<LoadSceneInBoot>();
-                      }});
-    for (int i = 1; i <= kPlaceholderLevels; ++i) {
-        const std::string name = "Level " + std::to_string(i);
-        scenes.push_back({name, [name](engine::Scene& scene) { scene.CreateNode(name); }});
-    }
-    return scenes;
-}
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
@@ -54,13 +37,13 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
-    GameManagers::ResetStaticState();
-    app.Scenes().SetBuildList(BuildList());
-    GameManagers::BindLaunchInitializers();
-    corvane::CorvaneCore::Initialize();
-    app.Scenes().LoadSceneImmediate(0);
+    GameManagers::Launch(app, GameManagers::PlaceholderBuildList());
 
-    app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    int status = 0;
+    if (options.headless)
+        app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    else
+        status = engine::RunWindowed(app, engine::WindowedRunOptions::From(options));
     app.NotifyQuit();
 
     if (report) {
@@ -72,7 +55,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["levels"] = nlohmann::json::array();
         (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }
-    return 0;
+    return status;
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
@@ -82,13 +65,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
         return parsed.exitCode;
     }
-    if (!options.headless) {
-        std::cerr
-            << "velmora: the game window is not available in this build yet; run with --headless\n";
-        return 2;
-    }
     // OpenAL reads this before its first call: headless runs never open a sound device.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 1);
 
     nlohmann::json report;
     int status = 0;
