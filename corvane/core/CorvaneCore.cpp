@@ -1,0 +1,176 @@
+#include "corvane/core/CorvaneCore.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <regex>
+
+#include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/offline/OfflineManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/save/SaveManager.h"
+#include "engine/core/Log.h"
+
+namespace corvane {
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& name) {
+    for (const auto& n : list)
+        if (n == name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CorvaneCore::State& CorvaneCore::S() {
+    static State state;
+    return state;
+}
+
+std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
+    // Registration order. An empty initialiser marks a manager that this build does not
+    // have yet (or one the game binds with BindInitializer): it is ordered, then skipped.
+    const std::vector<std::string> none;
+    const std::vector<std::string> bus{"PubSubManager"};
+    return {
+        {"LoadLevelManager", bus, {}},  // the game's; bound by the game
+        {"SkinsManager", bus, {}},      // the game's; bound by the game
+        {"VibrationManager", bus, {}},  // not in this build yet
+        {"UpgradesManager", none, {}},
+        {"StoreReviewManager", none, {}},
+        {"ScoreManager", none, {}},
+        {"RankingManager", bus, {}},
+        {"PubSubManager", none, &PubSubManager::Initialize},
+        {"PoolingManager", none, {}},
+        {"OfflineManager", bus, &OfflineManager::Initialize},
+        {"InputManager", none, {}},     // not in this build yet
+        {"GraphicsManager", none, {}},  // not in this build yet
+        {"FadeGameManager", bus, {}},   // not in this build yet
+        {"GameCurrencyManager",
+         {"PubSubManager", "OfflineManager"},
+         &GameCurrencyManager::Initialize},
+        {"CreativeManager", {"InputManager"}, {}},
+        {"DebugConsoleDefaults", none, {}},  // not in this build yet
+        {"AudioManager", bus, {}},           // not in this build yet
+        {"AnalyticsManager", none, {}},
+        {"AppMetricaManager", {"AnalyticsManager"}, {}},
+        {"AppsFlyerManager", none, {}},
+        {"FacebookManager", none, {}},
+        {"AdvertisingManager", bus, {}},  // not in this build yet
+    };
+}
+
+std::vector<InvokeOnAppLaunch>& CorvaneCore::Registry() {
+    return S().registry;
+}
+
+bool CorvaneCore::BindInitializer(const std::string& declaringClass, std::function<void()> init) {
+    for (auto& entry : S().registry) {
+        if (entry.declaringClass != declaringClass)
+            continue;
+        entry.initializer = std::move(init);
+        return true;
+    }
+    return false;
+}
+
+std::function<void()>& CorvaneCore::OverlayFactory() {
+    return S().overlayFactory;
+}
+
+const std::vector<std::string>& CorvaneCore::LaunchedManagers() {
+    return S().launched;
+}
+
+void CorvaneCore::Initialize() {
+    CreateDebuggingOverlays();
+    CreateManagersBehavioursHolder();
+    InitializeManagers();
+}
+
+void CorvaneCore::CreateDebuggingOverlays() {
+    // The log console and the frame-rate overlay are tooling; they plug in here.
+    if (S().overlayFactory)
+        S().overlayFactory();
+}
+
+void CorvaneCore::CreateManagersBehavioursHolder() {
+    auto& s = S();
+    if (s.behavioursHolder)
+        return;
+    engine::Node* holder = engine::CreateNode(ManagersBehavioursParentName);
+    engine::DontDestroyOnLoad(holder);
+    s.behavioursHolder = holder;
+}
+
+engine::Node* CorvaneCore::EnsureHolder() {
+    if (!S().behavioursHolder)
+        CreateManagersBehavioursHolder();
+    return S().behavioursHolder.Get();
+}
+
+std::vector<InvokeOnAppLaunch> CorvaneCore::OrderInitializers(std::vector<InvokeOnAppLaunch> m) {
+    const std::size_t n = m.size();
+    std::size_t i = 0;
+    while (n > 0 && i < n - 1) {
+        bool swapped = false;
+        for (std::size_t j = n - 1; j > i; --j) {
+            const auto& a = m[i];
+            const auto& b = m[j];
+            if (!Contains(a.Dependencies, b.declaringClass))
+                continue;
+            if (Contains(b.Dependencies, a.declaringClass)) {
+                engine::Log::Error("Reciprocal Interdependence between {} and {}", a.declaringClass,
+                                   b.declaringClass);
+                continue;
+            }
+            std::swap(m[i], m[j]);
+            swapped = true;
+            break;
+        }
+        if (!swapped)
+            ++i;
+    }
+    return m;
+}
+
+void CorvaneCore::InitializeManagers() {
+    auto& s = S();
+    s.launched.clear();
+    for (const auto& entry : OrderInitializers(s.registry)) {
+        if (!entry.Available())
+            continue;
+        s.launched.push_back(entry.declaringClass);
+        entry.initializer();
+    }
+}
+
+std::string CorvaneCore::DisplayName(std::string_view typeName) {
+    static const std::regex innerCapital("(\\B[A-Z])");
+    return std::regex_replace(std::string(typeName), innerCapital, " $1");
+}
+
+std::string CorvaneCore::UnqualifiedName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (auto p = name.rfind("::"); p != std::string::npos)
+        name = name.substr(p + 2);
+    return name;
+}
+
+void CorvaneCore::ResetStaticState() {
+    S() = State{};
+    PubSubManager::Reset();
+    GameStateManager::Reset();
+    SaveManager::Reset();
+    OfflineManager::Reset();
+    GameCurrencyManager::Reset();
+}
+
+}  // namespace corvane

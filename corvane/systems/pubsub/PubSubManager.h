@@ -1,0 +1,226 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace corvane {
+
+class PubSubManagerBehaviour;
+
+// Key of one payload type: the address of a per-type static.
+using PayloadKey = const void*;
+template <class T>
+PayloadKey PayloadKeyOf() {
+    static const char key = 0;
+    return &key;
+}
+
+// A listener that takes the payload.
+template <class T>
+using ParameterizedAction = std::function<void(T)>;
+
+// The process-wide synchronous event bus. Listeners of a payload type run in
+// registration order inside Publish; payload listeners first, then parameterless ones.
+// Every list is walked on a snapshot, so changes made by a listener apply from the next
+// walk, and publishing allocates nothing beyond copies of the payload.
+class PubSubManager {
+  public:
+    // Launch initialiser: creates the behaviour that runs the waiting facility.
+    static void Initialize();
+    // Drops every listener and the behaviour; for app starts and tests.
+    static void Reset();
+
+    // Payload listeners.
+    template <class T, class C>
+    static void RegisterListener(C* owner, void (C::*method)(T)) {
+        AddParameterized<T>(engine::ListenerId::Of(owner, method),
+                            [owner, method](T e) { (owner->*method)(std::move(e)); });
+    }
+    template <class T>
+    static void RegisterListener(void (*function)(T)) {
+        AddParameterized<T>(engine::ListenerId::Of(nullptr, function),
+                            [function](T e) { function(std::move(e)); });
+    }
+    template <class T>
+    static void RegisterListener(engine::ListenerId id, ParameterizedAction<T> action) {
+        AddParameterized<T>(id, std::move(action));
+    }
+    template <class T, class C>
+    static void UnregisterListener(C* owner, void (C::*method)(T)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(owner, method));
+    }
+    template <class T>
+    static void UnregisterListener(void (*function)(T)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(nullptr, function));
+    }
+    template <class T>
+    static void UnregisterListener(engine::ListenerId id) {
+        RemoveParameterized<T>(id);
+    }
+
+    // Parameterless listeners: RegisterListener<TimerCountDoneEvent>(this, &X::OnDone).
+    template <class T, class C>
+    static void RegisterListener(C* owner, void (C::*method)()) {
+        AddNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(owner, method),
+                            [owner, method] { (owner->*method)(); });
+    }
+    template <class T>
+    static void RegisterListener(void (*function)()) {
+        AddNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(nullptr, function),
+                            [function] { function(); });
+    }
+    template <class T>
+    static void RegisterListener(engine::ListenerId id, std::function<void()> action) {
+        AddNonParameterized(PayloadKeyOf<T>(), id, std::move(action));
+    }
+    template <class T, class C>
+    static void UnregisterListener(C* owner, void (C::*method)()) {
+        RemoveNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(owner, method));
+    }
+    template <class T>
+    static void UnregisterListener(void (*function)()) {
+        RemoveNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(nullptr, function));
+    }
+    template <class T>
+    static void UnregisterNonParameterizedListener(engine::ListenerId id) {
+        RemoveNonParameterized(PayloadKeyOf<T>(), id);
+    }
+
+    // Shorter spellings of the same calls.
+    template <class T, class C, class M>
+    static void Subscribe(C* owner, M method) {
+        RegisterListener<T>(owner, method);
+    }
+    template <class T, class C, class M>
+    static void Unsubscribe(C* owner, M method) {
+        UnregisterListener<T>(owner, method);
+    }
+
+    template <class T>
+    static void Publish(T eventToPublish) {
+        auto& s = S();
+        if (auto it = s.parameterized.find(PayloadKeyOf<T>()); it != s.parameterized.end()) {
+            // The local snapshot keeps the list alive even if a listener empties the entry.
+            std::shared_ptr<const ParamList<T>> list =
+                static_cast<ParamEntry<T>&>(*it->second).list;
+            for (const auto& l : *list)
+                l.action(eventToPublish);
+        }
+        if (auto it = s.nonParameterized.find(PayloadKeyOf<T>()); it != s.nonParameterized.end()) {
+            std::shared_ptr<const PlainList> list = it->second;
+            for (const auto& l : *list)
+                l.action();
+        }
+    }
+
+    // Listener counts; 0 when the type has no entry.
+    template <class T>
+    static std::size_t ParameterizedCount() {
+        auto& s = S();
+        auto it = s.parameterized.find(PayloadKeyOf<T>());
+        return it == s.parameterized.end() ? 0 : it->second->Count();
+    }
+    template <class T>
+    static std::size_t NonParameterizedCount() {
+        auto& s = S();
+        auto it = s.nonParameterized.find(PayloadKeyOf<T>());
+        return it == s.nonParameterized.end() ? 0 : it->second->size();
+    }
+
+    // The frame-based waiting facility of the behaviour.
+    template <class T>
+    static engine::RoutineId RegisterCoroutineListener();
+    template <class T>
+    static void PublishCoroutineEvent();
+    static PubSubManagerBehaviour* CoroutinesManager() { return S().coroutinesManager.Get(); }
+
+  private:
+    template <class T>
+    struct ParamListener {
+        engine::ListenerId id;
+        ParameterizedAction<T> action;
+    };
+    template <class T>
+    using ParamList = std::vector<ParamListener<T>>;
+    struct PlainListener {
+        engine::ListenerId id;
+        std::function<void()> action;
+    };
+    using PlainList = std::vector<PlainListener>;
+
+    struct ParamEntryBase {
+        virtual ~ParamEntryBase() = default;
+        virtual std::size_t Count() const = 0;
+    };
+    template <class T>
+    struct ParamEntry : ParamEntryBase {
+        std::shared_ptr<const ParamList<T>> list = std::make_shared<const ParamList<T>>();
+        std::size_t Count() const override { return list->size(); }
+    };
+
+    struct State {
+        std::unordered_map<PayloadKey, std::unique_ptr<ParamEntryBase>> parameterized;
+        std::unordered_map<PayloadKey, std::shared_ptr<const PlainList>> nonParameterized;
+        engine::Ref<PubSubManagerBehaviour> coroutinesManager;
+    };
+    static State& S();
+
+    template <class T>
+    static void AddParameterized(engine::ListenerId id, ParameterizedAction<T> action) {
+        auto& slot = S().parameterized[PayloadKeyOf<T>()];
+        if (!slot)
+            slot = std::make_unique<ParamEntry<T>>();
+        auto& entry = static_cast<ParamEntry<T>&>(*slot);
+        auto next = std::make_shared<ParamList<T>>(*entry.list);
+        next->push_back({id, std::move(action)});
+        entry.list = std::move(next);
+    }
+    template <class T>
+    static void RemoveParameterized(const engine::ListenerId& id) {
+        auto& map = S().parameterized;
+        auto it = map.find(PayloadKeyOf<T>());
+        if (it == map.end())
+            return;
+        auto& entry = static_cast<ParamEntry<T>&>(*it->second);
+        for (auto i = entry.list->size(); i-- > 0;) {
+            if ((*entry.list)[i].id != id)
+                continue;
+            auto next = std::make_shared<ParamList<T>>(*entry.list);
+            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+            if (next->empty())
+                map.erase(it);
+            else
+                entry.list = std::move(next);
+            return;
+        }
+    }
+    static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
+                                    std::function<void()> action);
+    static void RemoveNonParameterized(PayloadKey key, const engine::ListenerId& id);
+};
+
+}  // namespace corvane
+
+#include "corvane/systems/pubsub/PubSubManagerBehaviour.h"
+
+namespace corvane {
+
+template <class T>
+engine::RoutineId PubSubManager::RegisterCoroutineListener() {
+    auto* behaviour = CoroutinesManager();
+    return behaviour ? behaviour->RegisterListener<T>() : 0;
+}
+
+template <class T>
+void PubSubManager::PublishCoroutineEvent() {
+    if (auto* behaviour = CoroutinesManager())
+        behaviour->PublishEvent<T>();
+}
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace corvane {
+
+// Typed key-value persistence over one save file (save.json in the app's save
+// directory). Every write goes to disk at once, atomically: a temporary file is written,
+// flushed and renamed over the old one. A save file that cannot be read is kept aside
+// under a new name, logged once, and the game goes on from defaults. With no save
+// directory configured the store lives in memory only.
+class SaveManager {
+  public:
+    using Value = std::variant<bool, std::int32_t, float, double, std::string>;
+
+    static constexpr const char* FileName = "save.json";
+
+    template <class T>
+    static void Save(const std::string& identifier, T value) {
+        Put(identifier, Value(Normalize(std::move(value))));
+    }
+    template <class T>
+    static auto Load(const std::string& identifier, T defaultValue) {
+        using V = decltype(Normalize(std::move(defaultValue)));
+        auto normalized = Normalize(std::move(defaultValue));
+        const Value* v = Find(identifier);
+        if (!v)
+            return normalized;
+        if (const V* typed = std::get_if<V>(v))
+            return *typed;
+        return normalized;  // stored with another type: a caller error, the default wins
+    }
+    static void Delete(const std::string& identifier);
+    static void DeleteAll();
+    static bool Exists(const std::string& identifier);
+
+    // Where the file lives for the current app; empty when the store is memory-only.
+    static std::filesystem::path FilePath();
+    // Forgets what was read; the next call reads the file again.
+    static void Reset();
+
+  private:
+    static bool Normalize(bool v) { return v; }
+    static std::int32_t Normalize(std::int32_t v) { return v; }
+    static float Normalize(float v) { return v; }
+    static double Normalize(double v) { return v; }
+    static std::string Normalize(std::string v) { return v; }
+    static std::string Normalize(const char* v) { return std::string(v); }
+
+    struct State {
+        bool loaded = false;
+        std::filesystem::path file;  // the file the entries came from
+        std::map<std::string, Value> entries;
+    };
+    static State& S();
+    static State& Loaded();
+    static void ReadFile(State& s);
+    static void WriteFile(const State& s);
+    static void Put(const std::string& identifier, Value value);
+    static const Value* Find(const std::string& identifier);
+};
+
+}  // namespace corvane
