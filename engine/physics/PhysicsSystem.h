@@ -33,6 +33,7 @@ class PhysicsSystem : public AppSystem {
   private:
     std::unique_ptr<Impl> impl_;
     bool autoSimulation_ = true;
+    PhysicsSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

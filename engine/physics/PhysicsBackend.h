@@ -1,0 +1,117 @@
+#pragma once
+
+// Engine-internal: the Bullet side of the physics classes. Nothing outside
+// engine/physics includes this header.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// User pointer of every collision object we add.
+struct ObjectTag {
+    Collider* collider = nullptr;   // the collider of a static or trigger object
+    Rigidbody* body = nullptr;      // the body of a rigid body object
+    Rigidbody* attached = nullptr;  // the body the object moves with (null: static)
+};
+
+struct Collider::Backend {
+    PhysicsSystem::Impl* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object: static or trigger colliders
+    ObjectTag tag;
+    glm::vec3 shapeScale{1.0f};
+    std::uint64_t revision = 0;
+    int childIndex = -1;                             // in the body's compound
+    btTransform local = btTransform::getIdentity();  // relative to the body, for children
+};
+
+struct Rigidbody::Backend {
+    PhysicsSystem::Impl* owner = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    ObjectTag tag;
+    glm::vec3 comOffset{0.0f};  // centre of mass from the node origin, world-rotated frame
+    std::uint64_t revision = 0;
+    std::vector<Collider*> solids;  // compound child order
+    bool hasSolid = false;
+};
+
+struct PhysicsSystem::Impl {
+    Impl();
+    ~Impl();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<Collider*> colliders;  // in the world
+    std::vector<Rigidbody*> bodies;    // in the world
+
+    struct PairKey {
+        std::uint64_t a, b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // normals towards a
+    };
+    std::map<PairKey, Pair> touching;  // as of the last step
+
+    // Collider and body membership.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* b);
+    void RemoveBody(Rigidbody* b);
+    // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
+    void RebuildBody(Rigidbody* b);
+
+    Rigidbody* FindBody(const Collider* c) const;
+    btTransform BodyPoseFromNode(const Rigidbody* b) const;
+    bool ShapeOutOfDate(const Collider* c) const;
+    void ApplyBodySettings(Rigidbody* b);
+
+    // The collider behind one side of a contact or a ray hit (child index for bodies).
+    static Collider* Resolve(const btCollisionObject* o, int index);
+
+    void SyncBeforeStep(float dt);
+    void FindAndDispatchContacts();
+    void WriteBack();
+};
+
+// A collider's world pose (its centre included) and its shape at the node's scale.
+btTransform ColliderWorldPose(const Collider& c);
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);
+
+// Conversions.
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace engine
