@@ -12,7 +12,8 @@ std::vector<std::filesystem::path> LevelBuildList::Load(const std::filesystem::p
     const nlohmann::json json = engine::Resources::ReadJsonFile(file);
     const engine::JsonReader r(json, file.string());
     const auto names = r.StringArray("levels");
-    if (names.empty()) r.Fail("levels", "is empty; the game needs at least one level");
+    if (names.empty())
+        r.Fail("levels", "is empty; the game needs at least one level");
     std::vector<std::filesystem::path> out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::filesystem::path name(names[i]);
@@ -20,13 +21,13 @@ std::vector<std::filesystem::path> LevelBuildList::Load(const std::filesystem::p
         // Level names stay inside the levels folder.
         if (name.empty() || name.is_absolute() || name.has_parent_path() ||
             name.extension() != ".json")
-            throw engine::DataError(file.string(), field,
-                                    "must be a plain file name ending in .json (got \"" +
-                                        names[i] + "\")");
+            throw engine::DataError(
+                file.string(), field,
+                "must be a plain file name ending in .json (got \"" + names[i] + "\")");
         const auto path = levelsDir / name;
         if (!std::filesystem::is_regular_file(path))
-            throw engine::DataError(file.string(), field, "names a file that does not exist: " +
-                                                              path.string());
+            throw engine::DataError(file.string(), field,
+                                    "names a file that does not exist: " + path.string());
         out.push_back(path);
     }
     return out;

@@ -37,9 +37,9 @@ struct LevelFinishTrampoline {
 struct LevelPlatform {
     PlatformType type = PlatformType::Building;
     std::string prefab;
-    glm::vec3 position{0.0f};  // centre of the top surface
+    glm::vec3 position{0.0f};      // centre of the top surface
     glm::vec2 size{10.0f, 20.0f};  // width along x, length along z
-    float depth = 30.0f;       // how far the building reaches down
+    float depth = 30.0f;           // how far the building reaches down
     glm::vec3 respawnPoint{0.0f};  // local to the top centre
     std::vector<LevelPiece> pieces;
     // Start platform.
@@ -48,7 +48,7 @@ struct LevelPlatform {
     // Finish platform.
     float minDistance = 0.8f;
     float trampolineSpacing = 3.2f;
-    float trampolineZ = 6.0f;   // distance of the trampoline row from the front edge
+    float trampolineZ = 6.0f;      // distance of the trampoline row from the front edge
     float landingDistance = 9.0f;  // from a trampoline to its landing target
     std::vector<LevelFinishTrampoline> trampolines;
     std::vector<glm::vec3> finishSpawnPoints;
@@ -64,7 +64,7 @@ struct LevelCamera {
 };
 
 struct LevelCity {
-    int rows = 2;               // building rows on each side of the course
+    int rows = 2;  // building rows on each side of the course
     float spacing = 9.0f;
     float baseHeight = 18.0f;
 };

@@ -14,22 +14,24 @@ namespace {
 
 using engine::JsonReader;
 
-constexpr std::array<const char*, 6> kGameStates = {"None", "Menu", "PreGame",
+constexpr std::array<const char*, 6> kGameStates = {"None", "Menu",          "PreGame",
                                                     "Game", "LevelComplete", "LevelFailed"};
 
 // A misspelt optional key would otherwise be dropped without a word.
 void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
     for (const auto& [key, value] : r.Raw().items()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                       [&](const char* a) { return key == a; });
-        if (!known) r.Fail(key, "is not a known field here");
+        const bool known =
+            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        if (!known)
+            r.Fail(key, "is not a known field here");
     }
 }
 
 std::string Join(std::initializer_list<const char*> names) {
     std::string out;
     for (const char* n : names) {
-        if (!out.empty()) out += ", ";
+        if (!out.empty())
+            out += ", ";
         out += std::string("\"") + n + "\"";
     }
     return out;
@@ -47,16 +49,20 @@ glm::vec3 Vec3In(const JsonReader& r, const std::string& key, const glm::vec3& f
 
 std::vector<glm::vec3> PointList(const JsonReader& r, const std::string& key) {
     const auto& raw = r.Raw();
-    if (!r.Has(key)) r.Fail(key, "is missing");
+    if (!r.Has(key))
+        r.Fail(key, "is missing");
     const auto& list = raw.at(key);
-    if (!list.is_array()) r.Fail(key, "must be a list of [x, y, z] points");
+    if (!list.is_array())
+        r.Fail(key, "must be a list of [x, y, z] points");
     std::vector<glm::vec3> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string field = key + "[" + std::to_string(i) + "]";
         const auto& p = list[i];
         bool ok = p.is_array() && p.size() == 3;
-        for (std::size_t k = 0; ok && k < 3; ++k) ok = p[k].is_number();
-        if (!ok) r.Fail(field, "must be a list of 3 numbers");
+        for (std::size_t k = 0; ok && k < 3; ++k)
+            ok = p[k].is_number();
+        if (!ok)
+            r.Fail(field, "must be a list of 3 numbers");
         glm::vec3 v(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             r.Fail(field, "must hold finite numbers");
@@ -84,8 +90,8 @@ LevelPiece ReadPiece(const JsonReader& r, const glm::vec2& platformSize) {
         piece.upliftModifier = r.FloatIn("upliftModifier", 0.0f, 10.0f);
     } else if (p == LevelFile::kBillboard || p == LevelFile::kSpeedBoost) {
         CheckKeys(r, {"prefab", "position", "yaw"});
-        piece.kind = p == LevelFile::kBillboard ? LevelPieceKind::Billboard
-                                                : LevelPieceKind::SpeedBoost;
+        piece.kind =
+            p == LevelFile::kBillboard ? LevelPieceKind::Billboard : LevelPieceKind::SpeedBoost;
     } else if (p == LevelFile::kBoxes) {
         CheckKeys(r, {"prefab", "position", "yaw", "xLength", "yLength"});
         piece.kind = LevelPieceKind::Boxes;
@@ -102,9 +108,8 @@ LevelPiece ReadPiece(const JsonReader& r, const glm::vec2& platformSize) {
         piece.duration1 = r.FloatIn("duration1", 0.1f, 60.0f);
     } else {
         r.Fail("prefab", "names no course piece (\"" + p + "\"); expected one of " +
-                             Join({LevelFile::kTrampoline, LevelFile::kBillboard,
-                                   LevelFile::kBoxes, LevelFile::kVent1, LevelFile::kVent2,
-                                   LevelFile::kSpeedBoost}));
+                             Join({LevelFile::kTrampoline, LevelFile::kBillboard, LevelFile::kBoxes,
+                                   LevelFile::kVent1, LevelFile::kVent2, LevelFile::kSpeedBoost}));
     }
     piece.position = r.Vec3("position");
     CheckOnTop(r, "position", piece.position, platformSize);
@@ -151,9 +156,9 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
         const std::size_t needed = static_cast<std::size_t>(amountEnemies) + 1;
         if (platform.spawnPoints.size() < needed)
             r.Fail("spawnPoints", "holds " + std::to_string(platform.spawnPoints.size()) +
-                                      " points but amountEnemies " +
-                                      std::to_string(amountEnemies) + " needs at least " +
-                                      std::to_string(needed) + " (one for the player)");
+                                      " points but amountEnemies " + std::to_string(amountEnemies) +
+                                      " needs at least " + std::to_string(needed) +
+                                      " (one for the player)");
         for (std::size_t i = 0; i < platform.spawnPoints.size(); ++i)
             CheckOnTop(r, "spawnPoints[" + std::to_string(i) + "]", platform.spawnPoints[i],
                        platform.size);
@@ -180,11 +185,10 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
         const float rowWidth =
             platform.trampolineSpacing * static_cast<float>(platform.trampolines.size());
         if (rowWidth > platform.size.x)
-            r.Fail("trampolines", std::to_string(platform.trampolines.size()) +
-                                      " trampolines at spacing " +
-                                      std::to_string(platform.trampolineSpacing) +
-                                      " do not fit the platform's width " +
-                                      std::to_string(platform.size.x));
+            r.Fail("trampolines",
+                   std::to_string(platform.trampolines.size()) + " trampolines at spacing " +
+                       std::to_string(platform.trampolineSpacing) +
+                       " do not fit the platform's width " + std::to_string(platform.size.x));
         if (platform.trampolineZ + platform.landingDistance > platform.size.y)
             r.Fail("landingDistance", "puts the landing targets beyond the platform's far end");
         platform.finishSpawnPoints = PointList(r, "finishSpawnPoints");
@@ -211,23 +215,27 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
     LevelData level;
     level.file = file;
     level.name = r.String("name");
-    if (level.name.empty()) r.Fail("name", "must not be empty");
+    if (level.name.empty())
+        r.Fail("name", "must not be empty");
 
     const std::string state = r.String("startGameState");
     const auto it = std::find_if(kGameStates.begin(), kGameStates.end(),
                                  [&](const char* s) { return state == s; });
     if (it == kGameStates.end())
-        r.Fail("startGameState", "must be one of \"None\", \"Menu\", \"PreGame\", \"Game\", "
-                                 "\"LevelComplete\", \"LevelFailed\" (got \"" + state + "\")");
+        r.Fail("startGameState",
+               "must be one of \"None\", \"Menu\", \"PreGame\", \"Game\", "
+               "\"LevelComplete\", \"LevelFailed\" (got \"" +
+                   state + "\")");
     level.startGameState = static_cast<int>(it - kGameStates.begin());
 
     level.fadePrefab = r.String("fadePrefab");
-    if (level.fadePrefab.empty()) r.Fail("fadePrefab", "must name a fade template");
+    if (level.fadePrefab.empty())
+        r.Fail("fadePrefab", "must name a fade template");
     level.amountEnemies = r.IntIn("amountEnemies", 0, 15);
 
     const JsonReader cam = r.Object("camera");
-    CheckKeys(cam, {"offset", "pitch", "fieldOfView", "xFollowSpeed", "yFollowSpeed",
-                    "zFollowSpeed"});
+    CheckKeys(cam,
+              {"offset", "pitch", "fieldOfView", "xFollowSpeed", "yFollowSpeed", "zFollowSpeed"});
     level.camera.offset = Vec3In(cam, "offset", level.camera.offset, 100.0f);
     level.camera.pitch = cam.Has("pitch") ? cam.FloatIn("pitch", -89.0f, 89.0f) : 25.0f;
     level.camera.fieldOfView = cam.FloatIn("fieldOfView", 20.0f, 100.0f);
@@ -241,8 +249,8 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
         level.city.rows = city.Has("rows") ? city.IntIn("rows", 0, 6) : level.city.rows;
         level.city.spacing =
             city.Has("spacing") ? city.FloatIn("spacing", 3.0f, 50.0f) : level.city.spacing;
-        level.city.baseHeight =
-            city.Has("baseHeight") ? city.FloatIn("baseHeight", 1.0f, 100.0f) : level.city.baseHeight;
+        level.city.baseHeight = city.Has("baseHeight") ? city.FloatIn("baseHeight", 1.0f, 100.0f)
+                                                       : level.city.baseHeight;
     }
 
     const auto platforms = r.Array("platforms");
@@ -268,7 +276,8 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
                 throw engine::DataError(
                     file, "platforms[" + std::to_string(i) + "].position",
                     "overlaps the platform before it; the course runs along +z, so this one "
-                    "must begin at z " + std::to_string(prevEnd) + " or later");
+                    "must begin at z " +
+                        std::to_string(prevEnd) + " or later");
         }
         level.platforms.push_back(std::move(p));
     }

@@ -12,7 +12,7 @@ namespace velmora {
 // Reads and checks a level file. Anything missing, mistyped or out of range stops the
 // load with one engine::DataError that names the file and the field.
 class LevelFile {
-public:
+  public:
     static LevelData Load(const std::filesystem::path& file);
     static LevelData Parse(const nlohmann::json& json, const std::string& file);
 

@@ -19,7 +19,8 @@ TEST(CityBackgroundsScaleSetter, DrawsHeightTableIndexAndSignPerBuilding) {
     engine::App app;
     engine::Node* group = engine::CreateNode("City");
     std::vector<engine::Node*> buildings;
-    for (int i = 0; i < 24; ++i) buildings.push_back(group->CreateChild("B" + std::to_string(i)));
+    for (int i = 0; i < 24; ++i)
+        buildings.push_back(group->CreateChild("B" + std::to_string(i)));
 
     engine::Random::InitState(77);
     struct Draw {

@@ -22,7 +22,8 @@ TEST(VelocityCalculator, ExactBallisticExamples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto launch = VelocityCalculator::CalculateLaunchData(c.origin, c.target, c.height, -10.0f);
+        const auto launch =
+            VelocityCalculator::CalculateLaunchData(c.origin, c.target, c.height, -10.0f);
         EXPECT_EQ(launch.TimeToTarget(), c.timeToTarget);
         EXPECT_EQ(launch.InitialVelocity().x, c.velocity.x);
         EXPECT_EQ(launch.InitialVelocity().y, c.velocity.y);
@@ -47,7 +48,8 @@ TEST(VelocityCalculator, DifferentOriginsReachTheSameTarget) {
     glm::vec3 first{0.0f};
     for (std::size_t i = 0; i < std::size(origins); ++i) {
         const auto launch = VelocityCalculator::CalculateLaunchData(origins[i], target, 6.0f, g);
-        if (i == 0) first = launch.InitialVelocity();
+        if (i == 0)
+            first = launch.InitialVelocity();
         else
             EXPECT_GT(glm::distance(first, launch.InitialVelocity()), 0.01f);
         // The apex lies the requested height above the launch point.

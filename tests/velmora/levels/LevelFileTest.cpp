@@ -69,7 +69,9 @@ TEST(LevelFile, BadFilesNameFileAndField) {
         {"unknown piece", [](auto& j) { j["platforms"][1]["pieces"][0]["prefab"] = "Cannon"; },
          "\"platforms[1].pieces[0].prefab\"", "names no course piece"},
         {"piece off its platform",
-         [](auto& j) { j["platforms"][1]["pieces"][0]["position"] = {9, 0, 0}; },
+         [](auto& j) {
+             j["platforms"][1]["pieces"][0]["position"] = {9, 0, 0};
+         },
          "\"platforms[1].pieces[0].position\"", "outside its platform"},
         {"misspelt key", [](auto& j) { j["camera"]["zFolowSpeed"] = 3; }, "\"camera.zFolowSpeed\"",
          "not a known field"},
@@ -79,14 +81,21 @@ TEST(LevelFile, BadFilesNameFileAndField) {
              j["platforms"][0].erase("spawnPoints");
          },
          "\"platforms[0].prefab\"", "begin with"},
-        {"platforms out of order", [](auto& j) { j["platforms"][1]["position"] = {0, 0, 8}; },
+        {"platforms out of order",
+         [](auto& j) {
+             j["platforms"][1]["position"] = {0, 0, 8};
+         },
          "\"platforms[1].position\"", "overlaps"},
-        {"bad vector", [](auto& j) { j["platforms"][0]["spawnPoints"][1] = {1, 2}; },
+        {"bad vector",
+         [](auto& j) {
+             j["platforms"][0]["spawnPoints"][1] = {1, 2};
+         },
          "\"platforms[0].spawnPoints[1]\"", "3 numbers"},
         {"row wider than platform",
          [](auto& j) {
              for (int i = 0; i < 4; ++i)
-                 j["platforms"][2]["trampolines"].push_back({{"winMultiplier", 1}, {"hoopHeight", 3}});
+                 j["platforms"][2]["trampolines"].push_back(
+                     {{"winMultiplier", 1}, {"hoopHeight", 3}});
          },
          "\"platforms[2].trampolines\"", "do not fit"},
     };
@@ -123,7 +132,8 @@ TEST(LevelFile, MalformedJsonNamesTheFile) {
 TEST(LevelBuildList, RejectsPathsOutsideTheFolder) {
     const auto dir = std::filesystem::temp_directory_path() / "velmora_buildlist_test";
     std::filesystem::create_directories(dir);
-    for (const char* bad : {"../x.json", "/etc/passwd", "sub/level.json", "level.txt", "gone.json"}) {
+    for (const char* bad :
+         {"../x.json", "/etc/passwd", "sub/level.json", "level.txt", "gone.json"}) {
         SCOPED_TRACE(bad);
         std::ofstream(dir / "levels.json") << nlohmann::json{{"levels", {bad}}}.dump();
         EXPECT_THROW(LevelBuildList::Load(dir), engine::DataError);
@@ -143,15 +153,17 @@ TEST(ShippedLevels, EveryLevelIsCompleteAndHarderThanTheOneBefore) {
         EXPECT_GE(finish.trampolines.size(), 5u);
         EXPECT_LE(finish.trampolines.size(), 9u);
         std::set<int> multipliers;
-        for (const auto& t : finish.trampolines) multipliers.insert(t.winMultiplier);
+        for (const auto& t : finish.trampolines)
+            multipliers.insert(t.winMultiplier);
         EXPECT_GE(multipliers.size(), 3u);
         int simpleTrampolines = 0, obstacles = 0, boosts = 0, gaps = 0;
         for (std::size_t i = 0; i < level.platforms.size(); ++i) {
             for (const auto& p : level.platforms[i].pieces) {
                 simpleTrampolines += p.kind == LevelPieceKind::Trampoline;
                 boosts += p.kind == LevelPieceKind::SpeedBoost;
-                obstacles += p.kind == LevelPieceKind::Billboard || p.kind == LevelPieceKind::Boxes ||
-                             p.kind == LevelPieceKind::Vent1 || p.kind == LevelPieceKind::Vent2;
+                obstacles += p.kind == LevelPieceKind::Billboard ||
+                             p.kind == LevelPieceKind::Boxes || p.kind == LevelPieceKind::Vent1 ||
+                             p.kind == LevelPieceKind::Vent2;
             }
             if (i > 0) {
                 const auto& a = level.platforms[i - 1];

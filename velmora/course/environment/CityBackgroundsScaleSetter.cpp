@@ -14,7 +14,8 @@ void CityBackgroundsScaleSetter::InitData() {
         const float h = engine::Random::Range(1.0f, 2.0f);
         const int k = engine::Random::RangeInclusive(0, 3);
         const float s = engine::Random::Range(0.0f, 1.0f) > 0.5f ? 1.0f : -1.0f;
-        if (!node) continue;
+        if (!node)
+            continue;
         node->SetLocalScale({1.0f, h, 1.0f});
         node->SetLocalEulerAngles({0.0f, s * kAngles[static_cast<std::size_t>(k)], 0.0f});
     }

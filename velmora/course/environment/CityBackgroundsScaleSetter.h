@@ -13,7 +13,7 @@ namespace velmora {
 // Gives each background building a random height and a quarter-turn, so no two city
 // blocks of a level look alike.
 class CityBackgroundsScaleSetter : public engine::Component {
-public:
+  public:
     std::vector<engine::Node*> models;
 
     void Awake() override { InitData(); }

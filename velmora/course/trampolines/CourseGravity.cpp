@@ -2,6 +2,8 @@
 
 namespace velmora {
 
-float CourseGravity::Y() { return -9.81f; }
+float CourseGravity::Y() {
+    return -9.81f;
+}
 
 }  // namespace velmora

@@ -4,7 +4,7 @@ namespace velmora {
 
 // Where the course reads the physics world's vertical gravity.
 class CourseGravity {
-public:
+  public:
     static float Y();
 };
 

@@ -6,7 +6,7 @@ namespace velmora {
 
 // The ballistic launch that carries a racer from a point to a target over an apex height.
 class VelocityCalculator {
-public:
+  public:
     VelocityCalculator(const glm::vec3& initialVelocity, float timeToTarget)
         : initialVelocity_(initialVelocity), timeToTarget_(timeToTarget) {}
 
@@ -28,10 +28,10 @@ public:
                              float gravityY, float t);
 
     // Arc preview for level editing; the game has no editor view, so it draws nothing.
-    static void DrawGizmos(const glm::vec3& startPosition, const glm::vec3& endPosition, float height,
-                           const glm::vec3& drawColor);
+    static void DrawGizmos(const glm::vec3& startPosition, const glm::vec3& endPosition,
+                           float height, const glm::vec3& drawColor);
 
-private:
+  private:
     glm::vec3 initialVelocity_;
     float timeToTarget_;
 };
