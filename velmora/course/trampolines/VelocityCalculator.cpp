@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "velmora/course/trampolines/CourseGravity.h"
+#include "engine/physics/Physics.h"
 
 namespace velmora {
 
 VelocityCalculator VelocityCalculator::CalculateLaunchData(const glm::vec3& o, const glm::vec3& t,
                                                            float h) {
-    return CalculateLaunchData(o, t, h, CourseGravity::Y());
+    return CalculateLaunchData(o, t, h, engine::Physics::Gravity().y);
 }
 
 VelocityCalculator VelocityCalculator::CalculateLaunchData(const glm::vec3& o, const glm::vec3& t,
