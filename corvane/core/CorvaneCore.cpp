@@ -6,11 +6,21 @@
 #include <memory>
 #include <regex>
 
+#include "corvane/sdk/AppsFlyerManager.h"
+#include "corvane/sdk/FacebookManager.h"
+#include "corvane/systems/analytics/AnalyticsManager.h"
+#include "corvane/systems/analytics/AppMetricaManager.h"
+#include "corvane/systems/creative/CreativeManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/offline/OfflineManager.h"
+#include "corvane/systems/pooling/PoolingManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/ranking/RankingManager.h"
 #include "corvane/systems/save/SaveManager.h"
+#include "corvane/systems/score/ScoreManager.h"
+#include "corvane/systems/storereview/StoreReviewManager.h"
+#include "corvane/systems/upgrades/UpgradesManager.h"
 #include "engine/core/Log.h"
 
 namespace corvane {
@@ -40,12 +50,12 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"LoadLevelManager", bus, {}},  // the game's; bound by the game
         {"SkinsManager", bus, {}},      // the game's; bound by the game
         {"VibrationManager", bus, {}},  // not in this build yet
-        {"UpgradesManager", none, {}},
-        {"StoreReviewManager", none, {}},
-        {"ScoreManager", none, {}},
-        {"RankingManager", bus, {}},
+        {"UpgradesManager", none, &UpgradesManager::Initialize},
+        {"StoreReviewManager", none, &StoreReviewManager::Initialize},
+        {"ScoreManager", none, &ScoreManager::Initialize},
+        {"RankingManager", bus, &RankingManager::Initialize},
         {"PubSubManager", none, &PubSubManager::Initialize},
-        {"PoolingManager", none, {}},
+        {"PoolingManager", none, &PoolingManager::Initialize},
         {"OfflineManager", bus, &OfflineManager::Initialize},
         {"InputManager", none, {}},     // not in this build yet
         {"GraphicsManager", none, {}},  // not in this build yet
@@ -53,13 +63,13 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"GameCurrencyManager",
          {"PubSubManager", "OfflineManager"},
          &GameCurrencyManager::Initialize},
-        {"CreativeManager", {"InputManager"}, {}},
+        {"CreativeManager", {"InputManager"}, &CreativeManager::Initialize},
         {"DebugConsoleDefaults", none, {}},  // not in this build yet
         {"AudioManager", bus, {}},           // not in this build yet
-        {"AnalyticsManager", none, {}},
-        {"AppMetricaManager", {"AnalyticsManager"}, {}},
-        {"AppsFlyerManager", none, {}},
-        {"FacebookManager", none, {}},
+        {"AnalyticsManager", none, &AnalyticsManager::Initialize},
+        {"AppMetricaManager", {"AnalyticsManager"}, &AppMetricaManager::Initialize},
+        {"AppsFlyerManager", none, &AppsFlyerManager::Initialize},
+        {"FacebookManager", none, &FacebookManager::Initialize},
         {"AdvertisingManager", bus, {}},  // not in this build yet
     };
 }
@@ -171,6 +181,15 @@ void CorvaneCore::ResetStaticState() {
     SaveManager::Reset();
     OfflineManager::Reset();
     GameCurrencyManager::Reset();
+    PoolingManager::Reset();
+    ScoreManager::Reset();
+    RankingManager::Reset();
+    UpgradesManager::Reset();
+    StoreReviewManager::Reset();
+    AnalyticsManager::Reset();
+    AppMetricaManager::Reset();
+    AppsFlyerManager::Reset();
+    FacebookManager::Reset();
 }
 
 }  // namespace corvane

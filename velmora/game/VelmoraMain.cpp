@@ -5,18 +5,21 @@
 #include <fstream>
 #include <iostream>
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "velmora/managers/GameManagers.h"
 
 namespace velmora {
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 300.0;
-}
+}  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "velmora";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "velmora";
     return std::filesystem::current_path() / "velmora-data";
@@ -26,13 +29,14 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     engine::AppConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
-    if (!options.assetsDir.empty()) config.assetsDir = options.assetsDir;
-    config.saveDir = options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
+    if (!options.assetsDir.empty())
+        config.assetsDir = options.assetsDir;
+    config.saveDir =
+        options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
-    app.Scenes().SetBuildList({{"Boot", nullptr}});
-    app.Scenes().LoadSceneImmediate(0);
+    GameManagers::Launch(app, GameManagers::PlaceholderBuildList());
 
     app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
     app.NotifyQuit();
@@ -44,6 +48,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["simulated_seconds"] = app.SimulatedSeconds();
         (*report)["wall_seconds"] = wall.count();
         (*report)["levels"] = nlohmann::json::array();
+        (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }
     return 0;
 }
@@ -56,7 +61,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         return parsed.exitCode;
     }
     if (!options.headless) {
-        std::cerr << "velmora: the game window is not available in this build yet; run with --headless\n";
+        std::cerr
+            << "velmora: the game window is not available in this build yet; run with --headless\n";
         return 2;
     }
     // OpenAL reads this before its first call: headless runs never open a sound device.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "corvane/systems/analytics/AnalyticsEvent.h"
+#include "engine/core/Component.h"
+
+namespace corvane {
+
+// The analytics service object. Reported events are buffered and, on SendEventsBuffer,
+// appended to the local sink: one JSON line per event (name, parameters in order, time)
+// in analytics/appmetrica.jsonl under the data directory.
+class AppMetrica : public engine::Component {
+  public:
+    static constexpr const char* SinkFileName = "analytics/appmetrica.jsonl";
+
+    // From the "AppMetrica" configuration; the key is kept, never logged or written.
+    void Configure(std::string apiKey) { this->apiKey = std::move(apiKey); }
+    bool HasApiKey() const { return !apiKey.empty(); }
+
+    void ReportEvent(const std::string& name, const AnalyticsParameters& parameters);
+    void SendEventsBuffer();
+
+    // Empty when the app has no data directory; events are then only counted.
+    static std::filesystem::path SinkFile();
+    std::size_t SentCount() const { return sent; }
+
+  private:
+    std::string apiKey;
+    std::vector<std::string> buffer;
+    std::size_t sent = 0;
+    bool reportedFailure = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,38 @@
+#include "corvane/systems/analytics/AppMetricaManager.h"
+
+#include "corvane/systems/analytics/AnalyticsManager.h"
+#include "corvane/utilities/CorvaneResourcesPaths.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+
+namespace corvane {
+
+AppMetricaManager::State& AppMetricaManager::S() {
+    static State state;
+    return state;
+}
+
+void AppMetricaManager::Reset() {
+    S() = State{};
+}
+
+void AppMetricaManager::Initialize() {
+    const auto reader = engine::Resources::Reader(CorvaneResourcesPaths::AppMetrica);
+    engine::Node* node = engine::CreateNode("AppMetrica");
+    engine::DontDestroyOnLoad(node);
+    auto* service = node->AddComponent<AppMetrica>();
+    service->Configure(reader.String("apiKey"));
+    S().service = service;
+    AnalyticsManager::Subscribe<IAppMetricaEvent>(&AppMetricaManager::SendEvent);
+}
+
+void AppMetricaManager::SendEvent(const AnalyticsEvent& data) {
+    AppMetrica* service = S().service.Get();
+    if (!service)
+        return;
+    service->ReportEvent(data.GetEventName(), data.GetEventParameters());
+    service->SendEventsBuffer();
+}
+
+}  // namespace corvane

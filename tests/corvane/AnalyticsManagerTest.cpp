@@ -1,0 +1,172 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "corvane/sdk/AppsFlyerManager.h"
+#include "corvane/sdk/FacebookManager.h"
+#include "corvane/sdk/FacebookSdk.h"
+#include "corvane/systems/analytics/AnalyticsManager.h"
+#include "corvane/systems/analytics/AppMetricaManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "support/FrameworkTest.h"
+
+namespace corvane {
+namespace {
+
+class NamedEvent : public AnalyticsEvent {
+  public:
+    explicit NamedEvent(std::string name, AnalyticsParameters params = {})
+        : name_(std::move(name)), params_(std::move(params)) {}
+    std::string GetEventName() const override { return name_; }
+    AnalyticsParameters GetEventParameters() const override { return params_; }
+
+  private:
+    std::string name_;
+    AnalyticsParameters params_;
+};
+class MetricaEvent : public NamedEvent, public IAppMetricaEvent {
+    using NamedEvent::NamedEvent;
+};
+class TwoMarkerEvent : public NamedEvent, public IAppMetricaEvent, public IFacebookEvent {
+    using NamedEvent::NamedEvent;
+};
+
+class AnalyticsManagerTest : public testing::FrameworkTest {
+  protected:
+    std::vector<std::string> received;
+    void Listen(const char* tag, int key, auto marker) {
+        using Marker = decltype(marker);
+        AnalyticsManager::Subscribe<Marker>(
+            engine::ListenerId::Keyed(this, static_cast<std::uintptr_t>(key)),
+            [this, tag](const AnalyticsEvent& e) {
+                received.push_back(std::string(tag) + ":" + e.GetEventName());
+            });
+    }
+};
+
+TEST_F(AnalyticsManagerTest, EventsReachTheSendersOfEachMarkerTheyCarry) {
+    AnalyticsManager::Initialize();
+    Listen("metrica", 1, IAppMetricaEvent{});
+    Listen("facebook", 2, IFacebookEvent{});
+    Listen("metrica-too", 3, IAppMetricaEvent{});
+    AnalyticsManager::SendEvent(MetricaEvent("level_start"));
+    AnalyticsManager::SendEvent(NamedEvent("unrouted"));
+    AnalyticsManager::SendEvent(TwoMarkerEvent("both"));
+    EXPECT_EQ(received,
+              (std::vector<std::string>{"metrica:level_start", "metrica-too:level_start",
+                                        "metrica:both", "metrica-too:both", "facebook:both"}));
+}
+
+TEST_F(AnalyticsManagerTest, OneSenderOnTwoMarkersGetsTheEventTwice) {
+    int calls = 0;
+    auto count = [&](const AnalyticsEvent&) { ++calls; };
+    AnalyticsManager::Subscribe<IAppMetricaEvent>(engine::ListenerId::Keyed(this, 1), count);
+    AnalyticsManager::Subscribe<IFacebookEvent>(engine::ListenerId::Keyed(this, 1), count);
+    AnalyticsManager::SendEvent(TwoMarkerEvent("both"));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(AnalyticsManagerTest, DebugModeLogsEveryEventRoutedOrNot) {
+    AnalyticsManager::SetSettings({true});
+    engine::LogCapture log;
+    AnalyticsManager::SendEvent(NamedEvent("level_finish", {{"level", std::int64_t{3}},
+                                                            {"result", std::string("win")},
+                                                            {"progress", 0.5},
+                                                            {"first", true}}));
+    EXPECT_EQ(log.CountContaining("Analytics Event Name: level_finish\nParameters:\n[level]: 3\n"
+                                  "[result]: win\n[progress]: 0.5\n[first]: true\n"),
+              1u);
+}
+
+TEST_F(AnalyticsManagerTest, DebugTextOfOneParameterIsThreeLines) {
+    EXPECT_EQ(AnalyticsManager::DebugText(NamedEvent("skin_unlock", {{"id", std::int64_t{7}}})),
+              "Analytics Event Name: skin_unlock\nParameters:\n[id]: 7\n");
+}
+
+TEST_F(AnalyticsManagerTest, WithDebugModeOffNothingIsLogged) {
+    AnalyticsManager::Initialize();  // the shipped settings keep it off
+    ASSERT_FALSE(AnalyticsManager::Settings().DebugMode());
+    engine::LogCapture log;
+    AnalyticsManager::SendEvent(MetricaEvent("level_start"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnalyticsManagerTest, AppMetricaAppendsOneFlushedJsonLinePerEventInParameterOrder) {
+    AnalyticsManager::Initialize();
+    AppMetricaManager::Initialize();
+    AnalyticsManager::SendEvent(
+        MetricaEvent("level_start", {{"zeta", std::int64_t{1}}, {"alpha", std::string("a")}}));
+    AnalyticsManager::SendEvent(MetricaEvent("level_finish", {{"result", std::string("win")}}));
+    AnalyticsManager::SendEvent(NamedEvent("not_for_metrica"));
+
+    std::ifstream in(dir.Path() / "analytics" / "appmetrica.jsonl");
+    std::vector<nlohmann::ordered_json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "level_start");
+    EXPECT_EQ(lines[0]["parameters"].dump(), R"({"zeta":1,"alpha":"a"})");
+    EXPECT_TRUE(lines[0]["time"].is_number());
+    EXPECT_EQ(lines[1]["event"], "level_finish");
+    EXPECT_EQ(AppMetricaManager::Service()->SentCount(), 2u);
+}
+
+TEST(AppsFlyerKey, OnlyTwentyTwoLettersAndDigitsPass) {
+    EXPECT_TRUE(AppsFlyerManager::IsValidDevKey("abcdefghij0123456789XY"));
+    EXPECT_FALSE(AppsFlyerManager::IsValidDevKey("abcdefghij0123456789X"));
+    EXPECT_FALSE(AppsFlyerManager::IsValidDevKey("abcdefghij0123456789X!"));
+    EXPECT_FALSE(AppsFlyerManager::IsValidDevKey(""));
+}
+
+class SdkBridgeTest : public testing::FrameworkTest {
+  protected:
+    // Assets copied from the shipped ones, with the SDK keys replaced.
+    void UseAssets(const std::string& appsFlyerKey) {
+        const auto assets = dir.Path() / "assets";
+        std::filesystem::copy(VELMORA_DEFAULT_ASSETS_DIR, assets,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "Resources" / "AppsFlyer.json", std::ios::trunc)
+            << nlohmann::json{{"devKey", appsFlyerKey}, {"appId", "id"}}.dump();
+        app.reset();
+        CorvaneCore::ResetStaticState();
+        engine::AppConfig config;
+        config.saveDir = dir.Path() / "save";
+        config.assetsDir = assets;
+        app = std::make_unique<engine::App>(config);
+    }
+};
+
+TEST_F(SdkBridgeTest, AppsFlyerStartsWithAGoodKeyAndNeverLogsIt) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Zq8Kp2Lm9Xv4Tn7Rb3Wc5Y", true}, {"Zq8Kp2Lm9Xv4-bad-key", false}, {"", false}};
+    for (const auto& [key, starts] : cases) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove_all(dir.Path() / "assets");
+        UseAssets(key);
+        engine::LogCapture log;
+        AppsFlyerManager::Initialize();
+        EXPECT_EQ(AppsFlyerManager::Started(), starts);
+        if (!key.empty()) {
+            EXPECT_EQ(log.CountContaining(key), 0u);
+        }
+    }
+}
+
+TEST_F(SdkBridgeTest, FacebookActivatesOnLaunchAndOnEveryResume) {
+    FacebookManager::Initialize();
+    ASSERT_NE(FacebookManager::Behaviour(), nullptr);
+    EXPECT_TRUE(FacebookSdk::IsInitialized());
+    EXPECT_EQ(FacebookSdk::Activations(), 1);
+    EXPECT_FALSE(FacebookManager::Behaviour()->IsInitializing());
+    app->applicationPause.Invoke(true);
+    EXPECT_EQ(FacebookSdk::Activations(), 1);
+    app->applicationPause.Invoke(false);
+    EXPECT_EQ(FacebookSdk::Activations(), 2);
+}
+
+}  // namespace
+}  // namespace corvane

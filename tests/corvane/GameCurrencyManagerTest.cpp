@@ -1,0 +1,129 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/offline/OfflineManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/save/SaveManager.h"
+#include "support/FrameworkTest.h"
+
+namespace corvane {
+namespace {
+
+class GameCurrencyManagerTest : public testing::FrameworkTest {
+  protected:
+    GameCurrencyManagerTest() { Launch(); }
+    void Launch() {
+        PubSubManager::Initialize();
+        OfflineManager::Initialize();
+        GameCurrencyManager::Initialize();
+        GameCurrencyManager::OnGameCurrencyChange().Add(this, &GameCurrencyManagerTest::OnChange);
+    }
+    void Relaunch() {
+        Restart();
+        changes.clear();
+        Launch();
+    }
+    void OnChange(float amount, float change) { changes.push_back({amount, change}); }
+    void Add(float delta) {
+        GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + delta);
+    }
+    std::vector<std::pair<float, float>> changes;
+};
+
+TEST_F(GameCurrencyManagerTest, WritesClampAtZeroAndReportTheAppliedChange) {
+    Add(30.0f);
+    GameCurrencyManager::SetCurrencyAmount(-5.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
+    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{30.0f, 30.0f}, {0.0f, -30.0f}}));
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0.0f);
+}
+
+TEST_F(GameCurrencyManagerTest, MultiplierScalesGainsButNotSpending) {
+    Add(100.0f);
+    GameCurrencyManager::SetCurrencyMultiplier(2.0f);
+    changes.clear();
+    Add(10.0f);
+    Add(-10.0f);
+    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{120.0f, 20.0f}, {110.0f, -10.0f}}));
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 110.0f);
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0.0f);
+}
+
+TEST_F(GameCurrencyManagerTest, WritingTheSameAmountStillNotifiesWithZero) {
+    Add(5.0f);
+    changes.clear();
+    Add(0.0f);
+    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{5.0f, 0.0f}}));
+}
+
+TEST_F(GameCurrencyManagerTest, NothingIsSavedUntilTheAppGoesToTheBackground) {
+    Add(42.0f);
+    EXPECT_FALSE(SaveManager::Exists("CV_CA"));
+    Relaunch();
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
+}
+
+TEST_F(GameCurrencyManagerTest, FocusLossPauseAndQuitEachSaveTheBalance) {
+    struct Case {
+        const char* label;
+        void (*leave)(engine::App&);
+    };
+    const Case cases[] = {
+        {"focus lost", [](engine::App& a) { a.applicationFocus.Invoke(false); }},
+        {"paused", [](engine::App& a) { a.applicationPause.Invoke(true); }},
+        {"quit", [](engine::App& a) { a.NotifyQuit(); }},
+    };
+    float expected = GameCurrencyManager::CurrencyAmount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Add(25.0f);
+        expected += 25.0f;
+        c.leave(*app);
+        Relaunch();
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), expected);
+        EXPECT_EQ(GameCurrencyManager::CurrencyMultiplier(), 1.0f);
+    }
+}
+
+TEST_F(GameCurrencyManagerTest, EarningsAfterAFocusLossAreSavedAgainOnQuit) {
+    Add(10.0f);
+    app->applicationFocus.Invoke(false);
+    Add(15.0f);  // a desktop window keeps running unfocused
+    app->NotifyQuit();
+    Relaunch();
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 25.0f);
+}
+
+TEST_F(GameCurrencyManagerTest, ReturningDoesNotReloadTheBalance) {
+    Add(10.0f);
+    app->applicationPause.Invoke(true);
+    SaveManager::Save("CV_CA", 999.0f);
+    app->applicationPause.Invoke(false);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 10.0f);
+}
+
+TEST_F(GameCurrencyManagerTest, DisplayStringsFollowTheShippedTable) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {0.0f, "0"},          {0.05f, "0"},      {0.55f, "0.6"},      {0.1f, "0.1"},
+        {1.0f, "1"},          {2.5f, "3"},       {999.0f, "999"},     {999.6f, "1000"},
+        {1000.0f, "1.0K"},    {1290.0f, "1.2K"}, {25000.0f, "25.0K"}, {999999.0f, "999.9K"},
+        {1000000.0f, "1.0M"}, {2.5e9f, "2.5B"},  {-0.4f, "0"},        {-3.0f, "-3"},
+    };
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(number), text) << number;
+        EXPECT_EQ(GameCurrencyManager::DisplayString(), text);
+    }
+}
+
+TEST_F(GameCurrencyManagerTest, EmptyTableFormatsWithoutSuffix) {
+    GameCurrencyManager::SetSettings({});
+    EXPECT_EQ(GameCurrencyManager::GetDisplayString(1290.0f), "1290");
+}
+
+}  // namespace
+}  // namespace corvane

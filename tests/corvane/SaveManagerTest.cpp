@@ -1,0 +1,168 @@
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "corvane/systems/save/SaveManager.h"
+#include "engine/core/Log.h"
+#include "support/FrameworkTest.h"
+
+namespace corvane {
+namespace {
+
+class SaveManagerTest : public testing::FrameworkTest {
+  protected:
+    std::filesystem::path File() const { return dir.Path() / "save.json"; }
+    void WriteRaw(const std::string& text) {
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << text;
+    }
+    int FilesInDir() const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    }
+    void SaveAllTypes() {
+        SaveManager::Save("flag", true);
+        SaveManager::Save("count", -2147483647 - 1);
+        SaveManager::Save("amount", 1234.5678f);
+        SaveManager::Save("time", 1797966024.612221123);
+        SaveManager::Save("name", std::string("Zoë \"the\" racer"));
+    }
+    void ExpectAllTypes() {
+        EXPECT_EQ(SaveManager::Load("flag", false), true);
+        EXPECT_EQ(SaveManager::Load("count", 0), -2147483647 - 1);
+        EXPECT_EQ(SaveManager::Load("amount", 0.0f), 1234.5678f);
+        EXPECT_EQ(SaveManager::Load("time", 0.0), 1797966024.612221123);
+        EXPECT_EQ(SaveManager::Load("name", "x"), "Zoë \"the\" racer");
+    }
+};
+
+TEST_F(SaveManagerTest, FreshInstallReadsDefaultsAndReadingCreatesNothing) {
+    EXPECT_EQ(SaveManager::Load("CurrentLevelIndex", 1), 1);
+    EXPECT_EQ(SaveManager::Load("CV_V", true), true);
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 0.0f);
+    EXPECT_EQ(SaveManager::Load("CV_LTO", 42.0), 42.0);
+    EXPECT_EQ(SaveManager::Load("PlayerName", "Player"), "Player");
+    EXPECT_FALSE(SaveManager::Exists("CV_IFL"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(SaveManagerTest, AllFiveTypesComeBackUnchangedAfterARestart) {
+    SaveAllTypes();
+    ExpectAllTypes();
+    Restart();
+    ExpectAllTypes();
+    EXPECT_EQ(FilesInDir(), 1);  // no temporary file left behind
+}
+
+TEST_F(SaveManagerTest, SaveReplacesAndDeleteRemovesOneKey) {
+    SaveManager::Save("k", 1);
+    SaveManager::Save("k", 2);
+    SaveManager::Save("other", 5);
+    SaveManager::Delete("k");
+    SaveManager::Delete("missing");
+    Restart();
+    EXPECT_FALSE(SaveManager::Exists("k"));
+    EXPECT_EQ(SaveManager::Load("k", 9), 9);
+    EXPECT_EQ(SaveManager::Load("other", 0), 5);
+}
+
+TEST_F(SaveManagerTest, KeysAreCaseSensitive) {
+    SaveManager::Save("SkinSelected3", true);
+    EXPECT_FALSE(SaveManager::Exists("skinselected3"));
+}
+
+TEST_F(SaveManagerTest, DeleteAllRemovesTheFileAndEveryKeyReadsItsDefault) {
+    SaveAllTypes();
+    SaveManager::DeleteAll();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(SaveManager::Load("count", 7), 7);
+    Restart();
+    EXPECT_EQ(SaveManager::Load("name", "default"), "default");
+    EXPECT_FALSE(SaveManager::Exists("flag"));
+}
+
+TEST_F(SaveManagerTest, ReadingWithAnotherTypeGivesTheDefault) {
+    SaveManager::Save("k", 3);
+    EXPECT_EQ(SaveManager::Load("k", 1.5f), 1.5f);
+    EXPECT_EQ(SaveManager::Load("k", 0), 3);
+}
+
+TEST_F(SaveManagerTest, UnreadableFilesAreKeptAsideLoggedOnceAndDefaultsApply) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"truncated", "{\"format\": \"velmora-save\", \"version\": 1, \"entries\": {\"CV_CA\": {"},
+        {"not json", "\x01\x02garbage"},
+        {"other document", "[1, 2, 3]"},
+        {"wrong value type",
+         R"({"format": "velmora-save", "version": 1, "entries": {"CV_CA": {"type": "float", "value": "lots"}}})"},
+        {"future version", R"({"format": "velmora-save", "version": 99, "entries": {}})"},
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            std::filesystem::remove(e.path());
+        WriteRaw(text);
+        Restart();
+        engine::LogCapture log;
+        EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 0.0f);
+        EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 0.0f);
+        EXPECT_EQ(log.CountContaining("cannot be read"), 1u);
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        // The old bytes are still there under a new name.
+        int kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string content((std::istreambuf_iterator<char>(in)), {});
+            if (e.path().filename().string().find("corrupt") != std::string::npos &&
+                content == text)
+                ++kept;
+        }
+        EXPECT_EQ(kept, 1);
+        // And saving starts a good file again.
+        SaveManager::Save("CV_CA", 3.0f);
+        Restart();
+        EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 3.0f);
+    }
+}
+
+TEST_F(SaveManagerTest, SecondCorruptFileDoesNotOverwriteTheFirstKeptOne) {
+    WriteRaw("{bad");
+    SaveManager::Exists("x");
+    WriteRaw("{worse");
+    Restart();
+    SaveManager::Exists("x");
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        if (e.path().filename().string().find("corrupt") != std::string::npos)
+            ++kept;
+    EXPECT_EQ(kept, 2);
+}
+
+TEST_F(SaveManagerTest, WithoutASaveDirectoryTheStoreLivesInMemory) {
+    app.reset();
+    CorvaneCore::ResetStaticState();
+    app = std::make_unique<engine::App>();
+    SaveManager::Save("k", 4);
+    EXPECT_EQ(SaveManager::Load("k", 0), 4);
+    EXPECT_TRUE(SaveManager::FilePath().empty());
+}
+
+TEST_F(SaveManagerTest, UnwritableDirectoryIsLoggedAndTheValueKeptForThisRun) {
+    const auto blocked = dir.Path() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    app.reset();
+    CorvaneCore::ResetStaticState();
+    engine::AppConfig config;
+    config.saveDir = blocked / "velmora";
+    app = std::make_unique<engine::App>(config);
+    engine::LogCapture log;
+    SaveManager::Save("k", 4);
+    EXPECT_EQ(log.CountContaining("Cannot write the save file"), 1u);
+    EXPECT_EQ(SaveManager::Load("k", 0), 4);
+}
+
+}  // namespace
+}  // namespace corvane

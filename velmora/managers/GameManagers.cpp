@@ -1,0 +1,44 @@
+#include "velmora/managers/GameManagers.h"
+
+#include <string>
+
+#include "corvane/core/CorvaneCore.h"
+#include "engine/app/App.h"
+#include "engine/core/Scene.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/LoadSceneInBoot.h"
+#include "velmora/managers/PlayLevelState.h"
+
+namespace velmora {
+
+void GameManagers::BindLaunchInitializers() {
+    corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
+}
+
+void GameManagers::ResetStaticState() {
+    corvane::CorvaneCore::ResetStaticState();
+    LoadLevelManager::Reset();
+    PlayLevelState::ResetData();
+}
+
+void GameManagers::Launch(engine::App& app, std::vector<engine::SceneDefinition> buildList) {
+    ResetStaticState();
+    app.Scenes().SetBuildList(std::move(buildList));
+    BindLaunchInitializers();
+    corvane::CorvaneCore::Initialize();
+    app.Scenes().LoadSceneImmediate(0);
+}
+
+std::vector<engine::SceneDefinition> GameManagers::PlaceholderBuildList() {
+    std::vector<engine::SceneDefinition> scenes;
+    scenes.push_back({"Boot", [](engine::Scene& scene) {
+                          scene.CreateNode("Load Scene In Boot")->AddComponent<LoadSceneInBoot>();
+                      }});
+    for (int i = 1; i <= PlaceholderLevelCount; ++i) {
+        const std::string name = "Level " + std::to_string(i);
+        scenes.push_back({name, [name](engine::Scene& scene) { scene.CreateNode(name); }});
+    }
+    return scenes;
+}
+
+}  // namespace velmora
