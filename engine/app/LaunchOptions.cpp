@@ -11,8 +11,7 @@
 namespace engine {
 
 std::vector<std::string>& InactiveOptions() {
-    static std::vector<std::string> inactive = {"--level", "--race", "--autoplay", "--screenshot",
-                                                "--screenshot-at", "--window"};
+    static std::vector<std::string> inactive = {"--level", "--race", "--autoplay"};
     return inactive;
 }
 

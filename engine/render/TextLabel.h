@@ -17,7 +17,7 @@ class TextLabel : public Component {
     Color color{1.0f};
     float fontSize = 0.5f;  // world units per line
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
-    float outlineWidth = 0.15f;  // share of the line height; 0 for none
+    float outlineWidth = 0.08f;  // share of fontSize; 0 for none
     bool bold = true;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool faceCamera = true;    // false: lies in the node's xy plane, readable from -z
