@@ -19,7 +19,8 @@ void UnitBallController::Awake() {
 void UnitBallController::StartMoveIdleAnimation() {
     ballScaleTween.Kill();
     moveTween.Kill();
-    if (!ballModel) return;
+    if (!ballModel)
+        return;
     ballModel->SetLocalPosition(glm::vec3(0.0f));
     moveTween = engine::Tween::DoLocalMoveY(*ballModel, -0.6f, 0.15f)
                     .SetEase(engine::Ease::Linear)
@@ -31,34 +32,40 @@ void UnitBallController::StartMoveIdleAnimation() {
 void UnitBallController::StopMoveIdleAnimation() {
     ballScaleTween.Kill();
     moveTween.Kill();
-    if (!ballModel) return;
+    if (!ballModel)
+        return;
     ballModel->SetLocalPosition(glm::vec3(0.0f));
     ballScaleTween = engine::Tween::DoScale(*ballModel, 0.0f, 0.3f).SetEase(engine::Ease::InExpo);
 }
 
 void UnitBallController::OnFinishJump() {
     ballScaleTween.Kill();
-    if (!ballModel) return;
+    if (!ballModel)
+        return;
     ballScaleTween =
         engine::Tween::DoScale(*ballModel, initBallScale, 0.3f).SetEase(engine::Ease::OutExpo);
 }
 
 void UnitBallController::SetBallModelState(bool activate) {
     ballScaleTween.Kill();
-    if (!ballModel) return;
-    ballScaleTween = activate ? engine::Tween::DoScale(*ballModel, initBallScale, 0.5f)
-                                    .SetEase(engine::Ease::OutBounce)
-                              : engine::Tween::DoScale(*ballModel, 0.0f, 0.5f)
-                                    .SetEase(engine::Ease::InBounce);
+    if (!ballModel)
+        return;
+    ballScaleTween =
+        activate ? engine::Tween::DoScale(*ballModel, initBallScale, 0.5f)
+                       .SetEase(engine::Ease::OutBounce)
+                 : engine::Tween::DoScale(*ballModel, 0.0f, 0.5f).SetEase(engine::Ease::InBounce);
 }
 
 void UnitBallController::OnBallHoopHit(const glm::vec3& downDirection) {
     // The collider is switched off below, but two hoop volumes can report the ball in
     // the same physics step.
-    if (scored_) return;
+    if (scored_)
+        return;
     scored_ = true;
-    if (unitController) unitController->BallOnHoop();
-    if (sphereCollider) sphereCollider->SetEnabled(false);
+    if (unitController)
+        unitController->BallOnHoop();
+    if (sphereCollider)
+        sphereCollider->SetEnabled(false);
     engine::Node& node = GetNode();
     node.SetParent(nullptr, true);
     if (myRigidbody) {
@@ -69,7 +76,8 @@ void UnitBallController::OnBallHoopHit(const glm::vec3& downDirection) {
     }
     engine::Ref<engine::Node> self(&node);
     engine::Tween::DelayedCall(0.3f, [self] {
-        if (engine::Node* n = self.Get()) n->SetActive(false);
+        if (engine::Node* n = self.Get())
+            n->SetActive(false);
     });
 }
 

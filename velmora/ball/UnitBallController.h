@@ -19,7 +19,7 @@ class UnitController;
 // The basketball every racer carries: it bounces while the racer runs, shrinks away in
 // jumps, grows for the finish jump and, once through a hoop, drops free and vanishes.
 class UnitBallController : public engine::Component, public IUnitBallHoopHit {
-public:
+  public:
     // Configured.
     UnitController* unitController = nullptr;
     engine::Node* ballModel = nullptr;
@@ -36,7 +36,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     float initBallScale = 1.0f;
     engine::TweenHandle ballScaleTween;
     engine::TweenHandle moveTween;

@@ -1,7 +1,17 @@
 #include "velmora/managers/InputUpdateManager.h"
 
 #include "corvane/systems/fade/FadeGameManager.h"
+#if __has_include("corvane/systems/input/InputManager.h")
 #include "corvane/systems/input/InputManager.h"
+#else
+#include <glm/vec2.hpp>
+namespace corvane {
+struct InputManager {
+    static bool IsTouching() { return false; }
+    static glm::vec2 GetJoystickInput() { return glm::vec2(0.0f); }
+};
+}  // namespace corvane
+#endif
 
 namespace velmora {
 
@@ -16,11 +26,13 @@ void InputUpdateManager::OnDestroy() {
 }
 
 void InputUpdateManager::OnFadeComplete(corvane::FadeType fadeType) {
-    if (fadeType != corvane::FadeType::FadeIn) canUpdate = true;
+    if (fadeType != corvane::FadeType::FadeIn)
+        canUpdate = true;
 }
 
 void InputUpdateManager::OnEnable() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     StartRoutine(UpdateTouch());
 }
@@ -30,7 +42,8 @@ engine::Routine InputUpdateManager::UpdateTouch() {
     while (true) {
         isTouching = corvane::InputManager::IsTouching();
         auto& onTouch = OnTouch();
-        if (onTouch.Count() > 0) onTouch.Invoke(isTouching);
+        if (onTouch.Count() > 0)
+            onTouch.Invoke(isTouching);
         co_await engine::NextFrame();
     }
 }

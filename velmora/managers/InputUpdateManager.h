@@ -9,7 +9,7 @@ namespace velmora {
 
 // Broadcasts the touch state every frame once the level scene has been uncovered.
 class InputUpdateManager : public engine::Component {
-public:
+  public:
     static engine::Event<bool>& OnTouch() {
         static engine::Event<bool> onTouch;
         return onTouch;
@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnFadeComplete(corvane::FadeType fadeType);
     engine::Routine UpdateTouch();
 

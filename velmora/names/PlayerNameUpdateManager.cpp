@@ -14,9 +14,11 @@ std::string PlayerNameUpdateManager::playerName = PlayerNameUpdateManager::kDefa
 std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
     std::string kept;
     for (unsigned char c : input)
-        if (c >= 0x20 && c != 0x7f) kept.push_back(static_cast<char>(c));
+        if (c >= 0x20 && c != 0x7f)
+            kept.push_back(static_cast<char>(c));
     const auto first = kept.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     kept = kept.substr(first, kept.find_last_not_of(' ') - first + 1);
     // Cut by code points so a multi-byte letter is never split.
     std::size_t points = 0;
@@ -36,7 +38,8 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 void PlayerNameUpdateManager::Awake() {
     corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
-    if (nameInputField) nameInputField->SetText(playerName);
+    if (nameInputField)
+        nameInputField->SetText(playerName);
 }
 
 void PlayerNameUpdateManager::OnDestroy() {
@@ -44,16 +47,21 @@ void PlayerNameUpdateManager::OnDestroy() {
 }
 
 void PlayerNameUpdateManager::FadeDone(corvane::FadeType fadeType) {
-    if (fadeType != corvane::FadeType::FadeOut) return;
-    if (OnPlayerNameChanged.Count() > 0) OnPlayerNameChanged.Invoke(playerName);
+    if (fadeType != corvane::FadeType::FadeOut)
+        return;
+    if (OnPlayerNameChanged.Count() > 0)
+        OnPlayerNameChanged.Invoke(playerName);
 }
 
 void PlayerNameUpdateManager::LoadNameFromInput(const std::string& input) {
     const std::string name = CleanName(input);
-    if (name.empty()) return;
-    if (name != input) engine::Log::Info("Player name stored as \"{}\"", name);
+    if (name.empty())
+        return;
+    if (name != input)
+        engine::Log::Info("Player name stored as \"{}\"", name);
     playerName = name;
-    if (OnPlayerNameChanged.Count() > 0) OnPlayerNameChanged.Invoke(playerName);
+    if (OnPlayerNameChanged.Count() > 0)
+        OnPlayerNameChanged.Invoke(playerName);
     corvane::SaveManager::Save(SaveKeys::PlayerName, playerName);
 }
 

@@ -15,7 +15,7 @@ namespace velmora {
 // The player's name: loaded from the save store, typed into the menu's field, saved, and
 // told to the player's racer on every change and after every level's fade-in.
 class PlayerNameUpdateManager : public engine::Component {
-public:
+  public:
     static constexpr const char* kDefaultName = "Player";
     static constexpr std::size_t kMaxNameLength = 16;  // code points
 
@@ -34,7 +34,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void FadeDone(corvane::FadeType fadeType);
 
     static std::string playerName;

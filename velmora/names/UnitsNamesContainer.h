@@ -7,7 +7,7 @@ namespace velmora {
 
 // The designers' list of bot names, a configuration asset.
 class UnitsNamesContainer {
-public:
+  public:
     static constexpr const char* kResourcePath = "UnitsNamesContainer";
 
     UnitsNamesContainer() = default;
@@ -21,7 +21,7 @@ public:
 
     const std::vector<std::string>& GetUnitsNames() const { return names_; }
 
-private:
+  private:
     std::vector<std::string> names_;
 };
 

@@ -18,7 +18,8 @@ void UnitsNamesManager::Awake() {
 }
 
 std::string UnitsNamesManager::GetUnitName() {
-    if (names.empty()) return {};
+    if (names.empty())
+        return {};
     const std::string& name = names[static_cast<std::size_t>(currentNameIndex) % names.size()];
     ++currentNameIndex;
     return name;

@@ -12,7 +12,7 @@ class UnitsNamesContainer;
 // Hands out bot names for one level scene: the container's list, shuffled anew when the
 // scene is created, each name once.
 class UnitsNamesManager : public engine::Component {
-public:
+  public:
     // Configured; the shipped container when left empty.
     const UnitsNamesContainer* unitsNamesContainer = nullptr;
 
@@ -26,7 +26,7 @@ public:
     static const std::vector<std::string>& Names() { return names; }
     static int CurrentNameIndex() { return currentNameIndex; }
 
-private:
+  private:
     static std::vector<std::string> names;
     static int currentNameIndex;
 };

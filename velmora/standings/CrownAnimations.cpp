@@ -6,11 +6,13 @@
 namespace velmora {
 
 void CrownAnimations::Awake() {
-    if (modelTransform) modelTransform->SetLocalPosition(glm::vec3(0.0f));
+    if (modelTransform)
+        modelTransform->SetLocalPosition(glm::vec3(0.0f));
 }
 
 void CrownAnimations::OnEnable() {
-    if (!modelTransform) return;
+    if (!modelTransform)
+        return;
     rotationTween.Kill();
     moveTween.Kill();
     modelTransform->SetEulerAngles(glm::vec3(0.0f));

@@ -12,14 +12,14 @@ namespace velmora {
 // The leader's crown: a slow half turn every 2 s and a hover, restarted from rest each
 // time the crown is shown.
 class CrownAnimations : public engine::Component {
-public:
+  public:
     // Configured.
     engine::Node* modelTransform = nullptr;
 
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     engine::TweenHandle rotationTween;
     engine::TweenHandle moveTween;
 };

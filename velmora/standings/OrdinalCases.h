@@ -8,7 +8,7 @@ namespace velmora {
 
 // English ordinal suffixes by 0-based place, for places 1 to 9.
 class OrdinalCases {
-public:
+  public:
     static constexpr std::array<std::string_view, 9> GetOrdinalCases = {
         "st", "nd", "rd", "th", "th", "th", "th", "th", "th"};
 

@@ -11,7 +11,8 @@ namespace velmora {
 
 namespace {
 void ScaleNodeOf(engine::Component* c, float s) {
-    if (c) c->GetNode().SetLocalScale(glm::vec3(s));
+    if (c)
+        c->GetNode().SetLocalScale(glm::vec3(s));
 }
 }  // namespace
 
@@ -27,8 +28,10 @@ void TraveledUnitInfoController::SetInitData(const std::string& name, bool playe
 }
 
 void TraveledUnitInfoController::InitData() {
-    if (traveledPlaceTransform) traveledPlaceTransform->SetLocalScale(glm::vec3(0.0f));
-    if (crownTransform) crownTransform->SetLocalScale(glm::vec3(0.0f));
+    if (traveledPlaceTransform)
+        traveledPlaceTransform->SetLocalScale(glm::vec3(0.0f));
+    if (crownTransform)
+        crownTransform->SetLocalScale(glm::vec3(0.0f));
     ScaleNodeOf(traveledPlaceText, 0.0f);
     ScaleNodeOf(unitNameText, 0.0f);
     if (pointsTextTransform) {
@@ -37,14 +40,18 @@ void TraveledUnitInfoController::InitData() {
     }
     currentTraveledPlace = -1;
     textActivated = false;
-    if (crownTransform) crownTransform->SetActive(false);
-    if (unitNameText) unitNameText->SetText(unitName);
+    if (crownTransform)
+        crownTransform->SetActive(false);
+    if (unitNameText)
+        unitNameText->SetText(unitName);
 }
 
 void TraveledUnitInfoController::OnEnable() {
-    if (enabledOnce_) return;
+    if (enabledOnce_)
+        return;
     enabledOnce_ = true;
-    if (isPlayer || !unitNameText) return;
+    if (isPlayer || !unitNameText)
+        return;
     nameTween = engine::Tween::DoScale(unitNameText->GetNode(), 1.0f, 0.5f)
                     .SetEase(engine::Ease::OutBounce)
                     .SetDelay(0.5f);
@@ -55,7 +62,8 @@ void TraveledUnitInfoController::OnDestroy() {
 }
 
 void TraveledUnitInfoController::ActivatePlaceText() {
-    if (!traveledPlaceTransform) return;
+    if (!traveledPlaceTransform)
+        return;
     placeElementTween.Kill();
     placeElementTween = engine::Tween::DoScale(*traveledPlaceTransform, 1.0f, 0.5f)
                             .SetEase(engine::Ease::OutBack)
@@ -63,7 +71,8 @@ void TraveledUnitInfoController::ActivatePlaceText() {
 }
 
 void TraveledUnitInfoController::SetTraveledPlace(int newPlace) {
-    if (newPlace == currentTraveledPlace) return;
+    if (newPlace == currentTraveledPlace)
+        return;
     currentTraveledPlace = newPlace;
     if (newPlace != 0) {
         crownScaleTween.Kill();
@@ -79,13 +88,15 @@ void TraveledUnitInfoController::SetTraveledPlace(int newPlace) {
         }
         RunScaleAnimation();
     } else {
-        if (crownTransform) crownTransform->SetActive(true);
+        if (crownTransform)
+            crownTransform->SetActive(true);
         crownScaleTween.Kill();
         if (crownTransform) {
             crownScaleTween = engine::Tween::DoScale(*crownTransform, 1.0f, 0.3f)
                                   .SetEase(engine::Ease::OutBounce);
         }
-        if (isPlayer) return;
+        if (isPlayer)
+            return;
         if (traveledPlaceText) {
             placeTextScaleTween.Kill();
             placeTextScaleTween = engine::Tween::DoScale(traveledPlaceText->GetNode(), 0.0f, 0.3f)
@@ -97,7 +108,8 @@ void TraveledUnitInfoController::SetTraveledPlace(int newPlace) {
 }
 
 void TraveledUnitInfoController::RunScaleAnimation() {
-    if (!textActivated || !traveledPlaceTransform) return;
+    if (!textActivated || !traveledPlaceTransform)
+        return;
     scaleTween.Kill();
     traveledPlaceTransform->SetLocalScale(glm::vec3(1.0f));
     scaleTween =
@@ -106,11 +118,13 @@ void TraveledUnitInfoController::RunScaleAnimation() {
 }
 
 void TraveledUnitInfoController::PointsCollected(float amountPoints) {
-    if (!pointsTextTransform) return;
+    if (!pointsTextTransform)
+        return;
     pointsTween.Kill();
     pointsTextTransform->SetLocalScale(glm::vec3(0.0f));
     pointsTextTransform->SetLocalPosition(glm::vec3(0.0f));
-    if (pointsText) pointsText->SetText(PointsText(amountPoints));
+    if (pointsText)
+        pointsText->SetText(PointsText(amountPoints));
     engine::Node& popup = *pointsTextTransform;
     pointsTween = engine::Tween::NewSequence();
     pointsTween.Append(engine::Tween::DoScale(popup, 1.0f, 0.4f).SetEase(engine::Ease::OutBounce))

@@ -16,7 +16,7 @@ namespace velmora {
 // The floating label over a racer: the bot's name, its place as an ordinal, a crown
 // while it leads and a short popup for each point collected.
 class TraveledUnitInfoController : public engine::Component {
-public:
+  public:
     // Configured.
     engine::TextLabel* traveledPlaceText = nullptr;
     engine::TextLabel* unitNameText = nullptr;
@@ -41,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RunScaleAnimation();
 
     bool isPlayer = false;

@@ -25,14 +25,17 @@ glm::vec3 UIDistanceTraveledController::FinishPlatformPosition{0.0f};
 int UIDistanceTraveledController::AmountUnitsOnFinish = 0;
 
 void UIDistanceTraveledController::AddNewUnit(UnitTraveledDataController* unitData) {
-    if (!unitData) return;
-    if (!playerTraveledData && unitData->IsPlayer()) playerTraveledData = unitData;
+    if (!unitData)
+        return;
+    if (!playerTraveledData && unitData->IsPlayer())
+        playerTraveledData = unitData;
     unitsList.push_back(unitData);
 }
 
 void UIDistanceTraveledController::RemoveUnit(UnitTraveledDataController* unitData) {
     std::erase(unitsList, unitData);
-    if (playerTraveledData == unitData) playerTraveledData = nullptr;
+    if (playerTraveledData == unitData)
+        playerTraveledData = nullptr;
 }
 
 void UIDistanceTraveledController::ResetData() {
@@ -51,7 +54,8 @@ int UIDistanceTraveledController::SortUnits() {
     for (int i = 0; i < static_cast<int>(unitsList.size()); ++i) {
         UnitTraveledDataController* unit = unitsList[static_cast<std::size_t>(i)];
         unit->SetPlaceOrder(6 - i - AmountUnitsOnFinish);
-        if (unit == playerTraveledData) player = i;
+        if (unit == playerTraveledData)
+            player = i;
         unit->SetTraveledPlace(i);
     }
     return player;
@@ -59,7 +63,8 @@ int UIDistanceTraveledController::SortUnits() {
 
 void UIDistanceTraveledController::SortTraveledUnits() {
     const int player = SortUnits();
-    if (player >= 0) currentPlayerPlace = player;
+    if (player >= 0)
+        currentPlayerPlace = player;
 }
 
 void UIDistanceTraveledController::Awake() {
@@ -67,9 +72,12 @@ void UIDistanceTraveledController::Awake() {
         this, &UIDistanceTraveledController::ActivateUIPanel);
     PubSubManager::RegisterListener<PlayerOnFinishEvent>(
         this, &UIDistanceTraveledController::StopUpdatingPlace);
-    if (playerPlaceTransform) playerPlaceTransform->SetLocalScale(glm::vec3(0.0f));
-    if (distanceBarTransform) distanceBarTransform->SetLocalScale(glm::vec3(0.0f));
-    if (progressBarSlider) progressBarSlider->SetValue(0.0f);
+    if (playerPlaceTransform)
+        playerPlaceTransform->SetLocalScale(glm::vec3(0.0f));
+    if (distanceBarTransform)
+        distanceBarTransform->SetLocalScale(glm::vec3(0.0f));
+    if (progressBarSlider)
+        progressBarSlider->SetValue(0.0f);
     currentPlayerPlace = 0;
     playerPlace = -1;
     distanceTraveled = -1.0f;
@@ -88,7 +96,9 @@ void UIDistanceTraveledController::OnDestroy() {
 }
 
 // On the first frame, so every platform of the scene has written its position.
-void UIDistanceTraveledController::Start() { StartRoutine(StartRoutineOnce()); }
+void UIDistanceTraveledController::Start() {
+    StartRoutine(StartRoutineOnce());
+}
 
 engine::Routine UIDistanceTraveledController::StartRoutineOnce() {
     StartPlatformPosition = glm::vec3(0.0f, 0.0f, StartPlatformPosition.z);
@@ -99,7 +109,8 @@ engine::Routine UIDistanceTraveledController::StartRoutineOnce() {
 }
 
 void UIDistanceTraveledController::ActivateUIPanel() {
-    if (!distanceBarTransform) return;
+    if (!distanceBarTransform)
+        return;
     barTween.Kill();
     barTween = engine::Tween::DoScale(*distanceBarTransform, 1.0f, 0.5f)
                    .SetEase(engine::Ease::OutBack)
@@ -119,9 +130,11 @@ void UIDistanceTraveledController::StopUpdatingPlace() {
 }
 
 void UIDistanceTraveledController::DeactivateUIPanel() {
-    if (!distanceBarTransform) return;
+    if (!distanceBarTransform)
+        return;
     barTween.Kill();
-    barTween = engine::Tween::DoScale(*distanceBarTransform, 0.0f, 0.5f).SetEase(engine::Ease::InBack);
+    barTween =
+        engine::Tween::DoScale(*distanceBarTransform, 0.0f, 0.5f).SetEase(engine::Ease::InBack);
 }
 
 engine::Routine UIDistanceTraveledController::UpdateDistanceTraveled() {
@@ -133,7 +146,8 @@ engine::Routine UIDistanceTraveledController::UpdateDistanceTraveled() {
                 distanceTraveled = currentDistance;
                 // A course of no length counts as covered, never as a division by zero.
                 percentDistance = maxDistance > 0.0f ? currentDistance / maxDistance : 1.0f;
-                if (progressBarSlider) progressBarSlider->SetValue(percentDistance);
+                if (progressBarSlider)
+                    progressBarSlider->SetValue(percentDistance);
             }
         }
         co_await engine::NextFrame();
@@ -143,7 +157,8 @@ engine::Routine UIDistanceTraveledController::UpdateDistanceTraveled() {
 engine::Routine UIDistanceTraveledController::UpdatePlace() {
     while (true) {
         SortTraveledUnits();
-        if (currentPlayerPlace != playerPlace) UpdateUI();
+        if (currentPlayerPlace != playerPlace)
+            UpdateUI();
         co_await engine::Seconds(waitForSeconds);
     }
 }
@@ -152,11 +167,13 @@ void UIDistanceTraveledController::UpdateUI() {
     RunPlayerPlaceScaleAnimation();
     playerPlace = currentPlayerPlace;
     playerPlaceString_ = OrdinalCases::PlaceText(currentPlayerPlace);
-    if (playerPlaceText) playerPlaceText->SetText(playerPlaceString_);
+    if (playerPlaceText)
+        playerPlaceText->SetText(playerPlaceString_);
 }
 
 void UIDistanceTraveledController::RunPlayerPlaceScaleAnimation() {
-    if (!playerPlaceTransform) return;
+    if (!playerPlaceTransform)
+        return;
     tweenScale.Kill();
     playerPlaceTransform->SetLocalScale(glm::vec3(1.0f));
     engine::Node* node = playerPlaceTransform;

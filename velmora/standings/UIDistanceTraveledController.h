@@ -23,7 +23,7 @@ class UnitTraveledDataController;
 // each its place, shows the player's progress bar and place, and publishes the player's
 // share of the course.
 class UIDistanceTraveledController : public engine::Component {
-public:
+  public:
     // Configured.
     engine::Slider* progressBarSlider = nullptr;
     engine::Node* playerPlaceTransform = nullptr;
@@ -60,7 +60,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ActivateUIPanel();
     void StopUpdatingPlace();
     void DeactivateUIPanel();

@@ -44,7 +44,8 @@ void UnitTraveledDataController::Awake() {
 }
 
 void UnitTraveledDataController::OnEnable() {
-    if (registered_) return;
+    if (registered_)
+        return;
     registered_ = true;
     UIDistanceTraveledController::AddNewUnit(this);
 }
@@ -58,30 +59,37 @@ void UnitTraveledDataController::OnDestroy() {
     UIDistanceTraveledController::RemoveUnit(this);
 }
 
-void UnitTraveledDataController::OnPlayerNameChanged(const std::string& name) { unitName_ = name; }
+void UnitTraveledDataController::OnPlayerNameChanged(const std::string& name) {
+    unitName_ = name;
+}
 
 void UnitTraveledDataController::SetTraveledPlace(int newPlace) {
-    if (traveledUnitInfoController) traveledUnitInfoController->SetTraveledPlace(newPlace);
+    if (traveledUnitInfoController)
+        traveledUnitInfoController->SetTraveledPlace(newPlace);
 }
 
 void UnitTraveledDataController::ActivatePlaceText() {
-    if (traveledUnitInfoController) traveledUnitInfoController->ActivatePlaceText();
+    if (traveledUnitInfoController)
+        traveledUnitInfoController->ActivatePlaceText();
 }
 
 void UnitTraveledDataController::PointsCollected(float amountPoints) {
     amountPointsCollected_ += amountPoints;
-    if (traveledUnitInfoController) traveledUnitInfoController->PointsCollected(amountPoints);
+    if (traveledUnitInfoController)
+        traveledUnitInfoController->PointsCollected(amountPoints);
 }
 
 void UnitTraveledDataController::BlockUpdateZPosition() {
-    if (updatePositionBlocked) return;
+    if (updatePositionBlocked)
+        return;
     updatePositionBlocked = true;
     zSavedPositionValue = GetNode().Position().z + 20.0f + static_cast<float>(placeOrder_) * 10.0f;
     ++UIDistanceTraveledController::AmountUnitsOnFinish;
 }
 
 void UnitTraveledDataController::CloseObject() {
-    if (traveledUnitInfoController) traveledUnitInfoController->GetNode().SetActive(false);
+    if (traveledUnitInfoController)
+        traveledUnitInfoController->GetNode().SetActive(false);
 }
 
 }  // namespace velmora

@@ -11,7 +11,7 @@ class TraveledUnitInfoController;
 // A racer's standings data: its ranking key along the course, the points it collects,
 // the finish multiplier it took and its display name.
 class UnitTraveledDataController : public engine::Component {
-public:
+  public:
     // Configured.
     TraveledUnitInfoController* traveledUnitInfoController = nullptr;
     bool isPlayer = false;
@@ -42,7 +42,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnPlayerNameChanged(const std::string& name);
 
     float amountPointsCollected_ = 0.0f;

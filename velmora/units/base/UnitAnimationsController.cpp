@@ -1,12 +1,32 @@
 #include "velmora/units/base/UnitAnimationsController.h"
 
+#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
+#define VELMORA_HAS_ANIMATOR 1
+#endif
+#include <functional>
+#include <string>
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
+#ifdef VELMORA_HAS_ANIMATOR
 using engine::Animator;
+#define ANIM(call)  \
+    if (anim) {     \
+        anim->call; \
+    }
+#else
+namespace {
+struct Animator {
+    static int StringToHash(const std::string& name) {
+        return static_cast<int>(std::hash<std::string>{}(name));
+    }
+};
+}  // namespace
+#define ANIM(call)
+#endif
 
 const int UnitAnimationsController::Jump = Animator::StringToHash("Jump");
 const int UnitAnimationsController::HorizontalSpeed = Animator::StringToHash("Horizontal Speed");
@@ -42,16 +62,18 @@ const char* StateName(UnitAnimationsStates state) {
 void UnitAnimationsController::Awake() {
     const float delay = engine::Random::Range(0.2f, 1.5f);
     startIdleCall = engine::Tween::DelayedCall(delay, [this] {
-                        if (anim) anim->SetFloat(StartIdleSpeed, 1.0f);
+                        ANIM(SetFloat(StartIdleSpeed, 1.0f))
                     }).SetTarget(this);
     canJumpOnFinish = true;
 }
 
-void UnitAnimationsController::OnEnable() { ResetData(); }
+void UnitAnimationsController::OnEnable() {
+    ResetData();
+}
 
 void UnitAnimationsController::SetAnimationState(UnitAnimationsStates newState) {
     currentState = newState;
-    if (anim) anim->SetTrigger(StateName(newState));
+    ANIM(SetTrigger(StateName(newState)))
 }
 
 void UnitAnimationsController::RespawnAnimation() {
@@ -62,59 +84,58 @@ void UnitAnimationsController::RespawnAnimation() {
 void UnitAnimationsController::ResetData() {
     canJumpOnFinish = true;
     if (anim) {
-        anim->ResetTrigger(Jump);
-        anim->ResetTrigger(HitWall);
-        anim->SetBool(FinishJump, false);
-        anim->SetBool(IsGrounded, false);
+        ANIM(ResetTrigger(Jump))
+        ANIM(ResetTrigger(HitWall))
+        ANIM(SetBool(FinishJump, false))
+        ANIM(SetBool(IsGrounded, false))
     }
 }
 
 void UnitAnimationsController::SetHitAnimation() {
-    if (anim) anim->SetTrigger(HitWall);
+    ANIM(SetTrigger(HitWall))
 }
 
 void UnitAnimationsController::SetJumpAnimation(int jumpType) {
-    if (!anim) return;
-    anim->SetInteger(JumpType, jumpType);
-    anim->SetTrigger(Jump);
+    ANIM(SetInteger(JumpType, jumpType))
+    ANIM(SetTrigger(Jump))
 }
 
 void UnitAnimationsController::SetFinishJump() {
-    if (!canJumpOnFinish) return;
+    if (!canJumpOnFinish)
+        return;
     canJumpOnFinish = false;
-    if (!anim) return;
-    anim->SetBool(FinishJump, true);
-    anim->SetTrigger(FinishJumpTrigger);
+    ANIM(SetBool(FinishJump, true))
+    ANIM(SetTrigger(FinishJumpTrigger))
 }
 
 void UnitAnimationsController::SetGroundState(bool isGround) {
-    if (isGround == jumpOnGround) return;
+    if (isGround == jumpOnGround)
+        return;
     jumpOnGround = isGround;
     endJumpAnimStateRandomIndex = engine::Random::Value() < 0.5f ? 1 : 0;
-    if (!anim) return;
-    anim->SetBool(IsGrounded, isGround);
-    anim->SetInteger(EndJumpAnimStateIndex, endJumpAnimStateRandomIndex);
+    ANIM(SetBool(IsGrounded, isGround))
+    ANIM(SetInteger(EndJumpAnimStateIndex, endJumpAnimStateRandomIndex))
 }
 
 void UnitAnimationsController::SetShopState(bool isOnShop) {
-    if (anim) anim->SetBool(IsOnShop, isOnShop);
+    ANIM(SetBool(IsOnShop, isOnShop))
 }
 
 void UnitAnimationsController::SetSkinChangedAnimation() {
-    if (anim) anim->SetTrigger(SkinChangedTrigger);
+    ANIM(SetTrigger(SkinChangedTrigger))
 }
 
 void UnitAnimationsController::SetOnFinishState() {
-    if (anim) anim->SetTrigger(OnFinishState);
+    ANIM(SetTrigger(OnFinishState))
 }
 
 void UnitAnimationsController::OnUpdateVelocity(float forwardVelocitySpeed) {
-    if (anim) anim->SetFloat(HorizontalSpeed, forwardVelocitySpeed);
+    ANIM(SetFloat(HorizontalSpeed, forwardVelocitySpeed))
 }
 
 void UnitAnimationsController::SetStartIdleAnimationIndex(float minValue, float maxValue) {
     const float r = engine::Random::Value();
-    if (anim) anim->SetInteger(StartIdleAnimationIndex, minValue < r && r < maxValue ? 1 : 0);
+    ANIM(SetInteger(StartIdleAnimationIndex, minValue < r && r < maxValue ? 1 : 0))
 }
 
 }  // namespace velmora

@@ -14,7 +14,7 @@ namespace velmora {
 // call its operations and it sets the parameters, with a little randomness so racers do
 // not move in lockstep.
 class UnitAnimationsController : public engine::Component {
-public:
+  public:
     // Parameter identifiers, hashed once from their names.
     static const int Jump;
     static const int HorizontalSpeed;
@@ -54,7 +54,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     UnitAnimationsStates currentState = UnitAnimationsStates::None;
     bool jumpOnGround = false;
     bool canJumpOnFinish = true;

@@ -7,15 +7,18 @@ namespace velmora {
 
 void UnitBoostsController::Awake() {
     unitForwardMovement = GetNode().GetComponent<UnitForwardMovement>();
-    if (speedBoostVfxContainer) speedBoostVfxContainer->SetActive(false);
+    if (speedBoostVfxContainer)
+        speedBoostVfxContainer->SetActive(false);
 }
 
 void UnitBoostsController::ActivateSpeedBoost() {
     speedBoost.Kill();
-    if (speedBoostVfxContainer) speedBoostVfxContainer->SetActive(true);
+    if (speedBoostVfxContainer)
+        speedBoostVfxContainer->SetActive(true);
     unitForwardMovement->SetBoostSpeed(kSpeedBoost);
-    speedBoost = engine::Tween::DelayedCall(speedBoostDuration, [this] { DeactivateSpeedBoost(); })
-                     .SetTarget(this);
+    speedBoost = engine::Tween::DelayedCall(speedBoostDuration, [this] {
+                     DeactivateSpeedBoost();
+                 }).SetTarget(this);
 }
 
 bool UnitBoostsController::IsBoosted() const {
@@ -24,7 +27,8 @@ bool UnitBoostsController::IsBoosted() const {
 
 void UnitBoostsController::DeactivateSpeedBoost() {
     unitForwardMovement->SetBoostSpeed(1.0f);
-    if (speedBoostVfxContainer) speedBoostVfxContainer->SetActive(false);
+    if (speedBoostVfxContainer)
+        speedBoostVfxContainer->SetActive(false);
 }
 
 }  // namespace velmora

@@ -14,7 +14,7 @@ class UnitForwardMovement;
 // Receives boosts picked up on the course: a speed boost multiplies the drive by 1.4
 // for speedBoostDuration seconds of real time; a new pickup restarts the time.
 class UnitBoostsController : public engine::Component {
-public:
+  public:
     static constexpr float kSpeedBoost = 1.4f;
 
     // Configured.
@@ -26,7 +26,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void DeactivateSpeedBoost();
 
     engine::TweenHandle speedBoost;

@@ -23,8 +23,12 @@ namespace velmora {
 
 using corvane::PubSubManager;
 
-void UnitController::Awake() { InitData(); }
-void UnitController::OnDestroy() { TearDown(); }
+void UnitController::Awake() {
+    InitData();
+}
+void UnitController::OnDestroy() {
+    TearDown();
+}
 
 float UnitController::UnitMoveSpeed() const {
     return rigidbody ? glm::length(rigidbody->Velocity()) : 0.0f;
@@ -48,7 +52,8 @@ void UnitController::InitData() {
     canJump = false;
     isHit_ = false;
     canHit = true;
-    if (unitForwardMovement) unitForwardMovement->SetIsGrounded(true);
+    if (unitForwardMovement)
+        unitForwardMovement->SetIsGrounded(true);
 }
 
 void UnitController::TearDown() {
@@ -89,14 +94,16 @@ void UnitController::UnitActivated() {
 }
 
 void UnitController::StartRunning() {
-    if (isDead_) return;
+    if (isDead_)
+        return;
     isMovingForward_ = true;
     unitSensorsController->StartSensor();
     unitBallController->StartMoveIdleAnimation();
 }
 
 void UnitController::StopRunning() {
-    if (isDead_) return;
+    if (isDead_)
+        return;
     isMovingForward_ = false;
     unitSensorsController->StopSensor();
     unitBallController->StopMoveIdleAnimation();
@@ -104,13 +111,15 @@ void UnitController::StopRunning() {
 
 void UnitController::StartJumping(float jumpForceMultiply, float upliftModifier, bool forceJump,
                                   bool jumpAnimation, int jumpAnimationType) {
-    if (!canJump) return;
+    if (!canJump)
+        return;
     canJump = false;
     unitBallController->StopMoveIdleAnimation();
     unitSensorsController->StopSensor();
     unitAnimationsController->SetGroundState(false);
     unitForwardMovement->SetNormalMoveSpeed();
-    if (unitForwardMovement->IsGrounded()) unitForwardMovement->SetIsGrounded(false);
+    if (unitForwardMovement->IsGrounded())
+        unitForwardMovement->SetIsGrounded(false);
     if (forceJump || (!isJumping_ && !isDead_)) {
         isJumping_ = true;
         unitJumpController->Jump(jumpForceMultiply, upliftModifier, jumpAnimation,
@@ -136,12 +145,14 @@ void UnitController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 /*h
 void UnitController::UnitOnGround() {
     isJumping_ = false;
     unitForwardMovement->SetIsGrounded(true);
-    if (!unitForwardMovement->IsTouching()) unitForwardMovement->StopMoveForward();
+    if (!unitForwardMovement->IsTouching())
+        unitForwardMovement->StopMoveForward();
     unitSensorsController->StartSensor();
 }
 
 void UnitController::DoneJumping() {
-    if (!isJumping_ || isDead_) return;
+    if (!isJumping_ || isDead_)
+        return;
     isJumping_ = false;
     unitBallController->StartMoveIdleAnimation();
 }
@@ -157,7 +168,8 @@ void UnitController::DeadFlags() {
 }
 
 void UnitController::HitUnit() {
-    if (!canHit) return;
+    if (!canHit)
+        return;
     DeadFlags();
     unitAnimationsController->SetHitAnimation();
     unitForwardMovement->SetCanMove(false);
@@ -166,7 +178,8 @@ void UnitController::HitUnit() {
 }
 
 void UnitController::UnitDead() {
-    if (isDead_) return;
+    if (isDead_)
+        return;
     DeadFlags();
     unitForwardMovement->SetCanMove(false);
     UnitDeactivated();
@@ -186,7 +199,8 @@ void UnitController::KnockBack() {
     rigidbody->AddTorque(glm::vec3(-1.0f, 0.0f, 0.0f) * 2.5f, engine::ForceMode::Impulse);
     engine::Ref<UnitController> self(this);
     engine::Tween::DelayedCall(0.5f, [self] {
-        if (UnitController* unit = self.Get()) unit->OnDead();
+        if (UnitController* unit = self.Get())
+            unit->OnDead();
     });
 }
 
@@ -198,7 +212,9 @@ void UnitController::StopAndRequestRespawn() {
     PubSubManager::Publish(RespawnUnitEvent{this, respawnPlatformIndex_});
 }
 
-void UnitController::CreditJumpPoint() { unitTraveledDataController->PointsCollected(1.0f); }
+void UnitController::CreditJumpPoint() {
+    unitTraveledDataController->PointsCollected(1.0f);
+}
 
 void UnitController::Respawn() {
     unitHorizontalMovement->ResetData();
@@ -225,19 +241,23 @@ void UnitController::SlowDawnDrag(float /*targetValue*/) {
     engine::Ref<UnitController> self(this);
     engine::Tween::DelayedCall(0.2f, [self] {
         UnitController* unit = self.Get();
-        if (!unit) return;
+        if (!unit)
+            return;
         engine::Tween::DoScale(unit->GetNode(), glm::vec3(0.0f), 0.3f)
             .SetEase(engine::Ease::InBack)
             .OnComplete([self] {
                 UnitController* u = self.Get();
-                if (!u) return;
+                if (!u)
+                    return;
                 u->GetNode().SetActive(false);
                 u->OnBallOnHoop();
             });
     });
 }
 
-void UnitController::HitBoxesEffect() { unitForwardMovement->RunTemporalSlowdownSpeed(); }
+void UnitController::HitBoxesEffect() {
+    unitForwardMovement->RunTemporalSlowdownSpeed();
+}
 
 void UnitController::GroundIsNear(bool legsDownRayResult) {
     unitAnimationsController->SetGroundState(legsDownRayResult);

@@ -26,7 +26,7 @@ class UnitTraveledDataController;
 // check, respawn manager and ball into state changes, and tells the companions on the
 // same node what to do. The racer's phase is the combination of the flags.
 class UnitController : public engine::Component {
-public:
+  public:
     // Configured.
     engine::Node* unitDirectionFollow = nullptr;
     UnitBallController* unitBallController = nullptr;
@@ -80,7 +80,7 @@ public:
     UnitJumpController* JumpController() const { return unitJumpController; }
     UnitDeathTrigger* DeathTrigger() const { return unitDeathTrigger; }
 
-protected:
+  protected:
     virtual void InitData();
     virtual void TearDown();
     virtual void PrepareForRunning();
@@ -113,7 +113,7 @@ protected:
     bool canHit = true;
     bool canJump = false;
 
-private:
+  private:
     void DeadFlags();
 
     int respawnPlatformIndex_ = 0;

@@ -15,7 +15,8 @@ void UnitDeathTrigger::Awake() {
 }
 
 void UnitDeathTrigger::OnDestroy() {
-    if (unitController) unitController->UnitOnRespawn.RemoveOwner(this);
+    if (unitController)
+        unitController->UnitOnRespawn.RemoveOwner(this);
 }
 
 engine::Routine UnitDeathTrigger::StartUpdateDieHeight() {

@@ -10,7 +10,7 @@ class UnitSensorsController;
 
 // The fall check: a racer at or below the death height is dead, once per life.
 class UnitDeathTrigger : public engine::Component {
-public:
+  public:
     // Configured.
     float dieYPosition = -10.0f;
 
@@ -20,7 +20,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ResetData() { canUpdate = true; }
     engine::Routine StartUpdateDieHeight();
 

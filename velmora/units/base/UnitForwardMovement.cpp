@@ -11,31 +11,38 @@ namespace velmora {
 
 glm::vec3 UnitForwardMovement::DriveVelocity(const glm::vec3& forwardForceDirection,
                                              const glm::vec3& currentVelocity, bool grounded) {
-    if (grounded) return forwardForceDirection;
+    if (grounded)
+        return forwardForceDirection;
     return {forwardForceDirection.x, currentVelocity.y, currentVelocity.z};
 }
 
-void UnitForwardMovement::Awake() { InitData(); }
+void UnitForwardMovement::Awake() {
+    InitData();
+}
 
 void UnitForwardMovement::InitData() {
     engine::Node& node = GetNode();
     unitAnimationsController = node.GetComponent<UnitAnimationsController>();
     unitController = node.GetComponent<UnitController>();
     rigidbody = node.GetComponent<engine::Rigidbody>();
-    if (unitController) unitController->UnitOnActivated.Add(this, &UnitForwardMovement::ResetData);
+    if (unitController)
+        unitController->UnitOnActivated.Add(this, &UnitForwardMovement::ResetData);
     boostSpeed_ = 1.0f;
 }
 
 void UnitForwardMovement::OnDestroy() {
-    if (unitController) unitController->UnitOnActivated.RemoveOwner(this);
+    if (unitController)
+        unitController->UnitOnActivated.RemoveOwner(this);
 }
 
 void UnitForwardMovement::OnEnable() {
-    if (modelTransform) modelTransform->SetLocalEulerAngles(glm::vec3(0.0f));
+    if (modelTransform)
+        modelTransform->SetLocalEulerAngles(glm::vec3(0.0f));
 }
 
 void UnitForwardMovement::ResetData() {
-    if (modelTransform) modelTransform->SetLocalEulerAngles(glm::vec3(0.0f));
+    if (modelTransform)
+        modelTransform->SetLocalEulerAngles(glm::vec3(0.0f));
     rigidbody->SetVelocity(glm::vec3(0.0f));
     canMove = true;
     isTouching = false;
@@ -62,7 +69,7 @@ void UnitForwardMovement::StartMoveForward() {
     rotationTween.Kill();
     if (modelTransform)
         rotationTween = engine::Tween::DoLocalRotate(*modelTransform, glm::vec3(20.0f, 0.0f, 0.0f),
-                                                   0.5f, engine::RotateMode::Fast)
+                                                     0.5f, engine::RotateMode::Fast)
                             .SetEase(engine::Ease::OutSine);
 }
 
@@ -73,7 +80,7 @@ void UnitForwardMovement::StopMoveForward() {
     rotationTween.Kill();
     if (modelTransform)
         rotationTween = engine::Tween::DoLocalRotate(*modelTransform, glm::vec3(0.0f), 0.5f,
-                                                   engine::RotateMode::Fast)
+                                                     engine::RotateMode::Fast)
                             .SetEase(engine::Ease::InSine);
 }
 
@@ -93,14 +100,18 @@ void UnitForwardMovement::RunTemporalSlowdownSpeed() {
             .OnUpdate([this] { currentMoveForce = currentMoveForceLerp; });
 }
 
-void UnitForwardMovement::Update() { StartAddForwardForce(); }
+void UnitForwardMovement::Update() {
+    StartAddForwardForce();
+}
 
 void UnitForwardMovement::StartAddForwardForce() {
     forwardForceDirection = GetNode().Forward() * currentMoveForce * boostSpeed_;
     if (canMove)
-        rigidbody->SetVelocity(DriveVelocity(forwardForceDirection, rigidbody->Velocity(), isGrounded));
+        rigidbody->SetVelocity(
+            DriveVelocity(forwardForceDirection, rigidbody->Velocity(), isGrounded));
     CalculateForwardVelocitySpeed();
-    if (unitAnimationsController) unitAnimationsController->OnUpdateVelocity(forwardVelocitySpeed);
+    if (unitAnimationsController)
+        unitAnimationsController->OnUpdateVelocity(forwardVelocitySpeed);
 }
 
 void UnitForwardMovement::CalculateForwardVelocitySpeed() {

@@ -19,7 +19,7 @@ class UnitController;
 // The racer's drive: once per frame it writes the rigid body's velocity from the heading,
 // a ramped move force and the boost multiplier.
 class UnitForwardMovement : public engine::Component, public IUnitForwardMovement {
-public:
+  public:
     // Configured.
     engine::Node* modelTransform = nullptr;
     float moveForce = 10.0f;
@@ -53,7 +53,7 @@ public:
     void OnDestroy() override;
     void Update() final;
 
-protected:
+  protected:
     virtual void InitData();
     virtual void OnStartForwardMoving() = 0;
     virtual void OnStopForwardMoving() = 0;
@@ -79,7 +79,7 @@ protected:
     UnitController* unitController = nullptr;
     UnitAnimationsController* unitAnimationsController = nullptr;
 
-private:
+  private:
     float boostSpeed_ = 1.0f;
 };
 

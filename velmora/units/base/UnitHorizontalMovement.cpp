@@ -10,7 +10,9 @@
 
 namespace velmora {
 
-void UnitHorizontalMovement::Awake() { InitData(); }
+void UnitHorizontalMovement::Awake() {
+    InitData();
+}
 
 void UnitHorizontalMovement::InitData() {
     rigidbody = GetNode().GetComponent<engine::Rigidbody>();
@@ -26,29 +28,38 @@ void UnitHorizontalMovement::SetMaxRotationAngle(float angle) {
     maxClampAngle = 360.0f - maxRotationAngle;
 }
 
-void UnitHorizontalMovement::ResetData() { rotationTarget = glm::vec3(0.0f); }
+void UnitHorizontalMovement::ResetData() {
+    rotationTarget = glm::vec3(0.0f);
+}
 
 float UnitHorizontalMovement::RestrictRotationYAngle(float angle) const {
     // A non-finite angle would never leave the folding loops.
-    if (!std::isfinite(angle)) return 0.0f;
-    while (angle < 0.0f) angle += 360.0f;
-    while (angle > 360.0f) angle -= 360.0f;
-    if (maxRotationAngle < angle && angle < middleValue) return maxRotationAngle;
-    if (angle > middleValue) return angle < maxClampAngle ? maxClampAngle : angle;
+    if (!std::isfinite(angle))
+        return 0.0f;
+    while (angle < 0.0f)
+        angle += 360.0f;
+    while (angle > 360.0f)
+        angle -= 360.0f;
+    if (maxRotationAngle < angle && angle < middleValue)
+        return maxRotationAngle;
+    if (angle > middleValue)
+        return angle < maxClampAngle ? maxClampAngle : angle;
     return angle;
 }
 
 void UnitHorizontalMovement::LookOnFinishJump(glm::vec3 jumpDirection) {
     canRestrictRotation_ = false;
     float yaw = glm::degrees(std::atan2(jumpDirection.x, jumpDirection.z));
-    if (yaw < 0.0f) yaw += 360.0f;
+    if (yaw < 0.0f)
+        yaw += 360.0f;
     rotationTarget = glm::vec3(0.0f, yaw, 0.0f);
     rigidbody->MoveRotation(engine::EulerToQuat(rotationTarget));
 }
 
 engine::Routine UnitHorizontalMovement::UpdateRotation() {
     while (true) {
-        if (canRestrictRotation_) rigidbody->MoveRotation(engine::EulerToQuat(rotationTarget));
+        if (canRestrictRotation_)
+            rigidbody->MoveRotation(engine::EulerToQuat(rotationTarget));
         co_await engine::NextFrame();
     }
 }

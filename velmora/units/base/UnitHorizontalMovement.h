@@ -16,7 +16,7 @@ class UnitController;
 // Steering by heading: holds a target yaw limited to a cone of ±maxRotationAngle around
 // the course direction and turns the rigid body to it every frame.
 class UnitHorizontalMovement : public engine::Component {
-public:
+  public:
     // Configured.
     float rotationForce = 1.0f;
     float maxRotationAngle = 30.0f;
@@ -38,7 +38,7 @@ public:
 
     void Awake() final;
 
-protected:
+  protected:
     virtual void InitData();
     engine::Routine UpdateRotation();
 
@@ -48,7 +48,7 @@ protected:
     engine::Rigidbody* rigidbody = nullptr;
     UnitController* unitController = nullptr;
 
-private:
+  private:
     bool canRestrictRotation_ = false;
 };
 

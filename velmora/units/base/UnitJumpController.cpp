@@ -9,7 +9,9 @@
 
 namespace velmora {
 
-void UnitJumpController::Awake() { InitData(); }
+void UnitJumpController::Awake() {
+    InitData();
+}
 
 void UnitJumpController::InitData() {
     animationsController = GetNode().GetComponent<UnitAnimationsController>();
@@ -19,13 +21,15 @@ void UnitJumpController::InitData() {
 
 glm::vec3 UnitJumpController::JumpVelocity(const glm::vec3& forward, float jumpForce,
                                            float jumpForceMultiply, float upliftModifier) {
-    const glm::vec3 direction = glm::normalize(glm::vec3(0.0f, 1.0f, 0.0f) * upliftModifier + forward);
+    const glm::vec3 direction =
+        glm::normalize(glm::vec3(0.0f, 1.0f, 0.0f) * upliftModifier + forward);
     return direction * jumpForceMultiply * jumpForce;
 }
 
 void UnitJumpController::Jump(float jumpForceMultiply, float upliftModifier, bool jumpAnimation,
                               int jumpAnimationType) {
-    if (jumpAnimation) animationsController->SetJumpAnimation(jumpAnimationType);
+    if (jumpAnimation)
+        animationsController->SetJumpAnimation(jumpAnimationType);
     rigidbody->SetVelocity(
         JumpVelocity(GetNode().Forward(), jumpForce, jumpForceMultiply, upliftModifier));
 }

@@ -16,7 +16,7 @@ class UnitController;
 // Launches the racer by replacing its velocity: an ordinary jump along the heading tilted
 // up by an uplift factor, or a finish jump with a computed launch velocity.
 class UnitJumpController : public engine::Component {
-public:
+  public:
     // Configured.
     float jumpForce = 10.0f;
 
@@ -30,7 +30,7 @@ public:
 
     void Awake() final;
 
-protected:
+  protected:
     virtual void InitData();
 
     UnitAnimationsController* animationsController = nullptr;

@@ -21,7 +21,9 @@ ITrampolineData* TrampolineDataOf(const engine::Node& node) {
 }
 }  // namespace
 
-void UnitSensorsController::Awake() { InitData(); }
+void UnitSensorsController::Awake() {
+    InitData();
+}
 
 void UnitSensorsController::InitData() {
     unitController = GetNode().GetComponent<UnitController>();
@@ -52,14 +54,18 @@ void UnitSensorsController::ResetData() {
     forwardGroundRayResult = false;
 }
 
-void UnitSensorsController::UnitOnRespawn() { canCheckCollisions = true; }
+void UnitSensorsController::UnitOnRespawn() {
+    canCheckCollisions = true;
+}
 
 void UnitSensorsController::StartSensor() {
     canCastRays = true;
     canCheckCollisions = true;
 }
 
-void UnitSensorsController::StopSensor() { canCastRays = false; }
+void UnitSensorsController::StopSensor() {
+    canCastRays = false;
+}
 
 void UnitSensorsController::CloseSensor() {
     canCastRays = false;
@@ -74,12 +80,15 @@ glm::vec3 UnitSensorsController::Ray2Direction() const {
     return downRayEndPoint->Position() - downRayStartPoint->Position();
 }
 
-int UnitSensorsController::RandomJumpVariant() { return engine::Random::Value() > 0.5f ? 1 : 0; }
+int UnitSensorsController::RandomJumpVariant() {
+    return engine::Random::Value() > 0.5f ? 1 : 0;
+}
 
 engine::Routine UnitSensorsController::UpdateSensor() {
     co_await engine::Seconds(0.2);
     while (true) {
-        if (canCastRays) CastRays();
+        if (canCastRays)
+            CastRays();
         CastForwardGroundRay();
         co_await engine::NextFrame();
         CastLegsDownGroundRay();
@@ -87,9 +96,8 @@ engine::Routine UnitSensorsController::UpdateSensor() {
 }
 
 void UnitSensorsController::CastForwardGroundRay() {
-    forwardGroundRayResult = engine::Physics::Raycast(forwardRayStartPoint->Position(),
-                                                      Ray1Direction(), forwardRayMaxDistance,
-                                                      groundMask);
+    forwardGroundRayResult = engine::Physics::Raycast(
+        forwardRayStartPoint->Position(), Ray1Direction(), forwardRayMaxDistance, groundMask);
 }
 
 void UnitSensorsController::CastLegsDownGroundRay() {
@@ -112,12 +120,15 @@ void UnitSensorsController::CastRays() {
             unitController->StartJumping(1.7f, 1.7f, false, true, RandomJumpVariant());
             return;
         }
-        if (!forwardObstacleRayResult) return;
+        if (!forwardObstacleRayResult)
+            return;
     } else {
         downRayResult = false;
-        if (!forwardObstacleRayResult) return;
+        if (!forwardObstacleRayResult)
+            return;
     }
-    if (unitController->IsJumping()) return;
+    if (unitController->IsJumping())
+        return;
 
     obstacleTrampolineData =
         forwardRayHit.collider ? TrampolineDataOf(forwardRayHit.collider->GetNode()) : nullptr;
@@ -136,11 +147,14 @@ void UnitSensorsController::CastRays() {
 }
 
 void UnitSensorsController::OnCollisionEnter(const engine::Collision& collision) {
-    if (!canCheckCollisions) return;
+    if (!canCheckCollisions)
+        return;
     const engine::Node& other = collision.GetNode();
-    if (other.CompareTag(Tags::Unit)) return;
+    if (other.CompareTag(Tags::Unit))
+        return;
     if (unitController->IsJumping()) {
-        if (!other.CompareTag(Tags::Ground)) return;
+        if (!other.CompareTag(Tags::Ground))
+            return;
         if (!forwardGroundRayResult) {
             unitController->OnJumpPointsCollect();
             unitController->DoneJumping();
@@ -159,7 +173,8 @@ void UnitSensorsController::OnCollisionEnter(const engine::Collision& collision)
         unitController->UnitActivated();
         return;
     }
-    if (!forwardGroundRayResult) return;
+    if (!forwardGroundRayResult)
+        return;
     canCastDownRay = false;
     canCheckCollisions = false;
     unitController->HitUnit();
@@ -167,7 +182,8 @@ void UnitSensorsController::OnCollisionEnter(const engine::Collision& collision)
 
 void UnitSensorsController::OnTriggerEnter(engine::Collider& other) {
     const engine::Node& volume = other.GetNode();
-    if (volume.CompareTag(Tags::PlatformTrigger)) return;
+    if (volume.CompareTag(Tags::PlatformTrigger))
+        return;
     if (volume.CompareTag(Tags::Trampoline)) {
         canCastDownRay = false;
         obstacleTrampolineData = TrampolineDataOf(volume);

@@ -22,7 +22,7 @@ class UnitController;
 // under the legs, and contact rules that turn touches into landings, crashes and jumps.
 // It decides nothing itself; it calls the unit controller.
 class UnitSensorsController : public engine::Component {
-public:
+  public:
     // Configured.
     engine::Node* forwardRayStartPoint = nullptr;
     engine::Node* forwardRayEndPoint = nullptr;
@@ -49,7 +49,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-protected:
+  protected:
     virtual void InitData();
     virtual void UnitOnRespawn();
     virtual void ResetData();

@@ -5,7 +5,7 @@
 namespace velmora {
 
 class EnemyAnimationsController : public UnitAnimationsController {
-public:
+  public:
     void ResetData() override;
 };
 

@@ -25,7 +25,8 @@ void EnemyBrainController::Awake() {
 }
 
 void EnemyBrainController::OnDestroy() {
-    if (unitController) unitController->UnitOnRespawn.RemoveOwner(this);
+    if (unitController)
+        unitController->UnitOnRespawn.RemoveOwner(this);
 }
 
 void EnemyBrainController::OnRespawnUnit() {

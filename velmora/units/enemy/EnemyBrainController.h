@@ -14,7 +14,7 @@ class UnitHorizontalMovement;
 // A bot's brain: engages the drive after a short reaction delay once per activation, and
 // ten times a second steers towards a target line that wanders smoothly as it advances.
 class EnemyBrainController : public engine::Component {
-public:
+  public:
     // Configured.
     float noiseScale = 0.05f;
     float noiseAmplitude = 3.0f;
@@ -41,7 +41,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine ReadInput();
     void GetInputData();
     void SetTargetRotation();

@@ -26,7 +26,9 @@ void EnemyController::UnitActivated() {
     enemyBrainController->StartReadInput();
 }
 
-void EnemyController::UnitDeactivated() { enemyBrainController->StopReadInput(); }
+void EnemyController::UnitDeactivated() {
+    enemyBrainController->StopReadInput();
+}
 
 void EnemyController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                                            int bonusType) {
@@ -37,16 +39,17 @@ void EnemyController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 ho
 void EnemyController::OnBallOnHoop() {
     engine::Ref<EnemyController> self(this);
     corvane::PubSubManager::Publish(RespawnUnitsOnFinishEvent{&GetNode(), [self] {
-                                                                  if (EnemyController* e = self.Get())
+                                                                  if (EnemyController* e =
+                                                                          self.Get())
                                                                       e->UnitOnFinishRespawn();
                                                               }});
 }
 
 void EnemyController::UnitOnFinishRespawn() {
     GetNode().SetActive(true);
-    engine::Tween::DoScale(GetNode(), 1.0f, 0.3f)
-        .SetEase(engine::Ease::InBack)
-        .OnComplete([this] { unitAnimationsController->SetOnFinishState(); });
+    engine::Tween::DoScale(GetNode(), 1.0f, 0.3f).SetEase(engine::Ease::InBack).OnComplete([this] {
+        unitAnimationsController->SetOnFinishState();
+    });
     ActivateUnit();
 }
 

@@ -8,7 +8,7 @@ class EnemyBrainController;
 
 // A bot: its brain replaces the finger; after scoring it reappears on a finish spot.
 class EnemyController : public UnitController {
-public:
+  public:
     void UnitActivated() override;
     void StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                               int bonusType) override;
@@ -16,7 +16,7 @@ public:
 
     EnemyBrainController* Brain() const { return enemyBrainController; }
 
-protected:
+  protected:
     void InitData() override;
     void ActivateUnit() override;
     void UnitDeactivated() override;
@@ -25,7 +25,7 @@ protected:
     void OnDead() override { StopAndRequestRespawn(); }
     void OnRespawn() override { ActivateUnit(); }
 
-private:
+  private:
     void UnitOnFinishRespawn();
 
     EnemyBrainController* enemyBrainController = nullptr;

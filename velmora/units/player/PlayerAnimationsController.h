@@ -5,7 +5,7 @@
 namespace velmora {
 
 class PlayerAnimationsController : public UnitAnimationsController {
-public:
+  public:
     void ResetData() override;
 };
 

@@ -11,7 +11,7 @@ class PlayerInputController;
 
 // The player's racer: touch input, the follow camera, the shop pose and ending the level.
 class PlayerController : public UnitController {
-public:
+  public:
     void UnitActivated() override;
     void StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                               int bonusType) override;
@@ -19,7 +19,7 @@ public:
 
     PlayerInputController* InputController() const { return inputController; }
 
-protected:
+  protected:
     void InitData() override;
     void TearDown() override;
     void ActivateUnit() override;
@@ -29,7 +29,7 @@ protected:
     void OnDead() override { StopAndRequestRespawn(); }
     void OnRespawn() override { ActivateUnit(); }
 
-private:
+  private:
     void FadeDone(corvane::FadeType fadeType);
     void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
     void EnterOnShop();

@@ -6,7 +6,7 @@ namespace velmora {
 
 // The player's drive also tells the follow camera its speed ratio.
 class PlayerForwardMovement : public UnitForwardMovement {
-protected:
+  protected:
     void OnStartForwardMoving() override {}
     void OnStopForwardMoving() override {}
     void CalculateForwardVelocitySpeed() override;

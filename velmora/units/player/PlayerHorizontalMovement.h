@@ -6,11 +6,11 @@ namespace velmora {
 
 // The player's steering value maps straight to a yaw.
 class PlayerHorizontalMovement : public UnitHorizontalMovement {
-public:
+  public:
     void MoveHorizontal(float direction) override;
     const glm::vec3& RotationFromDirection() const { return rotationFromDirection; }
 
-private:
+  private:
     glm::vec3 rotationFromDirection{0.0f};
 };
 

@@ -11,7 +11,7 @@ class UnitHorizontalMovement;
 // One finger drives the player's racer: touching engages the drive, lifting releases it,
 // and the finger's sideways offset from where it went down steers.
 class PlayerInputController : public engine::Component {
-public:
+  public:
     void StartReadInput() {
         onTouchDone = false;
         canUpdateInput = true;
@@ -25,7 +25,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void ReadInput();
 
     float targetRotation = 0.0f;
