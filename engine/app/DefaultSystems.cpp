@@ -1,7 +1,7 @@
 #include "engine/app/DefaultSystems.h"
 
-#include "engine/app/App.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/app/App.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
