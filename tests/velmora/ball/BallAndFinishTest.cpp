@@ -10,10 +10,10 @@
 #include "velmora/events/RespawnUnitsOnFinishEvent.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
-#include "velmora/units/base/UnitForwardMovement.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
 #include "velmora/units/base/UnitDeathTrigger.h"
+#include "velmora/units/base/UnitForwardMovement.h"
 #include "velmora/units/enemy/EnemyController.h"
 #include "velmora/units/player/PlayerController.h"
 
@@ -22,7 +22,9 @@ namespace {
 
 using corvane::PubSubManager;
 
-UnitBallController* BallOf(UnitController* u) { return u->unitBallController; }
+UnitBallController* BallOf(UnitController* u) {
+    return u->unitBallController;
+}
 float BallScale(UnitBallController* b) {
     return b->GetNode().FindChild("Ball Model")->LocalScale().x;
 }

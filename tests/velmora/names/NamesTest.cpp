@@ -34,8 +34,7 @@ TEST(Names, FiveBotsGetFiveDifferentNamesInADifferentOrderEachLevel) {
     for (int level = 0; level < 2; ++level) {
         RaceFixture f;
         engine::Random::InitState(100 + static_cast<std::uint64_t>(level));
-        const UnitsNamesContainer ten(
-            {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
+        const UnitsNamesContainer ten({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
         {
             engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
             engine::CreateNode("Names")->AddComponent<UnitsNamesManager>()->unitsNamesContainer =
@@ -52,8 +51,10 @@ TEST(Names, FiveBotsGetFiveDifferentNamesInADifferentOrderEachLevel) {
             order.push_back(name);
         }
         EXPECT_EQ(seen.size(), 5u) << "no name twice in one level";
-        if (level == 0) firstLevel = order;
-        else EXPECT_NE(order, firstLevel) << "reshuffled for the next level";
+        if (level == 0)
+            firstLevel = order;
+        else
+            EXPECT_NE(order, firstLevel) << "reshuffled for the next level";
     }
 }
 
@@ -65,7 +66,8 @@ TEST(Names, MoreBotsThanNamesComeRoundAgainInsteadOfReadingPastTheList) {
         engine::CreateNode("Names")->AddComponent<UnitsNamesManager>()->unitsNamesContainer = &two;
     }
     std::multiset<std::string> got;
-    for (int i = 0; i < 4; ++i) got.insert(UnitsNamesManager::GetUnitName());
+    for (int i = 0; i < 4; ++i)
+        got.insert(UnitsNamesManager::GetUnitName());
     EXPECT_EQ(got.count("Ann"), 2u);
     EXPECT_EQ(got.count("Bo"), 2u);
 }
@@ -121,12 +123,16 @@ TEST(PlayerName, OddTypedNamesAreCleanedNotLost) {
         const char* in;
         const char* out;
     };
-    for (const Case c : {Case{"  Zed  ", "Zed"}, Case{"A\x01" "B", "AB"},
-                         Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
-                         Case{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                              "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                              "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                              "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}}) {
+    for (const Case c :
+         {Case{"  Zed  ", "Zed"},
+          Case{"A\x01"
+               "B",
+               "AB"},
+          Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
+          Case{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}}) {
         EXPECT_EQ(PlayerNameUpdateManager::CleanName(c.in), c.out) << c.in;
     }
 }

@@ -41,7 +41,8 @@ struct Field {
 
 TEST(Standings, OrdinalTexts) {
     const char* expected[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(OrdinalCases::PlaceText(i), expected[i]);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(OrdinalCases::PlaceText(i), expected[i]);
     EXPECT_EQ(OrdinalCases::PlaceText(9), "10th") << "past the table, never out of bounds";
 }
 

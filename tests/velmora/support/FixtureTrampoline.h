@@ -9,7 +9,7 @@ namespace velmora::test {
 
 // A trampoline as the racers see it, with fixed numbers and a fixed launch velocity.
 class FixtureTrampoline : public engine::Component, public ITrampolineData {
-public:
+  public:
     velmora::TrampolineType type = velmora::TrampolineType::Simple;
     float uplift = 2.0f;
     float force = 1.5f;

@@ -2,10 +2,10 @@
 
 #include "corvane/systems/input/InputManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
-#include "engine/input/InputSystem.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "velmora/events/RespawnUnitEvent.h"
@@ -42,7 +42,8 @@ void FixtureRespawner::RespawnUnit(RespawnUnitEvent data) {
 
 RaceFixture::RaceFixture() {
     UIDistanceTraveledController::ResetData();
-    if (auto* input = engine::InputSystem::Current()) input->SetScreenSize(540, 960);
+    if (auto* input = engine::InputSystem::Current())
+        input->SetScreenSize(540, 960);
     corvane::InputManager::Reset();
     corvane::InputManager::Initialize();
     RacerPrefabs::Register();
@@ -53,8 +54,8 @@ RaceFixture::RaceFixture() {
 
 RaceFixture::~RaceFixture() = default;
 
-engine::Node* RaceFixture::Platform(const std::string& name, float zStart, float zEnd,
-                                    float width, float topY) {
+engine::Node* RaceFixture::Platform(const std::string& name, float zStart, float zEnd, float width,
+                                    float topY) {
     engine::Node* n = engine::CreateNode(name);
     const float length = zEnd - zStart;
     n->SetPosition(glm::vec3(0.0f, topY - 1.0f, zStart + length * 0.5f));
@@ -84,14 +85,18 @@ EnemyController* RaceFixture::Bot(const glm::vec3& position) {
 }
 
 void RaceFixture::Frames(int count) {
-    for (int i = 0; i < count; ++i) app.Tick(app.FrameStep());
+    for (int i = 0; i < count; ++i)
+        app.Tick(app.FrameStep());
 }
 
 void RaceFixture::Seconds(double seconds) {
     const double end = app.SimulatedSeconds() + seconds - 1e-9;
-    while (app.SimulatedSeconds() < end) app.Tick(app.FrameStep());
+    while (app.SimulatedSeconds() < end)
+        app.Tick(app.FrameStep());
 }
 
-void RaceFixture::CountdownDone() { PubSubManager::Publish(TimerCountDoneEvent{}); }
+void RaceFixture::CountdownDone() {
+    PubSubManager::Publish(TimerCountDoneEvent{});
+}
 
 }  // namespace velmora::test

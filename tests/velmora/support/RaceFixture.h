@@ -24,7 +24,7 @@ namespace velmora::test {
 // Stands in for the course's respawn manager: a racer comes back at its platform's
 // respawn point plus 2 × a random point on the unit sphere.
 class FixtureRespawner : public engine::Component {
-public:
+  public:
     std::vector<glm::vec3> respawnPoints;  // by platform index
     int respawns = 0;
     std::vector<int> platformIndices;
@@ -32,13 +32,13 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RespawnUnit(RespawnUnitEvent data);
 };
 
 // A headless app with real physics and a few tagged boxes to race on.
 class RaceFixture {
-public:
+  public:
     RaceFixture();
     ~RaceFixture();
 
@@ -61,7 +61,8 @@ public:
     bool RunUntil(F condition, double maxSeconds) {
         const double end = app.SimulatedSeconds() + maxSeconds;
         while (app.SimulatedSeconds() < end) {
-            if (condition()) return true;
+            if (condition())
+                return true;
             app.Tick(app.FrameStep());
         }
         return condition();

@@ -28,9 +28,9 @@ TEST(Steering, AngleLimitingFoldsAndClampsToTheCone) {
     struct Case {
         float in, out;
     };
-    for (const Case c : {Case{20, 20}, Case{-20, 340}, Case{45, 30}, Case{-45, 330},
-                         Case{170, 330}, Case{150, 150}, Case{0, 0}, Case{30, 30},
-                         Case{330, 330}, Case{725, 5}, Case{-400, 330}, Case{18, 18}}) {
+    for (const Case c : {Case{20, 20}, Case{-20, 340}, Case{45, 30}, Case{-45, 330}, Case{170, 330},
+                         Case{150, 150}, Case{0, 0}, Case{30, 30}, Case{330, 330}, Case{725, 5},
+                         Case{-400, 330}, Case{18, 18}}) {
         EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(c.in), c.out) << "angle " << c.in;
     }
     EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(NAN), 0.0f) << "a broken value steers straight";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvane/systems/fade/FadeGameManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -10,13 +11,16 @@
 #include "velmora/units/player/PlayerController.h"
 #include "velmora/units/player/PlayerHorizontalMovement.h"
 #include "velmora/units/player/PlayerInputController.h"
-#include "corvane/systems/fade/FadeGameManager.h"
 
 namespace velmora::test {
 namespace {
 
-engine::ScriptedInput& Script() { return engine::InputSystem::Current()->Script(); }
-double Now() { return engine::Time::UnscaledTime(); }
+engine::ScriptedInput& Script() {
+    return engine::InputSystem::Current()->Script();
+}
+double Now() {
+    return engine::Time::UnscaledTime();
+}
 
 struct InputRun {
     RaceFixture f;

@@ -20,8 +20,8 @@
 namespace velmora::test {
 namespace {
 
-engine::Node* Box(const char* name, const glm::vec3& center, const glm::vec3& size,
-                  const char* tag, const char* layer, bool trigger = false) {
+engine::Node* Box(const char* name, const glm::vec3& center, const glm::vec3& size, const char* tag,
+                  const char* layer, bool trigger = false) {
     engine::Node* n = engine::CreateNode(name);
     n->SetPosition(center);
     n->SetTag(tag);
@@ -39,15 +39,17 @@ TEST(Sensors, ObstacleAheadPicksTheJumpByWhatItIs) {
         TrampolineType type;
         float multiply, uplift;
     };
-    for (const Case c : {Case{"ordinary obstacle", false, TrampolineType::Simple, 1.7f, 1.7f},
-                         Case{"finish trampoline front", true, TrampolineType::Finish, 1.04f, 1.6f},
-                         Case{"simple trampoline front", true, TrampolineType::Simple, 1.3f, 2.0f}}) {
+    for (const Case c :
+         {Case{"ordinary obstacle", false, TrampolineType::Simple, 1.7f, 1.7f},
+          Case{"finish trampoline front", true, TrampolineType::Finish, 1.04f, 1.6f},
+          Case{"simple trampoline front", true, TrampolineType::Simple, 1.3f, 2.0f}}) {
         SCOPED_TRACE(c.what);
         RaceFixture f;
         f.Platform("Floor", -5.0f, 60.0f);
-        engine::Node* front = Box("Front", glm::vec3(0.0f, 0.4f, 12.0f), glm::vec3(6.0f, 0.8f, 1.0f),
-                                  "Untagged", "Obstacle");
-        if (c.trampoline) front->AddComponent<FixtureTrampoline>()->type = c.type;
+        engine::Node* front = Box("Front", glm::vec3(0.0f, 0.4f, 12.0f),
+                                  glm::vec3(6.0f, 0.8f, 1.0f), "Untagged", "Obstacle");
+        if (c.trampoline)
+            front->AddComponent<FixtureTrampoline>()->type = c.type;
         EnemyController* bot = f.Bot(glm::vec3(0.0f));
         f.Seconds(0.3);
         f.CountdownDone();

@@ -30,7 +30,8 @@ std::string Flags(const UnitController& u) {
 
 bool Matches(const std::string& actual, const std::string& expected) {
     for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != '.' && expected[i] != actual[i]) return false;
+        if (expected[i] != '.' && expected[i] != actual[i])
+            return false;
     return true;
 }
 
@@ -158,8 +159,7 @@ TEST(UnitControllerPhases, KnockOutDeathRespawnAndBackToReady) {
     UnitController& u = *r.unit;
     r.f.Wall(6.0f, 3.0f, 20.0f);
     std::string flagsAtRespawn;
-    u.UnitOnRespawn.Add(engine::ListenerId::Keyed(nullptr, 7),
-                        [&] { flagsAtRespawn = Flags(u); });
+    u.UnitOnRespawn.Add(engine::ListenerId::Keyed(nullptr, 7), [&] { flagsAtRespawn = Flags(u); });
     r.f.CountdownDone();
     r.f.Frames(2);
     r.Run({
@@ -191,8 +191,7 @@ TEST(UnitControllerPhases, KnockOutDeathRespawnAndBackToReady) {
          }},
         // The legs ray finds no ground in the drop and asks for a jump: the request closes
         // the gate but launches nothing while dead, and the gate stays shut until ground.
-        {"a touch during the drop engages nothing",
-         [&] { r.drive->StartMoveForward(); }, "FFTFT."},
+        {"a touch during the drop engages nothing", [&] { r.drive->StartMoveForward(); }, "FFTFT."},
         {"ground contact after the drop: Ready",
          [&] {
              ASSERT_TRUE(r.f.RunUntil([&] { return !u.IsDead(); }, 3.0));
@@ -203,9 +202,8 @@ TEST(UnitControllerPhases, KnockOutDeathRespawnAndBackToReady) {
              EXPECT_TRUE(r.unit->InputController()->CanUpdateInput());
              EXPECT_EQ(r.respawnRequests, 1);
          }},
-        {"a fall: Dead at once, one respawn request and the respawn",
-         [&] { u.UnitDead(); }, "FFTFTT",
-         [&] { EXPECT_EQ(r.respawnRequests, 2) << "OnDead once, then Respawn"; }},
+        {"a fall: Dead at once, one respawn request and the respawn", [&] { u.UnitDead(); },
+         "FFTFTT", [&] { EXPECT_EQ(r.respawnRequests, 2) << "OnDead once, then Respawn"; }},
         {"a second fall while dead is ignored", [&] { u.UnitDead(); }, "FFTFTT",
          [&] { EXPECT_EQ(r.respawnRequests, 2); }},
     });
