@@ -92,7 +92,7 @@ Skeleton BuildSkeleton(Node& root, bool player) {
 
     // The ball rides at the right hand on its own kinematic body; it only turns into a
     // free body once it has scored.
-    s.ball = Point(root, "Ball", glm::vec3(0.42f, 0.55f, 0.28f));
+    s.ball = Point(root, "Ball", glm::vec3(0.42f, 0.8f, 0.3f));
     s.ball->SetTag(Tags::UnitBall);
     s.ball->SetLayer(engine::Layers::NameToLayer("UnitBall"));
     auto* ballBody = s.ball->AddComponent<engine::Rigidbody>();
