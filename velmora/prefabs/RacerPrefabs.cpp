@@ -90,9 +90,10 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     RacerModel::Build(*s.model, player ? RacerModel::PlayerPalette() : RacerModel::BotPalette());
     RacerModel::ShowVariant(*s.model, UnitSkinType::Simple);
 
-    // The ball rides at the right hand on its own kinematic body; it only turns into a
-    // free body once it has scored.
-    s.ball = Point(root, "Ball", glm::vec3(0.42f, 0.8f, 0.3f));
+    // The ball rides at the right hand, 1 unit above the feet (the height the finish
+    // hoops are placed for), on its own kinematic body; it turns into a free body only
+    // once it has scored.
+    s.ball = Point(root, "Ball", glm::vec3(0.42f, 1.0f, 0.3f));
     s.ball->SetTag(Tags::UnitBall);
     s.ball->SetLayer(engine::Layers::NameToLayer("UnitBall"));
     auto* ballBody = s.ball->AddComponent<engine::Rigidbody>();
