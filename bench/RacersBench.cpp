@@ -3,6 +3,9 @@
 // the physics step: the world keeps stepping through a warm-up so the racers are really
 // running, then automatic simulation is switched off for the timed frames. A second
 // benchmark times the same frames with the physics step, for comparison.
+#include <cmath>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -46,12 +49,14 @@ void RunRacers(benchmark::State& state, bool withPhysics) {
         Floor(40.0f * i - 5.0f, 40.0f * i + 30.0f);
     velmora::UIDistanceTraveledController::FinishPlatformPosition = glm::vec3(0.0f, 0.0f, 1600.0f);
     engine::Prefabs::Instantiate(velmora::RaceHudPrefab::kName);
-    auto* player =
-        engine::Prefabs::Instantiate(velmora::RacerPrefabs::kPlayer, nullptr, glm::vec3(0.0f))
-            ->GetComponent<velmora::PlayerController>();
+    std::vector<engine::Node*> racers;
+    racers.push_back(
+        engine::Prefabs::Instantiate(velmora::RacerPrefabs::kPlayer, nullptr, glm::vec3(0.0f)));
+    auto* player = racers.front()->GetComponent<velmora::PlayerController>();
     for (int i = 0; i < 5; ++i)
-        engine::Prefabs::Instantiate(velmora::RacerPrefabs::kEnemy, nullptr,
-                                     glm::vec3(-4.0f + 2.0f * static_cast<float>(i), 0.0f, -2.0f));
+        racers.push_back(engine::Prefabs::Instantiate(
+            velmora::RacerPrefabs::kEnemy, nullptr,
+            glm::vec3(-4.0f + 2.0f * static_cast<float>(i), 0.0f, -2.0f)));
     for (int i = 0; i < 20; ++i)
         app.Tick(app.FrameStep());
     corvane::PubSubManager::Publish(velmora::TimerCountDoneEvent{});
@@ -65,7 +70,16 @@ void RunRacers(benchmark::State& state, bool withPhysics) {
     std::int64_t frames = 0;
     for (auto _ : state) {
         app.Tick(app.FrameStep());
-        ++frames;
+        // Every simulated minute the field is put back near the start (untimed), so the
+        // racers never run out of course.
+        if (++frames % 3600 == 0) {
+            state.PauseTiming();
+            for (engine::Node* r : racers) {
+                glm::vec3 p = r->Position();
+                r->SetPosition(glm::vec3(p.x, p.y, std::fmod(p.z, 400.0f)));
+            }
+            state.ResumeTiming();
+        }
     }
     engine::Physics::SetAutoSimulation(true);
     state.counters["allocs_per_frame"] =
