@@ -166,3 +166,33 @@ TEST_F(SaveManagerTest, UnwritableDirectoryIsLoggedAndTheValueKeptForThisRun) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(SaveManagerAcrossApps, EachNewAppStartsFromWhatTheFileHoldsNow) {
+    testing::TempDir dir;
+    engine::AppConfig config;
+    config.saveDir = dir.Path();
+    {
+        engine::App first(config);
+        SaveManager::Save("k", 1);
+    }
+    std::ofstream(dir.Path() / "save.json", std::ios::trunc)
+        << R"({"format": "velmora-save", "version": 1, "entries": {"k": {"type": "int", "value": 2}}})";
+    {
+        engine::App second(config);  // no reset in between
+        EXPECT_EQ(SaveManager::Load("k", 0), 2);
+    }
+    {
+        engine::App memoryOnly;
+        EXPECT_FALSE(SaveManager::Exists("k"));
+        SaveManager::Save("m", 1);
+    }
+    engine::App nextMemoryOnly;
+    EXPECT_FALSE(SaveManager::Exists("m"));
+    SaveManager::Reset();
+}
+
+}  // namespace
+}  // namespace corvane

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/core/AppScope.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 
@@ -101,7 +102,9 @@ SaveManager::State& SaveManager::S() {
 SaveManager::State& SaveManager::Loaded() {
     State& s = S();
     const auto file = CurrentFile();
-    if (!s.loaded || s.file != file) {
+    // A new app is a restart: what the file holds now is what counts.
+    const bool newApp = AppScope::IsNewApp(&s);
+    if (newApp || !s.loaded || s.file != file) {
         s.entries.clear();
         s.file = file;
         s.loaded = true;
