@@ -1,4 +1,6 @@
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,18 @@ TEST_F(SaveManagerTest, SaveReplacesAndDeleteRemovesOneKey) {
     EXPECT_FALSE(SaveManager::Exists("k"));
     EXPECT_EQ(SaveManager::Load("k", 9), 9);
     EXPECT_EQ(SaveManager::Load("other", 0), 5);
+}
+
+TEST_F(SaveManagerTest, NonFiniteNumbersSurviveWithoutSpoilingTheFile) {
+    SaveManager::Save("nan", std::numeric_limits<float>::quiet_NaN());
+    SaveManager::Save("inf", std::numeric_limits<double>::infinity());
+    SaveManager::Save("ninf", -std::numeric_limits<float>::infinity());
+    SaveManager::Save("kept", 5);
+    Restart();
+    EXPECT_TRUE(std::isnan(SaveManager::Load("nan", 0.0f)));
+    EXPECT_EQ(SaveManager::Load("inf", 0.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(SaveManager::Load("ninf", 0.0f), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(SaveManager::Load("kept", 0), 5);
 }
 
 TEST_F(SaveManagerTest, KeysAreCaseSensitive) {

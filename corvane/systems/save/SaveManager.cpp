@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,14 @@ nlohmann::json ToJson(const SaveManager::Value& v) {
                                : std::is_same_v<X, float>        ? "float"
                                : std::is_same_v<X, double>       ? "double"
                                                                  : "text";
+            if constexpr (std::is_floating_point_v<X>) {
+                // JSON has no NaN or infinity; they are kept as text.
+                if (!std::isfinite(x))
+                    return {{"type", type},
+                            {"value", std::isnan(x) ? "nan"
+                                      : x > 0       ? "inf"
+                                                    : "-inf"}};
+            }
             return {{"type", type}, {"value", x}};
         },
         v);
@@ -55,6 +65,21 @@ SaveManager::Value FromJson(const std::string& key, const nlohmann::json& j) {
         const auto i = v.get<std::int64_t>();
         if (i >= INT32_MIN && i <= INT32_MAX)
             return static_cast<std::int32_t>(i);
+    }
+    if ((type == "float" || type == "double") && v.is_string()) {
+        const std::string t = v.get<std::string>();
+        double d = 0.0;
+        if (t == "nan")
+            d = std::numeric_limits<double>::quiet_NaN();
+        else if (t == "inf")
+            d = std::numeric_limits<double>::infinity();
+        else if (t == "-inf")
+            d = -std::numeric_limits<double>::infinity();
+        else
+            throw std::runtime_error("entry \"" + key + "\" holds no valid " + type + " value");
+        if (type == "float")
+            return static_cast<float>(d);
+        return d;
     }
     if (type == "float" && v.is_number())
         return v.get<float>();
