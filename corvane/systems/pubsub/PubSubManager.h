@@ -47,6 +47,25 @@ class PubSubManager {
         AddParameterized<T>(engine::ListenerId::Of(nullptr, function),
                             [function](T e) { function(std::move(e)); });
     }
+    // Handlers that take the payload by const reference.
+    template <class T, class C>
+    static void RegisterListener(C* owner, void (C::*method)(const T&)) {
+        AddParameterized<T>(engine::ListenerId::Of(owner, method),
+                            [owner, method](T e) { (owner->*method)(e); });
+    }
+    template <class T>
+    static void RegisterListener(void (*function)(const T&)) {
+        AddParameterized<T>(engine::ListenerId::Of(nullptr, function),
+                            [function](T e) { function(e); });
+    }
+    template <class T, class C>
+    static void UnregisterListener(C* owner, void (C::*method)(const T&)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(owner, method));
+    }
+    template <class T>
+    static void UnregisterListener(void (*function)(const T&)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(nullptr, function));
+    }
     template <class T>
     static void RegisterListener(engine::ListenerId id, ParameterizedAction<T> action) {
         AddParameterized<T>(id, std::move(action));
