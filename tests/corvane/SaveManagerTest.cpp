@@ -174,6 +174,7 @@ TEST_F(SaveManagerTest, UnwritableDirectoryIsLoggedAndTheValueKeptForThisRun) {
     app = std::make_unique<engine::App>(config);
     engine::LogCapture log;
     SaveManager::Save("k", 4);
+    SaveManager::Save("k2", 5);
     EXPECT_EQ(log.CountContaining("Cannot write the save file"), 1u);
     EXPECT_EQ(SaveManager::Load("k", 0), 4);
 }

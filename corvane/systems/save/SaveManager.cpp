@@ -172,7 +172,7 @@ void SaveManager::ReadFile(State& s) {
     }
 }
 
-void SaveManager::WriteFile(const State& s) {
+void SaveManager::WriteFile(State& s) {
     if (s.file.empty())
         return;
     nlohmann::json entries = nlohmann::json::object();
@@ -205,8 +205,14 @@ void SaveManager::WriteFile(const State& s) {
         std::filesystem::rename(temp, s.file, ec);
         ok = !ec;
     }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
+    if (ok) {
+        s.writeFailed = false;
+        return;
+    }
+    std::filesystem::remove(temp, ec);
+    // One line per run of failures, not one per save.
+    if (!s.writeFailed) {
+        s.writeFailed = true;
         engine::Log::Error("Cannot write the save file {}: {}", s.file.string(),
                            std::strerror(err ? err : EIO));
     }

@@ -57,11 +57,12 @@ class SaveManager {
         bool loaded = false;
         std::filesystem::path file;  // the file the entries came from
         std::map<std::string, Value> entries;
+        bool writeFailed = false;
     };
     static State& S();
     static State& Loaded();
     static void ReadFile(State& s);
-    static void WriteFile(const State& s);
+    static void WriteFile(State& s);
     static void Put(const std::string& identifier, Value value);
     static const Value* Find(const std::string& identifier);
 };
