@@ -84,6 +84,17 @@ TEST_F(SaveManagerTest, NonFiniteNumbersSurviveWithoutSpoilingTheFile) {
     EXPECT_EQ(SaveManager::Load("kept", 0), 5);
 }
 
+TEST_F(SaveManagerTest, HalfWrittenTemporaryFileFromACrashIsIgnored) {
+    SaveManager::Save("CV_CA", 12.0f);
+    std::ofstream(dir.Path() / "save.json.tmp") << "{\"format\": \"velm";
+    Restart();
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 12.0f);
+    SaveManager::Save("CV_CA", 13.0f);
+    Restart();
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 13.0f);
+    EXPECT_EQ(FilesInDir(), 1);
+}
+
 TEST_F(SaveManagerTest, KeysAreCaseSensitive) {
     SaveManager::Save("SkinSelected3", true);
     EXPECT_FALSE(SaveManager::Exists("skinselected3"));
