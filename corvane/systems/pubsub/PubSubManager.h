@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/systems/pubsub/PayloadKey.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,14 +13,6 @@
 namespace corvane {
 
 class PubSubManagerBehaviour;
-
-// Key of one payload type: the address of a per-type static.
-using PayloadKey = const void*;
-template <class T>
-PayloadKey PayloadKeyOf() {
-    static const char key = 0;
-    return &key;
-}
 
 // A listener that takes the payload.
 template <class T>
