@@ -67,7 +67,7 @@ struct TweenRecord {
         return Endless() ? std::numeric_limits<double>::infinity()
                          : static_cast<double>(delay) + static_cast<double>(duration) * loops;
     }
-    bool TargetLost() const { return false; }
+    bool TargetLost() const { return hasTarget && targetToken.expired(); }
 
     // Moves to `to` seconds since creation (delay included); with toEnd a finite tween
     // goes straight to its end state. Returns true once it is at its end. Completion
