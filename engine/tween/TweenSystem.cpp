@@ -11,6 +11,17 @@ namespace engine {
 
 TweenSystem* TweenSystem::current_ = nullptr;
 
+namespace {
+// Shared by every tween system, so that a handle kept from an earlier app never names a
+// tween of a later one.
+std::uint32_t NextGeneration() {
+    static std::uint32_t next = 0;
+    if (++next == 0)
+        ++next;
+    return next;
+}
+}  // namespace
+
 TweenSystem::TweenSystem() : previous_(current_) {
     current_ = this;
     slots_.reserve(256);
@@ -43,6 +54,7 @@ TweenHandle TweenSystem::Create(std::unique_ptr<TweenRecord> record) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    slot.generation = NextGeneration();
     slot.record = std::move(record);
     if (updating_ > 0)
         pending_.push_back(index);
@@ -130,9 +142,7 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
             return;
     }
     rec->killed = true;
-    ++slots_[index].generation;
-    if (slots_[index].generation == 0)
-        slots_[index].generation = 1;
+    slots_[index].generation = NextGeneration();
     dead_.push_back(index);
     if (rec->kind == TweenRecord::Kind::Sequence) {
         // Items go with their sequence; a completed sequence already finished them.
