@@ -167,3 +167,32 @@ TEST_F(SequenceTest, PopupLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+class SequenceBuiltInACallback : public tween_test::TweenFixture {};
+
+TEST_F(SequenceBuiltInACallback, TakingARunningTweenIntoASequenceMidUpdateSkipsNoOtherTween) {
+    float trigger = 0.0f, moved = 0.0f;
+    std::vector<float> others(4, 0.0f);
+    TweenHandle taken = Tween::To([&] { return moved; }, [&](float v) { moved = v; }, 1.0f, 0.5f)
+                            .SetEase(Ease::Linear);
+    Sequence later;
+    Tween::To([&] { return trigger; }, [&](float v) { trigger = v; }, 1.0f, 0.0f).OnComplete([&] {
+        later = Tween::NewSequence();
+        later.AppendInterval(0.25f).Append(taken);
+    });
+    for (float& o : others)
+        Tween::To([&o] { return o; }, [&o](float v) { o = v; }, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    for (float o : others)
+        EXPECT_NEAR(o, 0.5f, 1e-4f);
+    EXPECT_TRUE(later.IsActive());
+    Frames(30);  // the sequence started a frame after the callback: not quite over
+    EXPECT_TRUE(later.IsActive());
+    Frames(1);
+    EXPECT_EQ(moved, 1.0f);
+    EXPECT_EQ(Tween::ActiveCount(), 0u);
+}
+
+}  // namespace
