@@ -3,6 +3,7 @@
 // tweens allocate nothing).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -28,10 +29,13 @@ void BM_Tween10kFloatsFor1000Frames(benchmark::State& state) {
     app.Tick(app.FrameStep());  // start values are read on the first frame
     std::uint64_t allocs = 0;
     std::int64_t frames = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
         const auto before = bench::AllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
         for (int f = 0; f < kFrames; ++f)
             app.Tick(app.FrameStep());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += bench::AllocationCount() - before;
         frames += kFrames;
         benchmark::DoNotOptimize(values.data());
@@ -39,9 +43,8 @@ void BM_Tween10kFloatsFor1000Frames(benchmark::State& state) {
     if (engine::Tween::ActiveCount() != static_cast<std::size_t>(kTweens))
         state.SkipWithError("tweens ended early");
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(frames) / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
+    state.counters["ns_per_tween"] = seconds * 1e9 / static_cast<double>(frames) / kTweens;
 }
 
 }  // namespace
