@@ -196,3 +196,34 @@ TEST_F(SequenceBuiltInACallback, TakingARunningTweenIntoASequenceMidUpdateSkipsN
 }
 
 }  // namespace
+
+namespace {
+
+class NestedSequence : public tween_test::TweenFixture {};
+
+TEST_F(NestedSequence, ASequenceInsideASequencePlaysAsOneItem) {
+    float x = 0.0f;
+    std::vector<std::string> order;
+    auto get = [&] { return x; };
+    auto set = [&](float v) { x = v; };
+    Sequence inner = Tween::NewSequence();
+    inner.Append(Tween::To(get, set, 1.0f, 0.2f).SetEase(Ease::Linear)).AppendCallback([&] {
+        order.push_back("inner");
+    });
+    Sequence outer = Tween::NewSequence();
+    outer.AppendInterval(0.1f)
+        .Append(inner)
+        .AppendCallback([&] { order.push_back("outer"); })
+        .Append(Tween::To(get, set, 0.0f, 0.2f).SetEase(Ease::Linear));
+    EXPECT_FLOAT_EQ(outer.Length(), 0.5f);
+    Frames(12);  // 0.2 s
+    EXPECT_NEAR(x, 0.5f, 1e-3f);
+    Frames(6);  // 0.3 s
+    EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
+    Frames(12);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FALSE(inner.IsActive());
+}
+
+}  // namespace
