@@ -47,6 +47,7 @@ struct Rigidbody::Backend {
     glm::vec3 comOffset{0.0f};  // centre of mass from the node origin, world-rotated frame
     std::uint64_t revision = 0;
     std::vector<Collider*> solids;  // compound child order
+    glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
     bool hasSolid = false;
 };
 
@@ -90,6 +91,7 @@ struct PhysicsSystem::Impl {
 
     // The collider behind one side of a contact or a ray hit (child index for bodies).
     static Collider* Resolve(const btCollisionObject* o, int index);
+    static glm::vec3 StepVelocity(const Collider* c);
 
     void SyncBeforeStep(float dt);
     void FindAndDispatchContacts();

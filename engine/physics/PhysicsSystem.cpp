@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -467,6 +468,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             if (ang < 1.0f)
                 body->setAngularVelocity(body->getAngularVelocity() * ang);
         }
+        be.stepVelocity = ToGlm(body->getLinearVelocity());
     }
 
     for (Collider* c : colliders) {
@@ -508,14 +510,15 @@ Collider* PhysicsSystem::Impl::Resolve(const btCollisionObject* o, int index) {
     return solids.size() == 1 ? solids.front() : nullptr;
 }
 
+glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
+    const Rigidbody* b = c->AttachedRigidbody();
+    return b ? b->backend_->stepVelocity : glm::vec3(0.0f);
+}
+
 namespace {
 
 bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
-}
-
-glm::vec3 BodyVelocity(const Collider* c) {
-    return c->AttachedRigidbody() ? c->AttachedRigidbody()->Velocity() : glm::vec3(0.0f);
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -542,7 +545,8 @@ void Deliver(Phase phase, bool trigger, Collider& self, const Ref<Collider>& oth
         record.collider = other;
         record.rigidbody = other->AttachedRigidbody();
         record.thisCollider = &self;
-        record.relativeVelocity = BodyVelocity(other) - BodyVelocity(&self);
+        record.relativeVelocity =
+            PhysicsSystem::Impl::StepVelocity(other) - PhysicsSystem::Impl::StepVelocity(&self);
         record.contacts = contacts;
         for (ContactPoint& p : record.contacts)
             p.normal *= normalSign;
@@ -686,48 +690,9 @@ void PhysicsSystem::Impl::WriteBack() {
 namespace {
 
 void LoadSettings(btDiscreteDynamicsWorld& world) {
-    Layers::Reset();
-    glm::vec3 gravity(0.0f, -9.81f, 0.0f);
-    const std::string path = "Physics Settings";
-    if (Resources::Exists(path)) {
-        const JsonReader r = Resources::Reader(path);
-        gravity = r.Vec3("gravity", gravity);
-        if (r.Has("layers")) {
-            const std::vector<std::string> names = r.StringArray("layers");
-            if (names.size() > static_cast<std::size_t>(Layers::kCount))
-                r.Fail("layers", "has more than 32 names");
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                for (std::size_t j = 0; j < i; ++j)
-                    if (!names[i].empty() && names[i] == names[j])
-                        r.Fail("layers", "names \"" + names[i] + "\" twice");
-            }
-            Layers::ClearNames();
-            for (std::size_t i = 0; i < names.size(); ++i)
-                Layers::SetName(static_cast<int>(i), names[i]);
-        }
-        if (r.Has("ignoreCollisions")) {
-            const nlohmann::json& list = r.Raw()["ignoreCollisions"];
-            if (!list.is_array())
-                r.Fail("ignoreCollisions", "must be a list of layer-name pairs");
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const std::string field = "ignoreCollisions[" + std::to_string(i) + "]";
-                const nlohmann::json& e = list[i];
-                if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
-                    r.Fail(field, "must be a pair of layer names");
-                const int a = Layers::NameToLayer(e[0].get<std::string>());
-                const int b = Layers::NameToLayer(e[1].get<std::string>());
-                if (a < 0)
-                    r.Fail(field, "names no layer \"" + e[0].get<std::string>() + "\"");
-                if (b < 0)
-                    r.Fail(field, "names no layer \"" + e[1].get<std::string>() + "\"");
-                Layers::SetCollides(a, b, false);
-            }
-        }
-    } else {
-        Layers::SetCollides(Layers::NameToLayer("Ignore Unit"), Layers::NameToLayer("Unit"), false);
-        Layers::SetCollides(Layers::NameToLayer("UnitBall"), Layers::NameToLayer("Unit"), false);
-    }
-    world.setGravity(ToBt(gravity));
+    const PhysicsSettings settings = PhysicsSettings::Load();
+    settings.ApplyLayers();
+    world.setGravity(ToBt(settings.gravity));
 }
 
 }  // namespace
