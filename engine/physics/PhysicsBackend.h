@@ -80,7 +80,8 @@ struct PhysicsSystem::Impl {
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
     void AddBody(Rigidbody* b);
-    void RemoveBody(Rigidbody* b);
+    // Its colliders join the next body up (or stand still) unless the body is being freed.
+    void RemoveBody(Rigidbody* b, bool reattach = true);
     // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
     void RebuildBody(Rigidbody* b);
 

@@ -170,10 +170,11 @@ PhysicsSystem::Impl::~Impl() {
 }
 
 Rigidbody* PhysicsSystem::Impl::FindBody(const Collider* c) const {
-    for (const Node* n = &c->GetNode(); n; n = n->Parent())
-        for (Rigidbody* b : n->GetComponents<Rigidbody>())
-            if (b->inWorld_ && b->backend_->owner == this)
-                return b;
+    for (const Node* n = &c->GetNode(); n; n = n->Parent()) {
+        Rigidbody* b = n->GetComponent<Rigidbody>();
+        if (b && b->inWorld_ && b->backend_->owner == this)
+            return b;
+    }
     return nullptr;
 }
 
@@ -285,7 +286,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     }
 }
 
-void PhysicsSystem::Impl::RemoveBody(Rigidbody* b) {
+void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     Rigidbody::Backend& be = *b->backend_;
     world->removeRigidBody(be.body.get());
     b->inWorld_ = false;
@@ -298,6 +299,8 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b) {
     be.compound.reset();
     be.owner = nullptr;
     // They belong to a body further up now, or stand still.
+    if (!reattach)
+        return;
     for (Collider* c : mine)
         if (c->IsActiveAndEnabled())
             AddCollider(c);
@@ -471,6 +474,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         be.stepVelocity = ToGlm(body->getLinearVelocity());
     }
 
+    std::vector<Collider*> rehome;
     for (Collider* c : colliders) {
         Collider::Backend& be = *c->backend_;
         if (!be.object)
@@ -479,6 +483,11 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         if (!c->body_ && rev == be.revision)
             continue;
         be.revision = rev;
+        if (!c->body_ && FindBody(c)) {
+            // Moved under a body since it was added.
+            rehome.push_back(c);
+            continue;
+        }
         if (!Near(AbsScale(c->GetNode()), be.shapeScale, 1e-5f)) {
             world->removeCollisionObject(be.object.get());
             be.shapeScale = AbsScale(c->GetNode());
@@ -491,6 +500,10 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             be.object->setWorldTransform(ColliderWorldPose(*c));
         }
         world->updateSingleAabb(be.object.get());
+    }
+    for (Collider* c : rehome) {
+        RemoveCollider(c);
+        AddCollider(c);
     }
 }
 

@@ -239,3 +239,30 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheirBodyAndMoveWithIt) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+TEST_F(PhysicsTest, AStaticColliderMovedUnderABodyJoinsIt) {
+    engine::Node* box = StaticBox("Box", {0, 5, 0}, glm::vec3(1.0f));
+    engine::Rigidbody* body = Body<engine::SphereCollider>("Ball", {3, 5, 0}, 0.5f);
+    box->SetParent(&body->GetNode());
+    Steps(1);
+    EXPECT_EQ(box->GetComponent<engine::Collider>()->AttachedRigidbody(), body);
+    Steps(10);
+    EXPECT_LT(box->Position().y, 4.9f) << "it falls with its body";
+}
+
+TEST_F(PhysicsTest, DestroyingABodyNodeWithItsCollidersIsClean) {
+    Ground();
+    engine::Rigidbody* body = Body<engine::BoxCollider>("Crate", {0, 0.5f, 0}, glm::vec3(1.0f));
+    body->GetNode().CreateChild("Lid")->AddComponent<engine::BoxCollider>(glm::vec3(0.5f));
+    Steps(5);
+    engine::Destroy(&body->GetNode());
+    Steps(5);
+    EXPECT_FALSE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.4f));
+    EXPECT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 6.0f));
+}
+
+}  // namespace
+}  // namespace velmora_test
