@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,12 +70,45 @@ struct PhysicsSystem::Impl {
         std::uint64_t a, b;
         auto operator<=>(const PairKey&) const = default;
     };
+    // Two colliders touching in one step; its contacts sit in that step's contact store.
     struct Pair {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // normals towards a
+        std::uint32_t first = 0, count = 0;  // normals point towards a
     };
-    std::map<PairKey, Pair> touching;  // as of the last step
+    enum class Phase { Enter, Stay, Exit };
+    struct Transition {
+        Phase phase;
+        bool previous;  // the pair is in the previous step's list
+        std::size_t index;
+    };
+    struct Found {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        ContactPoint point;
+    };
+    // Sorted by key; the previous step's and this step's, swapped each step. The buffers
+    // keep their capacity so a steady step allocates nothing here.
+    std::vector<Pair> touching, current;
+    std::vector<ContactPoint> touchingContacts, currentContacts;
+    std::vector<Found> found;
+    std::vector<Transition> events;
+    std::vector<Ref<Component>> receivers;
+    Collision record;
+    std::vector<Rigidbody*> bodyScratch;
+    struct WriteItem {
+        int depth;
+        std::size_t order;  // place in `bodies`
+        Rigidbody* body;
+    };
+    std::vector<WriteItem> writeOrder;
+    bool dispatching = false;
+    bool stepping = false;
+
+    void Deliver(Phase phase, const Pair& pair, const std::vector<ContactPoint>& store, bool sideA);
 
     // Collider and body membership.
     void AddCollider(Collider* c);

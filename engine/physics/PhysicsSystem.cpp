@@ -253,8 +253,8 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     be.shape.reset();
     be.childIndex = -1;
     be.owner = nullptr;
-    std::erase_if(touching,
-                  [c](const auto& kv) { return kv.second.a.Get() == c || kv.second.b.Get() == c; });
+    if (!dispatching)
+        std::erase_if(touching, [c](const Pair& p) { return p.a.Get() == c || p.b.Get() == c; });
 }
 
 void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
@@ -414,8 +414,8 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
 // ---- the step -------------------------------------------------------------------------
 
 void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
-    const std::vector<Rigidbody*> list = bodies;
-    for (Rigidbody* b : list) {
+    bodyScratch.assign(bodies.begin(), bodies.end());
+    for (Rigidbody* b : bodyScratch) {
         if (!b->inWorld_)
             continue;
         Node& node = b->GetNode();
@@ -534,42 +534,43 @@ bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
 }
 
-enum class Phase { Enter, Stay, Exit };
+}  // namespace
 
-// The components on the collider's node, then on its body's node when that is another.
-std::vector<Ref<Component>> Receivers(Collider& c) {
-    std::vector<Ref<Component>> out;
-    auto add = [&out](Node& n) {
+void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
+                                  const std::vector<ContactPoint>& store, bool sideA) {
+    Collider& self = sideA ? *pair.a : *pair.b;
+    const Ref<Collider>& otherRef = sideA ? pair.b : pair.a;
+    // The components on the collider's node, then on its body's node when that is another.
+    std::vector<Ref<Component>> list;
+    list.swap(receivers);
+    list.clear();
+    auto add = [&list](Node& n) {
         for (std::size_t i = 0; i < n.ComponentCount(); ++i)
-            out.emplace_back(n.ComponentAt(i));
+            list.emplace_back(n.ComponentAt(i));
     };
-    add(c.GetNode());
-    if (Rigidbody* b = c.AttachedRigidbody(); b && b->NodePtr() != c.NodePtr())
+    add(self.GetNode());
+    if (Rigidbody* b = self.AttachedRigidbody(); b && b->NodePtr() != self.NodePtr())
         add(b->GetNode());
-    return out;
-}
 
-void Deliver(Phase phase, bool trigger, Collider& self, const Ref<Collider>& otherRef,
-             const std::vector<ContactPoint>& contacts, float normalSign) {
-    const std::vector<Ref<Component>> receivers = Receivers(self);
-    Collision record;
-    if (!trigger) {
+    if (!pair.trigger) {
         Collider* other = otherRef.Get();
         record.collider = other;
         record.rigidbody = other->AttachedRigidbody();
         record.thisCollider = &self;
-        record.relativeVelocity =
-            PhysicsSystem::Impl::StepVelocity(other) - PhysicsSystem::Impl::StepVelocity(&self);
-        record.contacts = contacts;
-        for (ContactPoint& p : record.contacts)
-            p.normal *= normalSign;
+        record.relativeVelocity = StepVelocity(other) - StepVelocity(&self);
+        record.contacts.assign(store.begin() + pair.first, store.begin() + pair.first + pair.count);
+        if (!sideA)
+            for (ContactPoint& p : record.contacts)
+                p.normal = -p.normal;
     }
-    for (const Ref<Component>& r : receivers) {
+    // Callbacks may destroy either side or the receivers: everything is looked up again.
+    const Collision& rec = record;
+    for (const Ref<Component>& r : list) {
         Component* comp = r.Get();
         Collider* other = otherRef.Get();
         if (!comp || !other || !comp->IsActiveAndEnabled())
             continue;
-        if (trigger) {
+        if (pair.trigger) {
             if (phase == Phase::Enter)
                 comp->OnTriggerEnter(*other);
             if (phase == Phase::Stay)
@@ -578,25 +579,23 @@ void Deliver(Phase phase, bool trigger, Collider& self, const Ref<Collider>& oth
                 comp->OnTriggerExit(*other);
         } else {
             if (phase == Phase::Enter)
-                comp->OnCollisionEnter(record);
+                comp->OnCollisionEnter(rec);
             if (phase == Phase::Stay)
-                comp->OnCollisionStay(record);
+                comp->OnCollisionStay(rec);
             if (phase == Phase::Exit)
-                comp->OnCollisionExit(record);
+                comp->OnCollisionExit(rec);
         }
     }
+    list.clear();
+    receivers.swap(list);
 }
 
-}  // namespace
-
 void PhysicsSystem::Impl::FindAndDispatchContacts() {
-    std::map<PairKey, Pair> now;
+    found.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        if (points == 0)
-            continue;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* a = Resolve(m->getBody0(), pt.m_index0);
@@ -616,60 +615,69 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
                 std::swap(a, b);
                 sign = -1.0f;
             }
-            Pair& pair = now[PairKey{a->Serial(), b->Serial()}];
-            if (!pair.a) {
-                pair.a = a;
-                pair.b = b;
-                pair.trigger = trigger;
-            }
-            if (!trigger) {
-                const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                pair.contacts.push_back({ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d});
-            }
+            const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            found.push_back({PairKey{a->Serial(), b->Serial()}, a, b, trigger,
+                             ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
+        }
+    }
+    // Plain sort: a stable one would allocate, and the order is the same for the same input.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
+    current.clear();
+    currentContacts.clear();
+    for (const Found& f : found) {
+        if (current.empty() || current.back().key != f.key) {
+            Pair p;
+            p.key = f.key;
+            p.a = f.a;
+            p.b = f.b;
+            p.trigger = f.trigger;
+            p.first = static_cast<std::uint32_t>(currentContacts.size());
+            current.push_back(std::move(p));
+        }
+        if (!f.trigger) {
+            currentContacts.push_back(f.point);
+            ++current.back().count;
         }
     }
 
-    struct Transition {
-        Phase phase;
-        Pair pair;
-    };
-    std::vector<Transition> events;
-    auto p = touching.begin();
-    auto n = now.begin();
-    while (p != touching.end() || n != now.end()) {
-        if (n == now.end() || (p != touching.end() && p->first < n->first)) {
-            events.push_back({Phase::Exit, p->second});
-            ++p;
-        } else if (p == touching.end() || n->first < p->first) {
-            events.push_back({Phase::Enter, n->second});
-            ++n;
+    events.clear();
+    std::size_t p = 0, n = 0;
+    while (p < touching.size() || n < current.size()) {
+        if (n == current.size() || (p < touching.size() && touching[p].key < current[n].key)) {
+            events.push_back({Phase::Exit, true, p++});
+        } else if (p == touching.size() || current[n].key < touching[p].key) {
+            events.push_back({Phase::Enter, false, n++});
         } else {
-            events.push_back({Phase::Stay, n->second});
+            events.push_back({Phase::Stay, false, n++});
             ++p;
-            ++n;
         }
     }
-    touching = std::move(now);
 
-    for (const Transition& e : events) {
-        const Pair& pr = e.pair;
-        auto live = [](const Ref<Collider>& c) { return c.Get() && c->inWorld_; };
+    dispatching = true;
+    auto live = [](const Ref<Collider>& c) { return c.Get() && c->inWorld_; };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Transition e = events[i];
+        const Pair& pr = e.previous ? touching[e.index] : current[e.index];
+        const std::vector<ContactPoint>& store = e.previous ? touchingContacts : currentContacts;
         if (!live(pr.a) || !live(pr.b))
             continue;
-        Deliver(e.phase, pr.trigger, *pr.a, pr.b, pr.contacts, 1.0f);
+        Deliver(e.phase, pr, store, true);
         if (!live(pr.a) || !live(pr.b))
             continue;
-        Deliver(e.phase, pr.trigger, *pr.b, pr.a, pr.contacts, -1.0f);
+        Deliver(e.phase, pr, store, false);
     }
+    dispatching = false;
+    std::swap(touching, current);
+    std::swap(touchingContacts, currentContacts);
+    // Pairs whose collider left the world during the callbacks start afresh if it returns.
+    std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
 }
 
 void PhysicsSystem::Impl::WriteBack() {
-    struct Item {
-        Rigidbody* body;
-        int depth;
-    };
-    std::vector<Item> items;
-    for (Rigidbody* b : bodies) {
+    writeOrder.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* b = bodies[i];
         if (b->isKinematic_)
             continue;
         // Moved from outside since the sync (a contact callback): that write wins and
@@ -679,21 +687,21 @@ void PhysicsSystem::Impl::WriteBack() {
         int depth = 0;
         for (const Node* n = b->GetNode().Parent(); n; n = n->Parent())
             ++depth;
-        items.push_back({b, depth});
+        writeOrder.push_back({depth, i, b});
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& x, const Item& y) { return x.depth < y.depth; });
-    for (const Item& it : items) {
-        Rigidbody* b = it.body;
-        const btTransform& t = b->backend_->body->getWorldTransform();
+    // Parents first, so a child body's own pose is the one that stays.
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const WriteItem& x, const WriteItem& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (const WriteItem& it : writeOrder) {
+        const btTransform& t = it.body->backend_->body->getWorldTransform();
         const glm::quat rot = glm::normalize(ToGlm(t.getRotation()));
-        b->GetNode().SetPositionAndRotation(ToGlm(t.getOrigin()) - rot * b->backend_->comOffset,
-                                            rot);
+        it.body->GetNode().SetPositionAndRotation(
+            ToGlm(t.getOrigin()) - rot * it.body->backend_->comOffset, rot);
     }
-    for (const Item& it : items) {
-        Rigidbody* b = it.body;
-        b->backend_->revision = b->GetNode().TransformRevision();
-        for (Collider* c : b->colliders_)
+    for (const WriteItem& it : writeOrder) {
+        it.body->backend_->revision = it.body->GetNode().TransformRevision();
+        for (Collider* c : it.body->colliders_)
             c->backend_->revision = c->GetNode().TransformRevision();
     }
 }
@@ -731,12 +739,15 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::Step(float dt) {
-    if (dt <= 0.0f)
+    // A step asked for from inside a contact callback would re-enter the world.
+    if (dt <= 0.0f || impl_->stepping)
         return;
+    impl_->stepping = true;
     impl_->SyncBeforeStep(dt);
     impl_->world->stepSimulation(dt, 0);
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
+    impl_->stepping = false;
 }
 
 }  // namespace engine
