@@ -266,3 +266,77 @@ TEST_F(PhysicsTest, DestroyingABodyNodeWithItsCollidersIsClean) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+using namespace engine;
+
+// Steers as the racers do: a target heading by MoveRotation and a drive velocity along
+// it, both written every rendered frame.
+struct Steer : Component {
+    float yaw = 30.0f;
+    void Update() override {
+        auto* body = GetNode().GetComponent<Rigidbody>();
+        const glm::quat heading = EulerToQuat({0, yaw, 0});
+        body->MoveRotation(heading);
+        body->SetVelocity(heading * glm::vec3(0, 0, 6));
+    }
+};
+
+TEST_F(PhysicsTest, MoveRotationTurnsAFrozenBodyAndTheDriveFollowsTheHeading) {
+    Ground(0.0f, 200.0f);
+    Rigidbody* body = Body<CapsuleCollider>("Racer", {0, 1.0f, 0}, 0.5f, 2.0f);
+    body->SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationZ);
+    body->GetNode().AddComponent<Steer>();
+    for (int i = 0; i < 120; ++i)
+        app.Tick(app.FrameStep());
+    Node& n = body->GetNode();
+    EXPECT_NEAR(n.EulerAngles().y, 30.0f, 0.1f);
+    const glm::vec3 p = n.Position();
+    EXPECT_NEAR(std::atan2(p.x, p.z), glm::radians(30.0f), 0.01f) << "it ran along +z turned to +x";
+    EXPECT_GT(glm::dot(n.Up(), glm::vec3(0, 1, 0)), 0.999f);
+}
+
+// Sends whatever enters back to the start, as a respawn does.
+struct Respawner : Component {
+    void OnTriggerEnter(Collider& other) override {
+        other.AttachedRigidbody()->GetNode().SetPosition({0, 10, -20});
+    }
+};
+
+TEST_F(PhysicsTest, ANodeMovedInsideACallbackIsNotOverwrittenByTheStep) {
+    Node* zone = CreateNode("DeathZone");
+    zone->SetPosition({0, 0, 5});
+    zone->AddComponent<BoxCollider>(glm::vec3(10, 10, 1))->SetIsTrigger(true);
+    zone->AddComponent<Respawner>();
+    Rigidbody* body = Body<SphereCollider>("Racer", {0, 0, 0}, 0.5f);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 10});
+    Steps(30);
+    EXPECT_LT(body->Position().z, 0.0f);
+    EXPECT_GT(body->Position().y, 9.0f);
+}
+
+TEST_F(PhysicsTest, ScalingANodeResizesItsColliders) {
+    Node* box = StaticBox("Box", {0, 0, 5}, glm::vec3(2.0f));
+    Rigidbody* body = Body<BoxCollider>("Crate", {0, 0, 10}, glm::vec3(2.0f));
+    body->SetIsKinematic(true);
+    Steps(1);
+    auto edge = [](float z) { return Physics::Raycast({0.8f, 5, z}, {0, -1, 0}, 10); };
+    EXPECT_TRUE(edge(5));
+    EXPECT_TRUE(edge(10));
+    box->SetLocalScale(glm::vec3(0.5f));
+    body->GetNode().SetLocalScale(glm::vec3(0.5f));
+    Steps(1);
+    EXPECT_FALSE(edge(5));
+    EXPECT_FALSE(edge(10));
+    EXPECT_TRUE(Physics::Raycast({0.4f, 5, 10}, {0, -1, 0}, 10));
+    body->GetNode().SetLocalScale(glm::vec3(0.0f));  // shrunk away, as a scored racer is
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0.1f, 5, 10}, {0, -1, 0}, 10));
+}
+
+}  // namespace
+}  // namespace velmora_test
