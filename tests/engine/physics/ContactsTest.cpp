@@ -164,3 +164,48 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAndReenablingEntersAgain) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+using namespace engine;
+
+TEST_F(PhysicsTest, TriggersCarriedByBodiesMeetStaticVolumesAndSolids) {
+    struct Case {
+        bool kinematic;
+        bool otherIsTrigger;
+    };
+    const Case cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kinematic ? "kinematic" : "dynamic") +
+                     (c.otherIsTrigger ? " into a trigger" : " into a solid"));
+        Node* hoop = CreateNode("Hoop");
+        hoop->SetPosition({x, 0, 3});
+        hoop->AddComponent<BoxCollider>(glm::vec3(1.0f))->SetIsTrigger(c.otherIsTrigger);
+        auto* hoopRec = hoop->AddComponent<ContactRecorder>();
+        Node* ball = CreateNode("Ball");
+        ball->SetPosition({x, 0, 0});
+        ball->AddComponent<SphereCollider>(0.25f)->SetIsTrigger(true);
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetIsKinematic(c.kinematic);
+        auto* ballRec = ball->AddComponent<ContactRecorder>();
+        for (int i = 1; i <= 30; ++i) {
+            if (c.kinematic)
+                ball->SetPosition({x, 0, 0.2f * i});
+            else
+                body->SetVelocity({0, 0, 10});
+            Steps(1);
+        }
+        EXPECT_EQ(hoopRec->triggerEnter, 1);
+        EXPECT_EQ(hoopRec->triggerExit, 1);
+        EXPECT_EQ(ballRec->triggerEnter, 1);
+        EXPECT_EQ(ballRec->collisionEnter, 0);
+        EXPECT_GT(ball->Position().z, 5.0f) << "nothing stops a trigger";
+        x += 10;
+    }
+}
+
+}  // namespace
+}  // namespace velmora_test
