@@ -16,7 +16,8 @@ constexpr double kDefaultHeadlessSeconds = 300.0;
 }
 
 std::filesystem::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "velmora";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "velmora";
     return std::filesystem::current_path() / "velmora-data";
@@ -26,8 +27,10 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     engine::AppConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
-    if (!options.assetsDir.empty()) config.assetsDir = options.assetsDir;
-    config.saveDir = options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
+    if (!options.assetsDir.empty())
+        config.assetsDir = options.assetsDir;
+    config.saveDir =
+        options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
@@ -56,7 +59,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         return parsed.exitCode;
     }
     if (!options.headless) {
-        std::cerr << "velmora: the game window is not available in this build yet; run with --headless\n";
+        std::cerr
+            << "velmora: the game window is not available in this build yet; run with --headless\n";
         return 2;
     }
     // OpenAL reads this before its first call: headless runs never open a sound device.
