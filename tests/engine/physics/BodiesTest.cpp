@@ -340,3 +340,21 @@ TEST_F(PhysicsTest, ScalingANodeResizesItsColliders) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+TEST_F(PhysicsTest, ABodyAddedBeforeItsCollidersTakesThemOn) {
+    Ground();
+    engine::Node* n = engine::CreateNode("Crate");
+    n->SetPosition({0, 3, 0});
+    auto* body = n->AddComponent<engine::Rigidbody>();
+    auto* box = n->AddComponent<engine::BoxCollider>(glm::vec3(1.0f));
+    EXPECT_EQ(box->AttachedRigidbody(), body);
+    ASSERT_EQ(body->Colliders().size(), 1u);
+    Steps(100);
+    EXPECT_NEAR(n->Position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace velmora_test

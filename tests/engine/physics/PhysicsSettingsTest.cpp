@@ -1,6 +1,10 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/JsonReader.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -58,6 +62,32 @@ TEST(PhysicsSettings, BadValuesNameTheField) {
             EXPECT_EQ(e.Field(), c.field);
         }
     }
+}
+
+}  // namespace
+}  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+TEST(PhysicsSettings, AMalformedAssetFileIsReportedByName) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / "velmora-physics-settings-test";
+    std::filesystem::create_directories(root / "Resources");
+    std::ofstream(root / "Resources" / "Physics Settings.json") << R"({"gravity": [0, -9.81]})";
+    const std::filesystem::path previous = engine::Resources::AssetsRoot();
+    engine::Resources::SetAssetsRoot(root);
+    engine::Resources::ClearCache();
+    try {
+        PhysicsSettings::Load();
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(e.File().find("Physics Settings.json"), std::string::npos);
+        EXPECT_EQ(e.Field(), "gravity");
+    }
+    engine::Resources::SetAssetsRoot(previous);
+    engine::Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
