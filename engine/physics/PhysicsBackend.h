@@ -36,6 +36,7 @@ struct Collider::Backend {
     glm::vec3 shapeScale{1.0f};
     std::uint64_t revision = 0;
     int childIndex = -1;                             // in the body's compound
+    int layer = 0;                                   // as the broadphase last saw it
     btTransform local = btTransform::getIdentity();  // relative to the body, for children
 };
 
@@ -47,6 +48,7 @@ struct Rigidbody::Backend {
     ObjectTag tag;
     glm::vec3 comOffset{0.0f};  // centre of mass from the node origin, world-rotated frame
     std::uint64_t revision = 0;
+    int layer = 0;                  // as the broadphase last saw it
     std::vector<Collider*> solids;  // compound child order
     glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
     bool hasSolid = false;

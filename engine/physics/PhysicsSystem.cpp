@@ -231,6 +231,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
         o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
+    be.layer = c->GetNode().Layer();
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
 }
@@ -361,6 +362,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     }
     world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     be.revision = node.TransformRevision();
+    be.layer = node.Layer();
     for (Collider* c : b->colliders_)
         c->backend_->revision = c->GetNode().TransformRevision();
 }
@@ -427,7 +429,8 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         b->pendingRotation_.reset();
 
         Rigidbody::Backend& be = *b->backend_;
-        bool rebuild = false;
+        // A new layer needs new broadphase pairs.
+        bool rebuild = node.Layer() != be.layer;
         for (Collider* c : be.solids) {
             const std::uint64_t rev = c->GetNode().TransformRevision();
             if (rev == c->backend_->revision)
@@ -480,6 +483,10 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         if (!be.object)
             continue;
         const std::uint64_t rev = c->GetNode().TransformRevision();
+        if (c->GetNode().Layer() != be.layer) {
+            rehome.push_back(c);
+            continue;
+        }
         if (!c->body_ && rev == be.revision)
             continue;
         be.revision = rev;

@@ -209,3 +209,20 @@ TEST_F(PhysicsTest, TriggersCarriedByBodiesMeetStaticVolumesAndSolids) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+TEST_F(PhysicsTest, ChangingALayerAtRunTimeChangesWhatCollides) {
+    Node* floor = StaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4}, "Ground");
+    Rigidbody* body = Body<SphereCollider>("Racer", {0, 0.5f, 0}, 0.5f);
+    body->GetNode().SetLayer(Layers::NameToLayer("Unit"));
+    Steps(20);
+    EXPECT_NEAR(body->Position().y, 0.5f, 0.05f);
+    floor->SetLayer(Layers::NameToLayer("Ignore Unit"));
+    Steps(20);
+    EXPECT_LT(body->Position().y, 0.0f) << "the floor no longer holds a unit";
+}
+
+}  // namespace
+}  // namespace velmora_test
