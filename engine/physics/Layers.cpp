@@ -10,11 +10,13 @@ Layers::State& Layers::Get() {
     static State state = [] {
         State s;
         s.matrix.fill(0xffffffffu);
-        const char* names[] = {"Default", "Ground", "Obstacle", "Ignore Unit", "Unit", "UnitBall"};
-        for (int i = 0; i < 6; ++i)
-            s.names[i] = names[i];
         return s;
     }();
+    static bool named = false;
+    if (!named) {
+        named = true;
+        Reset();
+    }
     return state;
 }
 
@@ -22,6 +24,7 @@ void Layers::Reset() {
     State& s = Get();
     s.names = {};
     s.matrix.fill(0xffffffffu);
+    // The built-in names; the settings asset normally replaces them.
     const char* names[] = {"Default", "Ground", "Obstacle", "Ignore Unit", "Unit", "UnitBall"};
     for (int i = 0; i < 6; ++i)
         s.names[i] = names[i];

@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,6 +36,7 @@ struct Collider::Backend {
     glm::vec3 shapeScale{1.0f};
     std::uint64_t revision = 0;
     int childIndex = -1;                             // in the body's compound
+    int layer = 0;                                   // as the broadphase last saw it
     btTransform local = btTransform::getIdentity();  // relative to the body, for children
 };
 
@@ -46,7 +48,9 @@ struct Rigidbody::Backend {
     ObjectTag tag;
     glm::vec3 comOffset{0.0f};  // centre of mass from the node origin, world-rotated frame
     std::uint64_t revision = 0;
+    int layer = 0;                  // as the broadphase last saw it
     std::vector<Collider*> solids;  // compound child order
+    glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
     bool hasSolid = false;
 };
 
@@ -68,18 +72,52 @@ struct PhysicsSystem::Impl {
         std::uint64_t a, b;
         auto operator<=>(const PairKey&) const = default;
     };
+    // Two colliders touching in one step; its contacts sit in that step's contact store.
     struct Pair {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // normals towards a
+        std::uint32_t first = 0, count = 0;  // normals point towards a
     };
-    std::map<PairKey, Pair> touching;  // as of the last step
+    enum class Phase { Enter, Stay, Exit };
+    struct Transition {
+        Phase phase;
+        bool previous;  // the pair is in the previous step's list
+        std::size_t index;
+    };
+    struct Found {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        ContactPoint point;
+    };
+    // Sorted by key; the previous step's and this step's, swapped each step. The buffers
+    // keep their capacity so a steady step allocates nothing here.
+    std::vector<Pair> touching, current;
+    std::vector<ContactPoint> touchingContacts, currentContacts;
+    std::vector<Found> found;
+    std::vector<Transition> events;
+    std::vector<Ref<Component>> receivers;
+    Collision record;
+    std::vector<Rigidbody*> bodyScratch;
+    struct WriteItem {
+        int depth;
+        std::size_t order;  // place in `bodies`
+        Rigidbody* body;
+    };
+    std::vector<WriteItem> writeOrder;
+    bool dispatching = false;
+    bool stepping = false;
+
+    void Deliver(Phase phase, const Pair& pair, const std::vector<ContactPoint>& store, bool sideA);
 
     // Collider and body membership.
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
     void AddBody(Rigidbody* b);
-    void RemoveBody(Rigidbody* b);
+    // Its colliders join the next body up (or stand still) unless the body is being freed.
+    void RemoveBody(Rigidbody* b, bool reattach = true);
     // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
     void RebuildBody(Rigidbody* b);
 
@@ -90,6 +128,7 @@ struct PhysicsSystem::Impl {
 
     // The collider behind one side of a contact or a ray hit (child index for bodies).
     static Collider* Resolve(const btCollisionObject* o, int index);
+    static glm::vec3 StepVelocity(const Collider* c);
 
     void SyncBeforeStep(float dt);
     void FindAndDispatchContacts();

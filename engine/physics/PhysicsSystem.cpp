@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -169,10 +170,11 @@ PhysicsSystem::Impl::~Impl() {
 }
 
 Rigidbody* PhysicsSystem::Impl::FindBody(const Collider* c) const {
-    for (const Node* n = &c->GetNode(); n; n = n->Parent())
-        for (Rigidbody* b : n->GetComponents<Rigidbody>())
-            if (b->inWorld_ && b->backend_->owner == this)
-                return b;
+    for (const Node* n = &c->GetNode(); n; n = n->Parent()) {
+        Rigidbody* b = n->GetComponent<Rigidbody>();
+        if (b && b->inWorld_ && b->backend_->owner == this)
+            return b;
+    }
     return nullptr;
 }
 
@@ -229,6 +231,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
         o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
+    be.layer = c->GetNode().Layer();
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
 }
@@ -251,8 +254,8 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     be.shape.reset();
     be.childIndex = -1;
     be.owner = nullptr;
-    std::erase_if(touching,
-                  [c](const auto& kv) { return kv.second.a.Get() == c || kv.second.b.Get() == c; });
+    if (!dispatching)
+        std::erase_if(touching, [c](const Pair& p) { return p.a.Get() == c || p.b.Get() == c; });
 }
 
 void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
@@ -284,7 +287,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     }
 }
 
-void PhysicsSystem::Impl::RemoveBody(Rigidbody* b) {
+void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     Rigidbody::Backend& be = *b->backend_;
     world->removeRigidBody(be.body.get());
     b->inWorld_ = false;
@@ -297,6 +300,8 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b) {
     be.compound.reset();
     be.owner = nullptr;
     // They belong to a body further up now, or stand still.
+    if (!reattach)
+        return;
     for (Collider* c : mine)
         if (c->IsActiveAndEnabled())
             AddCollider(c);
@@ -357,6 +362,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     }
     world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     be.revision = node.TransformRevision();
+    be.layer = node.Layer();
     for (Collider* c : b->colliders_)
         c->backend_->revision = c->GetNode().TransformRevision();
 }
@@ -410,8 +416,8 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
 // ---- the step -------------------------------------------------------------------------
 
 void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
-    const std::vector<Rigidbody*> list = bodies;
-    for (Rigidbody* b : list) {
+    bodyScratch.assign(bodies.begin(), bodies.end());
+    for (Rigidbody* b : bodyScratch) {
         if (!b->inWorld_)
             continue;
         Node& node = b->GetNode();
@@ -423,7 +429,8 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         b->pendingRotation_.reset();
 
         Rigidbody::Backend& be = *b->backend_;
-        bool rebuild = false;
+        // A new layer needs new broadphase pairs.
+        bool rebuild = node.Layer() != be.layer;
         for (Collider* c : be.solids) {
             const std::uint64_t rev = c->GetNode().TransformRevision();
             if (rev == c->backend_->revision)
@@ -467,16 +474,27 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             if (ang < 1.0f)
                 body->setAngularVelocity(body->getAngularVelocity() * ang);
         }
+        be.stepVelocity = ToGlm(body->getLinearVelocity());
     }
 
+    std::vector<Collider*> rehome;
     for (Collider* c : colliders) {
         Collider::Backend& be = *c->backend_;
         if (!be.object)
             continue;
         const std::uint64_t rev = c->GetNode().TransformRevision();
+        if (c->GetNode().Layer() != be.layer) {
+            rehome.push_back(c);
+            continue;
+        }
         if (!c->body_ && rev == be.revision)
             continue;
         be.revision = rev;
+        if (!c->body_ && FindBody(c)) {
+            // Moved under a body since it was added.
+            rehome.push_back(c);
+            continue;
+        }
         if (!Near(AbsScale(c->GetNode()), be.shapeScale, 1e-5f)) {
             world->removeCollisionObject(be.object.get());
             be.shapeScale = AbsScale(c->GetNode());
@@ -489,6 +507,10 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             be.object->setWorldTransform(ColliderWorldPose(*c));
         }
         world->updateSingleAabb(be.object.get());
+    }
+    for (Collider* c : rehome) {
+        RemoveCollider(c);
+        AddCollider(c);
     }
 }
 
@@ -508,51 +530,54 @@ Collider* PhysicsSystem::Impl::Resolve(const btCollisionObject* o, int index) {
     return solids.size() == 1 ? solids.front() : nullptr;
 }
 
+glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
+    const Rigidbody* b = c->AttachedRigidbody();
+    return b ? b->backend_->stepVelocity : glm::vec3(0.0f);
+}
+
 namespace {
 
 bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
 }
 
-glm::vec3 BodyVelocity(const Collider* c) {
-    return c->AttachedRigidbody() ? c->AttachedRigidbody()->Velocity() : glm::vec3(0.0f);
-}
+}  // namespace
 
-enum class Phase { Enter, Stay, Exit };
-
-// The components on the collider's node, then on its body's node when that is another.
-std::vector<Ref<Component>> Receivers(Collider& c) {
-    std::vector<Ref<Component>> out;
-    auto add = [&out](Node& n) {
+void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
+                                  const std::vector<ContactPoint>& store, bool sideA) {
+    Collider& self = sideA ? *pair.a : *pair.b;
+    const Ref<Collider>& otherRef = sideA ? pair.b : pair.a;
+    // The components on the collider's node, then on its body's node when that is another.
+    std::vector<Ref<Component>> list;
+    list.swap(receivers);
+    list.clear();
+    auto add = [&list](Node& n) {
         for (std::size_t i = 0; i < n.ComponentCount(); ++i)
-            out.emplace_back(n.ComponentAt(i));
+            list.emplace_back(n.ComponentAt(i));
     };
-    add(c.GetNode());
-    if (Rigidbody* b = c.AttachedRigidbody(); b && b->NodePtr() != c.NodePtr())
+    add(self.GetNode());
+    if (Rigidbody* b = self.AttachedRigidbody(); b && b->NodePtr() != self.NodePtr())
         add(b->GetNode());
-    return out;
-}
 
-void Deliver(Phase phase, bool trigger, Collider& self, const Ref<Collider>& otherRef,
-             const std::vector<ContactPoint>& contacts, float normalSign) {
-    const std::vector<Ref<Component>> receivers = Receivers(self);
-    Collision record;
-    if (!trigger) {
+    if (!pair.trigger) {
         Collider* other = otherRef.Get();
         record.collider = other;
         record.rigidbody = other->AttachedRigidbody();
         record.thisCollider = &self;
-        record.relativeVelocity = BodyVelocity(other) - BodyVelocity(&self);
-        record.contacts = contacts;
-        for (ContactPoint& p : record.contacts)
-            p.normal *= normalSign;
+        record.relativeVelocity = StepVelocity(other) - StepVelocity(&self);
+        record.contacts.assign(store.begin() + pair.first, store.begin() + pair.first + pair.count);
+        if (!sideA)
+            for (ContactPoint& p : record.contacts)
+                p.normal = -p.normal;
     }
-    for (const Ref<Component>& r : receivers) {
+    // Callbacks may destroy either side or the receivers: everything is looked up again.
+    const Collision& rec = record;
+    for (const Ref<Component>& r : list) {
         Component* comp = r.Get();
         Collider* other = otherRef.Get();
         if (!comp || !other || !comp->IsActiveAndEnabled())
             continue;
-        if (trigger) {
+        if (pair.trigger) {
             if (phase == Phase::Enter)
                 comp->OnTriggerEnter(*other);
             if (phase == Phase::Stay)
@@ -561,25 +586,23 @@ void Deliver(Phase phase, bool trigger, Collider& self, const Ref<Collider>& oth
                 comp->OnTriggerExit(*other);
         } else {
             if (phase == Phase::Enter)
-                comp->OnCollisionEnter(record);
+                comp->OnCollisionEnter(rec);
             if (phase == Phase::Stay)
-                comp->OnCollisionStay(record);
+                comp->OnCollisionStay(rec);
             if (phase == Phase::Exit)
-                comp->OnCollisionExit(record);
+                comp->OnCollisionExit(rec);
         }
     }
+    list.clear();
+    receivers.swap(list);
 }
 
-}  // namespace
-
 void PhysicsSystem::Impl::FindAndDispatchContacts() {
-    std::map<PairKey, Pair> now;
+    found.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        if (points == 0)
-            continue;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* a = Resolve(m->getBody0(), pt.m_index0);
@@ -599,60 +622,69 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
                 std::swap(a, b);
                 sign = -1.0f;
             }
-            Pair& pair = now[PairKey{a->Serial(), b->Serial()}];
-            if (!pair.a) {
-                pair.a = a;
-                pair.b = b;
-                pair.trigger = trigger;
-            }
-            if (!trigger) {
-                const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                pair.contacts.push_back({ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d});
-            }
+            const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            found.push_back({PairKey{a->Serial(), b->Serial()}, a, b, trigger,
+                             ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
+        }
+    }
+    // Plain sort: a stable one would allocate, and the order is the same for the same input.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
+    current.clear();
+    currentContacts.clear();
+    for (const Found& f : found) {
+        if (current.empty() || current.back().key != f.key) {
+            Pair p;
+            p.key = f.key;
+            p.a = f.a;
+            p.b = f.b;
+            p.trigger = f.trigger;
+            p.first = static_cast<std::uint32_t>(currentContacts.size());
+            current.push_back(std::move(p));
+        }
+        if (!f.trigger) {
+            currentContacts.push_back(f.point);
+            ++current.back().count;
         }
     }
 
-    struct Transition {
-        Phase phase;
-        Pair pair;
-    };
-    std::vector<Transition> events;
-    auto p = touching.begin();
-    auto n = now.begin();
-    while (p != touching.end() || n != now.end()) {
-        if (n == now.end() || (p != touching.end() && p->first < n->first)) {
-            events.push_back({Phase::Exit, p->second});
-            ++p;
-        } else if (p == touching.end() || n->first < p->first) {
-            events.push_back({Phase::Enter, n->second});
-            ++n;
+    events.clear();
+    std::size_t p = 0, n = 0;
+    while (p < touching.size() || n < current.size()) {
+        if (n == current.size() || (p < touching.size() && touching[p].key < current[n].key)) {
+            events.push_back({Phase::Exit, true, p++});
+        } else if (p == touching.size() || current[n].key < touching[p].key) {
+            events.push_back({Phase::Enter, false, n++});
         } else {
-            events.push_back({Phase::Stay, n->second});
+            events.push_back({Phase::Stay, false, n++});
             ++p;
-            ++n;
         }
     }
-    touching = std::move(now);
 
-    for (const Transition& e : events) {
-        const Pair& pr = e.pair;
-        auto live = [](const Ref<Collider>& c) { return c.Get() && c->inWorld_; };
+    dispatching = true;
+    auto live = [](const Ref<Collider>& c) { return c.Get() && c->inWorld_; };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Transition e = events[i];
+        const Pair& pr = e.previous ? touching[e.index] : current[e.index];
+        const std::vector<ContactPoint>& store = e.previous ? touchingContacts : currentContacts;
         if (!live(pr.a) || !live(pr.b))
             continue;
-        Deliver(e.phase, pr.trigger, *pr.a, pr.b, pr.contacts, 1.0f);
+        Deliver(e.phase, pr, store, true);
         if (!live(pr.a) || !live(pr.b))
             continue;
-        Deliver(e.phase, pr.trigger, *pr.b, pr.a, pr.contacts, -1.0f);
+        Deliver(e.phase, pr, store, false);
     }
+    dispatching = false;
+    std::swap(touching, current);
+    std::swap(touchingContacts, currentContacts);
+    // Pairs whose collider left the world during the callbacks start afresh if it returns.
+    std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
 }
 
 void PhysicsSystem::Impl::WriteBack() {
-    struct Item {
-        Rigidbody* body;
-        int depth;
-    };
-    std::vector<Item> items;
-    for (Rigidbody* b : bodies) {
+    writeOrder.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* b = bodies[i];
         if (b->isKinematic_)
             continue;
         // Moved from outside since the sync (a contact callback): that write wins and
@@ -662,21 +694,21 @@ void PhysicsSystem::Impl::WriteBack() {
         int depth = 0;
         for (const Node* n = b->GetNode().Parent(); n; n = n->Parent())
             ++depth;
-        items.push_back({b, depth});
+        writeOrder.push_back({depth, i, b});
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& x, const Item& y) { return x.depth < y.depth; });
-    for (const Item& it : items) {
-        Rigidbody* b = it.body;
-        const btTransform& t = b->backend_->body->getWorldTransform();
+    // Parents first, so a child body's own pose is the one that stays.
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const WriteItem& x, const WriteItem& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (const WriteItem& it : writeOrder) {
+        const btTransform& t = it.body->backend_->body->getWorldTransform();
         const glm::quat rot = glm::normalize(ToGlm(t.getRotation()));
-        b->GetNode().SetPositionAndRotation(ToGlm(t.getOrigin()) - rot * b->backend_->comOffset,
-                                            rot);
+        it.body->GetNode().SetPositionAndRotation(
+            ToGlm(t.getOrigin()) - rot * it.body->backend_->comOffset, rot);
     }
-    for (const Item& it : items) {
-        Rigidbody* b = it.body;
-        b->backend_->revision = b->GetNode().TransformRevision();
-        for (Collider* c : b->colliders_)
+    for (const WriteItem& it : writeOrder) {
+        it.body->backend_->revision = it.body->GetNode().TransformRevision();
+        for (Collider* c : it.body->colliders_)
             c->backend_->revision = c->GetNode().TransformRevision();
     }
 }
@@ -686,48 +718,9 @@ void PhysicsSystem::Impl::WriteBack() {
 namespace {
 
 void LoadSettings(btDiscreteDynamicsWorld& world) {
-    Layers::Reset();
-    glm::vec3 gravity(0.0f, -9.81f, 0.0f);
-    const std::string path = "Physics Settings";
-    if (Resources::Exists(path)) {
-        const JsonReader r = Resources::Reader(path);
-        gravity = r.Vec3("gravity", gravity);
-        if (r.Has("layers")) {
-            const std::vector<std::string> names = r.StringArray("layers");
-            if (names.size() > static_cast<std::size_t>(Layers::kCount))
-                r.Fail("layers", "has more than 32 names");
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                for (std::size_t j = 0; j < i; ++j)
-                    if (!names[i].empty() && names[i] == names[j])
-                        r.Fail("layers", "names \"" + names[i] + "\" twice");
-            }
-            Layers::ClearNames();
-            for (std::size_t i = 0; i < names.size(); ++i)
-                Layers::SetName(static_cast<int>(i), names[i]);
-        }
-        if (r.Has("ignoreCollisions")) {
-            const nlohmann::json& list = r.Raw()["ignoreCollisions"];
-            if (!list.is_array())
-                r.Fail("ignoreCollisions", "must be a list of layer-name pairs");
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const std::string field = "ignoreCollisions[" + std::to_string(i) + "]";
-                const nlohmann::json& e = list[i];
-                if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string())
-                    r.Fail(field, "must be a pair of layer names");
-                const int a = Layers::NameToLayer(e[0].get<std::string>());
-                const int b = Layers::NameToLayer(e[1].get<std::string>());
-                if (a < 0)
-                    r.Fail(field, "names no layer \"" + e[0].get<std::string>() + "\"");
-                if (b < 0)
-                    r.Fail(field, "names no layer \"" + e[1].get<std::string>() + "\"");
-                Layers::SetCollides(a, b, false);
-            }
-        }
-    } else {
-        Layers::SetCollides(Layers::NameToLayer("Ignore Unit"), Layers::NameToLayer("Unit"), false);
-        Layers::SetCollides(Layers::NameToLayer("UnitBall"), Layers::NameToLayer("Unit"), false);
-    }
-    world.setGravity(ToBt(gravity));
+    const PhysicsSettings settings = PhysicsSettings::Load();
+    settings.ApplyLayers();
+    world.setGravity(ToBt(settings.gravity));
 }
 
 }  // namespace
@@ -753,12 +746,15 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::Step(float dt) {
-    if (dt <= 0.0f)
+    // A step asked for from inside a contact callback would re-enter the world.
+    if (dt <= 0.0f || impl_->stepping)
         return;
+    impl_->stepping = true;
     impl_->SyncBeforeStep(dt);
     impl_->world->stepSimulation(dt, 0);
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
+    impl_->stepping = false;
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ class Object;
 //       GetNode().SetActive(false);
 //   });
 //
+// A getter/setter tween that reaches into a component or node must be bound to it with
+// SetTarget(this), so that destroying the object (a scene change included) kills the
+// tween instead of leaving it to write into freed memory; node shortcuts bind themselves.
+//
 // The default ease is OutQuad. A duration of 0 lands on the end value at the first
 // update; a negative duration or a loop count below -1 is logged once and read as 0 / -1.
 class Tween {

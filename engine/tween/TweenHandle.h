@@ -62,7 +62,7 @@ class TweenHandle {
     TweenHandle& OnUpdate(std::function<void()> callback);
     TweenHandle& OnStepComplete(std::function<void()> callback);  // each finished cycle
     TweenHandle& OnComplete(std::function<void()> callback);
-    TweenHandle& OnKill(std::function<void()> callback);
+    TweenHandle& OnKill(std::function<void()> callback);  // whenever it stops, completed or not
 
     std::uint32_t Index() const { return index_; }
     std::uint32_t Generation() const { return generation_; }

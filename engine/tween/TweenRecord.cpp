@@ -108,6 +108,28 @@ void TweenRecord::SortItems() {
 
 void TweenRecord::DriveSequence(double time, TweenSystem& system) {
     SortItems();
+    // A long step forward stops at every item start and end on the way, so that
+    // callbacks and completions fire in time order.
+    while (!killed && time > lastSeqTime + kEndTolerance) {
+        double next = time;
+        for (const Item& item : items) {
+            double end = item.start;
+            if (!item.callback)
+                if (const TweenRecord* child = system.Find(item.tween))
+                    end += child->FullLength();
+            for (double mark : {static_cast<double>(item.start), end})
+                if (mark > lastSeqTime + kEndTolerance && mark < next - kEndTolerance)
+                    next = mark;
+        }
+        if (next >= time - kEndTolerance)
+            break;
+        DriveSequenceTo(next, system);
+    }
+    if (!killed)
+        DriveSequenceTo(time, system);
+}
+
+void TweenRecord::DriveSequenceTo(double time, TweenSystem& system) {
     const double previous = lastSeqTime;
     const bool forward = time >= previous;
     lastSeqTime = time;

@@ -78,6 +78,7 @@ struct TweenRecord {
     void ApplyAt(int cycle, double fraction, TweenSystem& system);
     void ApplyEnd(TweenSystem& system);
     void DriveSequence(double time, TweenSystem& system);
+    void DriveSequenceTo(double time, TweenSystem& system);
     void RewindSequence(TweenSystem& system);
     void SortItems();
 };

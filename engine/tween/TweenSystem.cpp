@@ -11,6 +11,17 @@ namespace engine {
 
 TweenSystem* TweenSystem::current_ = nullptr;
 
+namespace {
+// Shared by every tween system, so that a handle kept from an earlier app never names a
+// tween of a later one.
+std::uint32_t NextGeneration() {
+    static std::uint32_t next = 0;
+    if (++next == 0)
+        ++next;
+    return next;
+}
+}  // namespace
+
 TweenSystem::TweenSystem() : previous_(current_) {
     current_ = this;
     slots_.reserve(256);
@@ -43,6 +54,7 @@ TweenHandle TweenSystem::Create(std::unique_ptr<TweenRecord> record) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    slot.generation = NextGeneration();
     slot.record = std::move(record);
     if (updating_ > 0)
         pending_.push_back(index);
@@ -70,12 +82,10 @@ bool TweenSystem::Adopt(const TweenHandle& sequence, const TweenHandle& child) {
         ReportCallerError("an endless tween inside a sequence plays one cycle");
         rec->loops = 1;
     }
-    // Out of the top-level lists; the sequence drives it from now on.
-    const auto drop = [&](std::vector<std::uint32_t>& list) {
-        list.erase(std::remove(list.begin(), list.end(), child.index_), list.end());
-    };
-    drop(active_);
-    drop(pending_);
+    // The sequence drives it from now on; it leaves the top-level list at the next
+    // safe point (the list may be walked right now).
+    listsDirty_ = true;
+    Collect();
     return true;
 }
 
@@ -130,9 +140,7 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
             return;
     }
     rec->killed = true;
-    ++slots_[index].generation;
-    if (slots_[index].generation == 0)
-        slots_[index].generation = 1;
+    slots_[index].generation = NextGeneration();
     dead_.push_back(index);
     if (rec->kind == TweenRecord::Kind::Sequence) {
         // Items go with their sequence; a completed sequence already finished them.
@@ -153,8 +161,12 @@ void TweenSystem::KillAll(bool complete) {
     ++updating_;
     // Callbacks may start new tweens; those live on.
     const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        KillRecord(active_[i], complete);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& r = slots_[active_[i]].record;
+        // Sequences finish or drop their own items.
+        if (r && !r->inSequence)
+            KillRecord(active_[i], complete);
+    }
     --updating_;
     Collect();
 }
@@ -180,12 +192,14 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
 
 std::size_t TweenSystem::ActiveCount() const {
     std::size_t n = 0;
+    const auto live = [&](std::uint32_t i) {
+        const auto& r = slots_[i].record;
+        return r && !r->killed && !r->inSequence;
+    };
     for (std::uint32_t i : active_)
-        if (slots_[i].record && !slots_[i].record->killed)
-            ++n;
+        n += live(i) ? 1 : 0;
     for (std::uint32_t i : pending_)
-        if (slots_[i].record && !slots_[i].record->killed)
-            ++n;
+        n += live(i) ? 1 : 0;
     return n;
 }
 
@@ -201,13 +215,13 @@ void TweenSystem::Collect() {
         active_.erase(std::remove_if(active_.begin(), active_.end(),
                                      [&](std::uint32_t i) {
                                          const auto& r = slots_[i].record;
-                                         return !r || r->killed;
+                                         return !r || r->killed || r->inSequence;
                                      }),
                       active_.end());
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                       [&](std::uint32_t i) {
                                           const auto& r = slots_[i].record;
-                                          return !r || r->killed;
+                                          return !r || r->killed || r->inSequence;
                                       }),
                        pending_.end());
         // Releasing a record runs the destructors of its callbacks, which may own

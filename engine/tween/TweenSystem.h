@@ -54,6 +54,7 @@ class TweenSystem : public AppSystem {
     std::vector<std::uint32_t> pending_;  // created during an update; join after it
     std::vector<std::uint32_t> dead_;     // killed; slots return to the pool at a safe point
     int updating_ = 0;
+    bool listsDirty_ = false;  // items were adopted by sequences
     TweenSystem* previous_ = nullptr;
     static TweenSystem* current_;
 };

@@ -1,9 +1,11 @@
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "corvane/systems/pooling/PoolableComponentContainer.h"
 #include "corvane/systems/pooling/PoolingManager.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "support/FrameworkTest.h"
@@ -138,6 +140,55 @@ TEST_F(PoolingManagerTest, PoolsSurviveASceneChange) {
     app->Scenes().SetBuildList({{"A", nullptr}, {"B", nullptr}});
     app->Scenes().LoadSceneImmediate(1);
     EXPECT_EQ(PoolingManager::GetPoolSize("Spark"), 2);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+class PoolingSettingsTest : public testing::FrameworkTest {
+  protected:
+    void UseSettings(const std::string& json) {
+        const auto assets = dir.Path() / "assets";
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets / "Resources" / "Pooling System");
+        std::ofstream(assets / "Resources" / "Pooling System" / "Settings.json") << json;
+        app.reset();
+        CorvaneCore::ResetStaticState();
+        engine::AppConfig config;
+        config.assetsDir = assets;
+        app = std::make_unique<engine::App>(config);
+        engine::Prefabs::Register(
+            "Spark", [](engine::Node& root) { root.AddComponent<PoolableComponentContainer>(); });
+    }
+    ~PoolingSettingsTest() override { engine::Prefabs::Clear(); }
+};
+
+TEST_F(PoolingSettingsTest, LaunchFillsTheConfiguredPools) {
+    UseSettings(R"({"poolsSettings": [{"original": "Spark", "amount": 3}]})");
+    PoolingManager::Initialize();
+    EXPECT_EQ(PoolingManager::GetPoolSize("Spark"), 3);
+}
+
+TEST_F(PoolingSettingsTest, BadEntriesStopTheLaunchNamingTheField) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"poolsSettings": [{"original": "Nope", "amount": 3}]})", "poolsSettings[0].original"},
+        {R"({"poolsSettings": [{"original": "Spark", "amount": -1}]})", "amount"},
+        {R"({"poolsSettings": [{"original": "Spark"}]})", "amount"},
+    };
+    for (const auto& [json, field] : cases) {
+        SCOPED_TRACE(json);
+        UseSettings(json);
+        try {
+            PoolingManager::Initialize();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Settings.json"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

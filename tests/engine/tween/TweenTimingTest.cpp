@@ -260,3 +260,24 @@ TEST_F(TweenTiming, PauseHoldsAndPlayResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenHandles, AHandleFromAnEarlierAppNamesNothingInTheNext) {
+    engine::TweenHandle old;
+    {
+        engine::App first;
+        float v = 0.0f;
+        old = engine::Tween::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+        EXPECT_TRUE(old.IsActive());
+    }
+    engine::App second;
+    float w = 0.0f;
+    engine::TweenHandle fresh =
+        engine::Tween::To([&] { return w; }, [&](float x) { w = x; }, 1.0f, 1.0f);
+    EXPECT_FALSE(old.IsActive());
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
 #include "velmora/events/LevelSetEvent.h"
 #include "velmora/managers/GameManagers.h"
 #include "velmora/managers/LoadLevelManager.h"
@@ -79,6 +81,25 @@ TEST_F(LevelFlowTest, FreshInstallBootsIntoLevelOneThenMovesToAnotherLevelAndSta
     EXPECT_GE(next, 2);
     EXPECT_LE(next, 4);
     EXPECT_EQ(ActiveIndex(), next);
+}
+
+TEST_F(LevelFlowTest, LevelDonePausesPhysicsAndTheNextLoadDropsRunningTweens) {
+    Launch(2);
+    FirstFrame();
+    float value = 0.0f;
+    bool completed = false;
+    engine::Tween::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+        .OnComplete([&] { completed = true; });
+    Frame();
+    ASSERT_TRUE(engine::Physics::AutoSimulation());
+    LoadLevelManager::LevelDone();
+    EXPECT_FALSE(engine::Physics::AutoSimulation());
+    const float before = value;
+    LoadLevelManager::LoadNextLevel(false);
+    for (int i = 0; i < 90; ++i)
+        Frame();
+    EXPECT_EQ(value, before);  // killed where it stood, not completed
+    EXPECT_FALSE(completed);
 }
 
 TEST_F(LevelFlowTest, NeverTheSameLevelTwiceAndEveryOtherLevelComesUp) {
