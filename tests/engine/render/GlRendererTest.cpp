@@ -1,0 +1,113 @@
+#include "engine/render/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Node.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlTestContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        window = testing::OpenGlOrSkipReason(kW, kH, reason);
+        if (!window)
+            GTEST_SKIP() << "no GL context: " << reason;
+        app = std::make_unique<App>();
+        app->GetSystem<InputSystem>()->SetScreenSize(kW, kH);
+        renderer = std::make_unique<GlRenderer>();
+        Node* cam = CreateNode("Camera");
+        cam->SetLocalPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        Node* sun = CreateNode("Sun");
+        sun->SetLocalEulerAngles({30, 0, 0});
+        sun->AddComponent<DirectionalLight>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        app.reset();
+        window.reset();
+    }
+    Node* Box(glm::vec3 pos, Color c, glm::vec3 size = glm::vec3(2.0f)) {
+        Node* n = CreateNode("Box");
+        n->SetLocalPosition(pos);
+        auto* r = n->AddComponent<MeshRenderer>(Mesh::Box(size), Material::Colored(c));
+        r->GetMaterial().lit = false;
+        r->GetMaterial().fog = false;
+        return n;
+    }
+    // RGBA at (x, y) with y measured from the top, as in the picture.
+    glm::ivec4 Pixel(int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    void Draw() {
+        app->Tick(app->FrameStep());
+        renderer->RenderFrame(kW, kH);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+        ASSERT_EQ(width, kW);
+        ASSERT_EQ(height, kH);
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<App> app;
+    std::unique_ptr<GlRenderer> renderer;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(GlRendererTest, PlusXIsDrawnOnTheRightOfThePicture) {
+    Box({2.5f, 0, 0}, Color(1, 0, 0, 1));
+    Box({-2.5f, 0, 0}, Color(0, 0, 1, 1));
+    Draw();
+    const glm::ivec4 right = Pixel(kW * 3 / 4, kH / 2), left = Pixel(kW / 4, kH / 2);
+    EXPECT_GT(right.r, 200);
+    EXPECT_LT(right.b, 50);
+    EXPECT_GT(left.b, 200);
+    EXPECT_LT(left.r, 50);
+}
+
+TEST_F(GlRendererTest, CullingKeepsTheFacesTowardsTheCamera) {
+    // Looking at a box from outside shows its front faces; had the winding been taken
+    // the wrong way round, the near faces would be culled and the far inside shown.
+    Node* b = Box({0, 0, 0}, Color(0, 1, 0, 1));
+    b->GetComponent<MeshRenderer>()->GetMaterial().lit = true;
+    b->SetLocalEulerAngles({20, 30, 0});
+    Draw();
+    const glm::ivec4 c = Pixel(kW / 2, kH / 2);
+    EXPECT_GT(c.g, 40);
+    EXPECT_LT(c.r, 40);
+}
+
+TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
+    Box({0, 0, 5}, Color(1, 0, 0, 1), {8, 8, 1});
+    Box({0, 0, 0}, Color(0, 0, 1, 0.5f), {8, 8, 1});
+    Node* canvas = CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* img = CreateNode("Image", canvas);
+    img->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {400, 200}, {0, -100});  // top middle
+    img->AddComponent<Image>()->color = Color(1, 1, 0, 1);
+    Draw();
+    const glm::ivec4 mid = Pixel(kW / 2, kH / 2);
+    EXPECT_NEAR(mid.r, 128, 20);  // half blue over red
+    EXPECT_NEAR(mid.b, 128, 20);
+    const glm::ivec4 top = Pixel(kW / 2, 10);
+    EXPECT_GT(top.r, 240);
+    EXPECT_GT(top.g, 240);
+    EXPECT_LT(top.b, 20);
+}
+
+}  // namespace
+}  // namespace engine
