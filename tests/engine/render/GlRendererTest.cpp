@@ -79,16 +79,20 @@ TEST_F(GlRendererTest, PlusXIsDrawnOnTheRightOfThePicture) {
     EXPECT_LT(left.r, 50);
 }
 
-TEST_F(GlRendererTest, CullingKeepsTheFacesTowardsTheCamera) {
-    // Looking at a box from outside shows its front faces; had the winding been taken
-    // the wrong way round, the near faces would be culled and the far inside shown.
-    Node* b = Box({0, 0, 0}, Color(0, 1, 0, 1));
-    b->GetComponent<MeshRenderer>()->GetMaterial().lit = true;
-    b->SetLocalEulerAngles({20, 30, 0});
+TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
+    // A quad faces -z, towards this camera; turned half round it shows its back and is culled.
+    Node* q = CreateNode("Quad");
+    auto* r = q->AddComponent<MeshRenderer>(Mesh::Quad(6, 6), Material::Colored(Color(0, 1, 0, 1)));
+    r->GetMaterial().fog = false;
     Draw();
-    const glm::ivec4 c = Pixel(kW / 2, kH / 2);
-    EXPECT_GT(c.g, 40);
-    EXPECT_LT(c.r, 40);
+    EXPECT_GT(Pixel(kW / 2, kH / 2).g, 100);
+    EXPECT_LT(Pixel(kW / 2, kH / 2).r, 40);
+    q->SetLocalEulerAngles({0, 180, 0});
+    Draw();
+    EXPECT_LT(Pixel(kW / 2, kH / 2).g - Pixel(kW / 2, kH / 2).r, 60);  // sky, not green
+    r->GetMaterial().doubleSided = true;
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).g, 100);
 }
 
 TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
