@@ -9,7 +9,9 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlTestContext.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CircleSoftMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -111,6 +113,71 @@ TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
     EXPECT_GT(top.r, 240);
     EXPECT_GT(top.g, 240);
     EXPECT_LT(top.b, 20);
+}
+
+TEST_F(GlRendererTest, TransparentObjectsAreSortedBackToFrontWhateverTheirOrder) {
+    // Half-red far, half-green near, over white: near over far gives more green than red.
+    Box({0, 0, 8}, Color(1, 1, 1, 1), {20, 20, 1});
+    for (bool nearFirst : {false, true}) {
+        Node* a = Box({0, 0, nearFirst ? 0.0f : 3.0f},
+                      nearFirst ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f), {6, 6, 0.2f});
+        Node* b = Box({0, 0, nearFirst ? 3.0f : 0.0f},
+                      nearFirst ? Color(1, 0, 0, 0.5f) : Color(0, 1, 0, 0.5f), {6, 6, 0.2f});
+        Draw();
+        const glm::ivec4 c = Pixel(kW / 2, kH / 2);
+        EXPECT_GT(c.g, c.r + 40) << "near first " << nearFirst;
+        app->Scenes().DestroyImmediate(a);
+        app->Scenes().DestroyImmediate(b);
+    }
+}
+
+TEST_F(GlRendererTest, CircleSoftMaskCutsAHoleThatScalesWithItsCircle) {
+    Box({0, 0, 2}, Color(1, 0, 0, 1), {20, 20, 1});
+    Node* canvas = CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* cover = CreateNode("Cover", canvas);
+    cover->AddComponent<RectTransform>()->Stretch();
+    cover->AddComponent<Image>()->color = Color(0, 0, 0, 1);
+    Node* circle = CreateNode("Circle", cover);
+    auto* circleRt = circle->AddComponent<RectTransform>();
+    circleRt->Place({0.5f, 0.5f}, {600, 600});
+    auto* mask = cover->AddComponent<CircleSoftMask>();
+    mask->circle = circleRt;
+    mask->softness = 10;
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).r, 200);  // the scene shows through the hole
+    EXPECT_LT(Pixel(5, 5).r, 20);             // the corners stay covered
+    circle->SetLocalScale({0.1f, 0.1f, 1});   // nearly closed
+    Draw();
+    EXPECT_LT(Pixel(kW / 2 + 30, kH / 2).r, 20);
+    mask->SetEnabled(false);
+    Draw();
+    EXPECT_LT(Pixel(kW / 2, kH / 2).r, 20);
+}
+
+TEST_F(GlRendererTest, WorldLabelsDrawTheirTextWhereTheirNodeIs) {
+    Node* label = CreateNode("Label");
+    label->SetLocalPosition({2, 0, 0});
+    auto* t = label->AddComponent<TextLabel>();
+    t->text = "MMMM";
+    t->fontSize = 1.5f;
+    t->color = Color(1, 1, 0, 1);
+    t->outlineWidth = 0;
+    auto yellow = [&](bool rightHalf) {
+        int n = 0;
+        for (int y = kH / 2 - 20; y < kH / 2 + 20; ++y)
+            for (int x = rightHalf ? kW / 2 : 0; x < (rightHalf ? kW : kW / 2); ++x) {
+                const glm::ivec4 p = Pixel(x, y);
+                n += (p.r > 200 && p.g > 200 && p.b < 80) ? 1 : 0;
+            }
+        return n;
+    };
+    Draw();
+    EXPECT_GT(yellow(true), 200);
+    EXPECT_LT(yellow(false), yellow(true) / 4);
+    label->SetLocalScale(glm::vec3(0.0f));  // hidden, as the hoop labels start
+    Draw();
+    EXPECT_EQ(yellow(true), 0);
 }
 
 }  // namespace
