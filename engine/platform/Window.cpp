@@ -158,6 +158,13 @@ void Window::SetVSync(int interval) {
     SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
 }
 
+void Window::SetScreenSleep(bool allowed) {
+    if (screenSleep_ == static_cast<int>(allowed))
+        return;
+    screenSleep_ = allowed ? 1 : 0;
+    allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+}
+
 void Window::Present() {
     if (offscreen_)
         glFinish();

@@ -32,6 +32,7 @@ class Window {
 
     glm::ivec2 DrawableSize() const;
     void SetVSync(int interval);
+    void SetScreenSleep(bool allowed);
     void Present();
     // True on SDL's offscreen driver, where every frame must be finished explicitly.
     bool Offscreen() const { return offscreen_; }
@@ -50,6 +51,7 @@ class Window {
     void* context_ = nullptr;
     bool offscreen_ = false;
     int vsync_ = -2;
+    int screenSleep_ = -1;
     bool textInput_ = false;
     bool mouseDown_ = false;
     std::unordered_map<long long, int> fingers_;

@@ -66,6 +66,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             break;
         const DisplaySettings::Values& ds = DisplaySettings::Get();
         window->SetVSync(screenshot ? 0 : ds.vSyncCount);
+        window->SetScreenSleep(ds.screenSleep);
         const auto frameStart = Clock::now();
         float dt;
         if (screenshot) {
