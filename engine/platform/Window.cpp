@@ -8,6 +8,7 @@
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/PlatformError.h"
 
 namespace engine {
@@ -205,6 +206,7 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        DebugOverlay::ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

@@ -37,6 +37,8 @@ class Window {
     // True on SDL's offscreen driver, where every frame must be finished explicitly.
     bool Offscreen() const { return offscreen_; }
     const std::string& GlDescription() const { return glDescription_; }
+    SDL_Window* Handle() const { return window_; }
+    void* Context() const { return context_; }
 
     // Moves pending SDL events into the input system and the app's notifications.
     // Returns false once the window has been closed.
