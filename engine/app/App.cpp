@@ -10,7 +10,8 @@ namespace engine {
 App* App::current_ = nullptr;
 
 App::App(AppConfig config) : config_(std::move(config)) {
-    if (config_.frameRate <= 0) config_.frameRate = 60;
+    if (config_.frameRate <= 0)
+        config_.frameRate = 60;
     previous_ = current_;
     current_ = this;
     RoutineRunner::SetCurrent(&routines_);
@@ -18,7 +19,17 @@ App::App(AppConfig config) : config_(std::move(config)) {
     Time::Reset();
     Random::InitState(config_.seed);
     Resources::SetAssetsRoot(config_.assetsDir);
-    AddDefaultSystems(*this);
+    try {
+        AddDefaultSystems(*this);
+    } catch (...) {
+        // A service that cannot start (a bad settings asset) must not leave us current.
+        scenes_.reset();
+        systems_.clear();
+        current_ = previous_;
+        RoutineRunner::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
+        SceneManager::SetCurrent(previous_ ? previous_->scenes_.get() : nullptr);
+        throw;
+    }
 }
 
 App::~App() {
@@ -32,7 +43,8 @@ App::~App() {
 }
 
 void App::NotifyQuit() {
-    if (quitNotified_) return;
+    if (quitNotified_)
+        return;
     quitNotified_ = true;
     applicationQuit.Invoke();
 }
@@ -42,7 +54,8 @@ void App::Tick(float realDeltaTime) {
     ++frames_;
     simulated_ = static_cast<double>(frames_) / config_.frameRate;
 
-    for (auto& s : systems_) s->BeginFrame();
+    for (auto& s : systems_)
+        s->BeginFrame();
 
     // Fixed steps on game time; a zero time scale runs none.
     const double fixed = Time::FixedDeltaTime();
@@ -51,26 +64,31 @@ void App::Tick(float realDeltaTime) {
         fixedAccumulator_ -= fixed;
         Time::SetInFixedStep(true);
         scenes_->RunFixedUpdates();
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        for (auto& s : systems_)
+            s->FixedStep(static_cast<float>(fixed));
         Time::SetInFixedStep(false);
     }
 
     scenes_->RunStarts();
     scenes_->RunUpdates();
     routines_.Tick();
-    for (auto& s : systems_) s->AfterRoutines();
+    for (auto& s : systems_)
+        s->AfterRoutines();
     scenes_->RunLateUpdates();
     scenes_->ProcessDestroys();
     scenes_->ProcessSceneLoad();
-    for (auto& s : systems_) s->EndFrame();
+    for (auto& s : systems_)
+        s->EndFrame();
     if (!config_.headless)
-        for (auto& s : systems_) s->Render();
+        for (auto& s : systems_)
+            s->Render();
     frameEnded.Invoke();
 }
 
 void App::RunHeadless(double maxSeconds) {
     const float step = FrameStep();
-    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds) Tick(step);
+    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds)
+        Tick(step);
 }
 
 }  // namespace engine
