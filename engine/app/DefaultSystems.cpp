@@ -14,9 +14,9 @@ namespace engine {
 void AddDefaultSystems(App& app) {
     // One line per engine service, in frame order.
     app.AddSystem(std::make_unique<InputSystem>());
+    app.AddSystem(std::make_unique<UiSystem>());
     app.AddSystem(std::make_unique<PhysicsSystem>());
     app.AddSystem(std::make_unique<TweenSystem>());
-    app.AddSystem(std::make_unique<UiSystem>());
     app.AddSystem(std::make_unique<AnimatorSystem>());
     app.AddSystem(std::make_unique<AudioSystem>(!app.Config().headless));
     // Draws nothing until a window gives it a GL backend; headless runs never get one.

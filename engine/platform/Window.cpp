@@ -8,6 +8,7 @@
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/PlatformError.h"
 
 namespace engine {
@@ -158,6 +159,13 @@ void Window::SetVSync(int interval) {
     SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
 }
 
+void Window::SetScreenSleep(bool allowed) {
+    if (screenSleep_ == static_cast<int>(allowed))
+        return;
+    screenSleep_ = allowed ? 1 : 0;
+    allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+}
+
 void Window::Present() {
     if (offscreen_)
         glFinish();
@@ -198,6 +206,7 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        DebugOverlay::ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

@@ -32,10 +32,13 @@ class Window {
 
     glm::ivec2 DrawableSize() const;
     void SetVSync(int interval);
+    void SetScreenSleep(bool allowed);
     void Present();
     // True on SDL's offscreen driver, where every frame must be finished explicitly.
     bool Offscreen() const { return offscreen_; }
     const std::string& GlDescription() const { return glDescription_; }
+    SDL_Window* Handle() const { return window_; }
+    void* Context() const { return context_; }
 
     // Moves pending SDL events into the input system and the app's notifications.
     // Returns false once the window has been closed.
@@ -50,6 +53,7 @@ class Window {
     void* context_ = nullptr;
     bool offscreen_ = false;
     int vsync_ = -2;
+    int screenSleep_ = -1;
     bool textInput_ = false;
     bool mouseDown_ = false;
     std::unordered_map<long long, int> fingers_;

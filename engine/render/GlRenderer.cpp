@@ -248,14 +248,16 @@ struct GlRenderer::Impl {
     std::int64_t frame = 0;
     std::vector<SpriteVertex> sprites;
 
-    std::unordered_map<std::string, GLint> uniformCache;
+    // Uniform names are literals, so their addresses key the cache without building strings
+    // every draw; two copies of one literal just take two entries.
+    std::unordered_map<GLuint, std::unordered_map<const char*, GLint>> uniformCache;
     GLint U(GLuint program, const char* name) {
-        std::string key = std::to_string(program) + name;
-        auto it = uniformCache.find(key);
-        if (it != uniformCache.end())
+        auto& byName = uniformCache[program];
+        auto it = byName.find(name);
+        if (it != byName.end())
             return it->second;
-        GLint loc = glGetUniformLocation(program, name);
-        uniformCache.emplace(std::move(key), loc);
+        const GLint loc = glGetUniformLocation(program, name);
+        byName.emplace(name, loc);
         return loc;
     }
 

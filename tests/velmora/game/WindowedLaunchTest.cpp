@@ -1,0 +1,112 @@
+// Runs the velmora executable in a window (SDL's offscreen driver where there is no
+// display) and checks the screenshot it writes, and the message it gives without one.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult Execute(const std::string& command) {
+    RunResult r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe))
+        r.output += buf.data();
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Velmora() {
+    return (fs::path(VELMORA_BINARY_DIR) / "bin" / "velmora").string();
+}
+
+// Width and height from a PNG's header chunk.
+bool PngSize(const fs::path& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    if (head[0] != 0x89 || head[1] != 'P' || head[2] != 'N' || head[3] != 'G')
+        return false;
+    w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+    h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+    return true;
+}
+
+class WindowedLaunchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velmora-shot-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Env() const {
+        const char* display = std::getenv("DISPLAY");
+        const bool haveDisplay = display && *display;
+        return std::string("ALSOFT_DRIVERS=null XDG_DATA_HOME=") + dir.string() +
+               (haveDisplay ? " " : " SDL_VIDEODRIVER=offscreen ");
+    }
+    fs::path dir;
+};
+
+TEST_F(WindowedLaunchTest, ScreenshotIsAPhoneSizedPngAndTheRunEndsCleanly) {
+    const fs::path shot = dir / "shot.png";
+    const RunResult r =
+        Execute(Env() + Velmora() + " --screenshot " + shot.string() + " --screenshot-at 0.25");
+    if (r.status != 0 && (r.output.find("cannot open the game window") != std::string::npos ||
+                          r.output.find("OpenGL 3.3") != std::string::npos))
+        GTEST_SKIP() << "no GL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(shot, w, h)) << r.output;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+
+    const fs::path small = dir / "small.png";
+    const RunResult s = Execute(Env() + Velmora() + " --window 270x480 --screenshot " +
+                                small.string() + " --screenshot-at 0");
+    ASSERT_EQ(s.status, 0) << s.output;
+    ASSERT_TRUE(PngSize(small, w, h));
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+}
+
+TEST_F(WindowedLaunchTest, WithoutADisplayOneMessageNamesHeadlessAndXvfb) {
+    const RunResult r = Execute(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
+        dir.string() + " " + Velmora() + " --max-seconds 1");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST_F(WindowedLaunchTest, ScreenshotIntoAMissingFolderFailsWithAReason) {
+    const RunResult r = Execute(Env() + Velmora() + " --screenshot " +
+                                (dir / "no" / "such" / "x.png").string() + " --screenshot-at 0");
+    if (r.output.find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << r.output;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
+}
+
+}  // namespace
