@@ -30,6 +30,7 @@ void AudioManagerBehaviour::Awake() {
 void AudioManagerBehaviour::SetIsMuted(bool muted) {
     isMuted = muted;
     AudioManager::OnAudioStateChange().Invoke();
+    if (!musicAudioSources[0]) return;  // not set up yet: Awake applies the saved switch
     engine::AudioSource* active = musicAudioSources[activeMusicSourceIndex];
     for (auto* s : musicAudioSources)
         s->SetVolume(MusicTarget());
