@@ -1,3 +1,5 @@
 #include "velmora/game/VelmoraMain.h"
 
-int main(int argc, char** argv) { return velmora::VelmoraMain(argc, argv); }
+int main(int argc, char** argv) {
+    return velmora::VelmoraMain(argc, argv);
+}

@@ -10,7 +10,8 @@ namespace engine {
 App* App::current_ = nullptr;
 
 App::App(AppConfig config) : config_(std::move(config)) {
-    if (config_.frameRate <= 0) config_.frameRate = 60;
+    if (config_.frameRate <= 0)
+        config_.frameRate = 60;
     previous_ = current_;
     current_ = this;
     RoutineRunner::SetCurrent(&routines_);
@@ -32,7 +33,8 @@ App::~App() {
 }
 
 void App::NotifyQuit() {
-    if (quitNotified_) return;
+    if (quitNotified_)
+        return;
     quitNotified_ = true;
     applicationQuit.Invoke();
 }
@@ -42,7 +44,8 @@ void App::Tick(float realDeltaTime) {
     ++frames_;
     simulated_ = static_cast<double>(frames_) / config_.frameRate;
 
-    for (auto& s : systems_) s->BeginFrame();
+    for (auto& s : systems_)
+        s->BeginFrame();
 
     // Fixed steps on game time; a zero time scale runs none.
     const double fixed = Time::FixedDeltaTime();
@@ -51,26 +54,31 @@ void App::Tick(float realDeltaTime) {
         fixedAccumulator_ -= fixed;
         Time::SetInFixedStep(true);
         scenes_->RunFixedUpdates();
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        for (auto& s : systems_)
+            s->FixedStep(static_cast<float>(fixed));
         Time::SetInFixedStep(false);
     }
 
     scenes_->RunStarts();
     scenes_->RunUpdates();
     routines_.Tick();
-    for (auto& s : systems_) s->AfterRoutines();
+    for (auto& s : systems_)
+        s->AfterRoutines();
     scenes_->RunLateUpdates();
     scenes_->ProcessDestroys();
     scenes_->ProcessSceneLoad();
-    for (auto& s : systems_) s->EndFrame();
+    for (auto& s : systems_)
+        s->EndFrame();
     if (!config_.headless)
-        for (auto& s : systems_) s->Render();
+        for (auto& s : systems_)
+            s->Render();
     frameEnded.Invoke();
 }
 
 void App::RunHeadless(double maxSeconds) {
     const float step = FrameStep();
-    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds) Tick(step);
+    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds)
+        Tick(step);
 }
 
 }  // namespace engine

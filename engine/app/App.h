@@ -25,7 +25,7 @@ struct AppConfig {
 // time; constructing one resets the clock, the random stream and the scene state, so
 // every test and every start begins clean.
 class App {
-public:
+  public:
     explicit App(AppConfig config = {});
     ~App();
     App(const App&) = delete;
@@ -47,7 +47,8 @@ public:
     template <class T>
     T* GetSystem() const {
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
         return nullptr;
     }
 
@@ -73,7 +74,7 @@ public:
     // Frame-end hook for the runner (report checks, screenshots).
     Event<> frameEnded;
 
-private:
+  private:
     AppConfig config_;
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;

@@ -15,7 +15,7 @@ struct Collision;
 // Awake (once, when the node is first active) → OnEnable → Start (before the first
 // Update) → Update / LateUpdate / FixedUpdate → OnDisable → OnDestroy.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -52,7 +52,7 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-private:
+  private:
     friend class Node;
     friend class SceneManager;
 

@@ -26,9 +26,7 @@ struct ListenerId {
         return id;
     }
     // For lambdas: the caller names the handler with a key of its own.
-    static ListenerId Keyed(const void* owner, std::uintptr_t key) {
-        return Of(owner, key);
-    }
+    static ListenerId Keyed(const void* owner, std::uintptr_t key) { return Of(owner, key); }
 };
 
 // Multicast callback. Invocation works on a snapshot: listeners added or removed by a
@@ -36,7 +34,7 @@ struct ListenerId {
 // so invoking allocates nothing.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     template <class C>
@@ -59,7 +57,8 @@ public:
     bool Remove(void (*function)(Args...)) { return Remove(ListenerId::Of(nullptr, function)); }
     // Removes the last registration with this identity, as multicast delegates do.
     bool Remove(const ListenerId& id) {
-        if (!listeners_) return false;
+        if (!listeners_)
+            return false;
         for (auto i = listeners_->size(); i-- > 0;) {
             if ((*listeners_)[i].id == id) {
                 auto next = std::make_shared<List>(*listeners_);
@@ -71,7 +70,8 @@ public:
         return false;
     }
     void RemoveOwner(const void* owner) {
-        if (!listeners_) return;
+        if (!listeners_)
+            return;
         auto next = std::make_shared<List>(*listeners_);
         std::erase_if(*next, [owner](const Entry& e) { return e.id.owner == owner; });
         listeners_ = std::move(next);
@@ -86,12 +86,14 @@ public:
 
     void Invoke(Args... args) const {
         std::shared_ptr<const List> snapshot = listeners_;
-        if (!snapshot) return;
-        for (const Entry& e : *snapshot) e.handler(args...);
+        if (!snapshot)
+            return;
+        for (const Entry& e : *snapshot)
+            e.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Handler handler;

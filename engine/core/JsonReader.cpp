@@ -5,13 +5,15 @@
 namespace engine {
 
 DataError::DataError(const std::string& file, const std::string& field, const std::string& problem)
-    : std::runtime_error(file + (field.empty() ? "" : ": field \"" + field + "\"") + ": " + problem),
+    : std::runtime_error(file + (field.empty() ? "" : ": field \"" + field + "\"") + ": " +
+                         problem),
       file_(file),
       field_(field) {}
 
 JsonReader::JsonReader(const nlohmann::json& json, std::string file, std::string path)
     : json_(json), file_(std::move(file)), path_(std::move(path)) {
-    if (!json_.is_object()) throw DataError(file_, path_, "must be an object");
+    if (!json_.is_object())
+        throw DataError(file_, path_, "must be an object");
 }
 
 std::string JsonReader::PathOf(const std::string& key) const {
@@ -22,54 +24,71 @@ void JsonReader::Fail(const std::string& key, const std::string& problem) const 
     throw DataError(file_, PathOf(key), problem);
 }
 
-bool JsonReader::Has(const std::string& key) const { return json_.contains(key) && !json_.at(key).is_null(); }
+bool JsonReader::Has(const std::string& key) const {
+    return json_.contains(key) && !json_.at(key).is_null();
+}
 
 const nlohmann::json& JsonReader::Field(const std::string& key) const {
-    if (!Has(key)) Fail(key, "is missing");
+    if (!Has(key))
+        Fail(key, "is missing");
     return json_.at(key);
 }
 
 double JsonReader::Double(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_number()) Fail(key, "must be a number");
+    if (!v.is_number())
+        Fail(key, "must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(key, "must be a finite number");
+    if (!std::isfinite(d))
+        Fail(key, "must be a finite number");
     return d;
 }
-float JsonReader::Float(const std::string& key) const { return static_cast<float>(Double(key)); }
+float JsonReader::Float(const std::string& key) const {
+    return static_cast<float>(Double(key));
+}
 float JsonReader::Float(const std::string& key, float fallback) const {
     return Has(key) ? Float(key) : fallback;
 }
 float JsonReader::FloatIn(const std::string& key, float min, float max) const {
     const float f = Float(key);
-    if (f < min || f > max) Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+    if (f < min || f > max)
+        Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
     return f;
 }
 
 int JsonReader::Int(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_number_integer()) Fail(key, "must be a whole number");
+    if (!v.is_number_integer())
+        Fail(key, "must be a whole number");
     const auto i = v.get<long long>();
-    if (i < INT32_MIN || i > INT32_MAX) Fail(key, "is out of range");
+    if (i < INT32_MIN || i > INT32_MAX)
+        Fail(key, "is out of range");
     return static_cast<int>(i);
 }
-int JsonReader::Int(const std::string& key, int fallback) const { return Has(key) ? Int(key) : fallback; }
+int JsonReader::Int(const std::string& key, int fallback) const {
+    return Has(key) ? Int(key) : fallback;
+}
 int JsonReader::IntIn(const std::string& key, int min, int max) const {
     const int i = Int(key);
-    if (i < min || i > max) Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+    if (i < min || i > max)
+        Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
     return i;
 }
 
 bool JsonReader::Bool(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_boolean()) Fail(key, "must be true or false");
+    if (!v.is_boolean())
+        Fail(key, "must be true or false");
     return v.get<bool>();
 }
-bool JsonReader::Bool(const std::string& key, bool fallback) const { return Has(key) ? Bool(key) : fallback; }
+bool JsonReader::Bool(const std::string& key, bool fallback) const {
+    return Has(key) ? Bool(key) : fallback;
+}
 
 std::string JsonReader::String(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_string()) Fail(key, "must be a text");
+    if (!v.is_string())
+        Fail(key, "must be a text");
     return v.get<std::string>();
 }
 std::string JsonReader::String(const std::string& key, const std::string& fallback) const {
@@ -79,11 +98,14 @@ std::string JsonReader::String(const std::string& key, const std::string& fallba
 namespace {
 template <int N>
 void ReadNumbers(const JsonReader& r, const std::string& key, const nlohmann::json& v, float* out) {
-    if (!v.is_array() || v.size() != N) r.Fail(key, "must be a list of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N)
+        r.Fail(key, "must be a list of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) r.Fail(key, "must be a list of " + std::to_string(N) + " numbers");
+        if (!v[static_cast<std::size_t>(i)].is_number())
+            r.Fail(key, "must be a list of " + std::to_string(N) + " numbers");
         out[i] = v[static_cast<std::size_t>(i)].get<float>();
-        if (!std::isfinite(out[i])) r.Fail(key, "must hold finite numbers");
+        if (!std::isfinite(out[i]))
+            r.Fail(key, "must hold finite numbers");
     }
 }
 }  // namespace
@@ -109,17 +131,20 @@ glm::vec4 JsonReader::Vec4(const std::string& key) const {
 
 JsonReader JsonReader::Object(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_object()) Fail(key, "must be an object");
+    if (!v.is_object())
+        Fail(key, "must be an object");
     return JsonReader(v, file_, PathOf(key));
 }
 
 std::vector<JsonReader> JsonReader::Array(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_array()) Fail(key, "must be a list");
+    if (!v.is_array())
+        Fail(key, "must be a list");
     std::vector<JsonReader> out;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const std::string p = PathOf(key) + "[" + std::to_string(i) + "]";
-        if (!v[i].is_object()) throw DataError(file_, p, "must be an object");
+        if (!v[i].is_object())
+            throw DataError(file_, p, "must be an object");
         out.emplace_back(v[i], file_, p);
     }
     return out;
@@ -127,10 +152,12 @@ std::vector<JsonReader> JsonReader::Array(const std::string& key) const {
 
 std::vector<float> JsonReader::FloatArray(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_array()) Fail(key, "must be a list of numbers");
+    if (!v.is_array())
+        Fail(key, "must be a list of numbers");
     std::vector<float> out;
     for (const auto& e : v) {
-        if (!e.is_number()) Fail(key, "must be a list of numbers");
+        if (!e.is_number())
+            Fail(key, "must be a list of numbers");
         out.push_back(e.get<float>());
     }
     return out;
@@ -138,10 +165,12 @@ std::vector<float> JsonReader::FloatArray(const std::string& key) const {
 
 std::vector<std::string> JsonReader::StringArray(const std::string& key) const {
     const auto& v = Field(key);
-    if (!v.is_array()) Fail(key, "must be a list of texts");
+    if (!v.is_array())
+        Fail(key, "must be a list of texts");
     std::vector<std::string> out;
     for (const auto& e : v) {
-        if (!e.is_string()) Fail(key, "must be a list of texts");
+        if (!e.is_string())
+            Fail(key, "must be a list of texts");
         out.push_back(e.get<std::string>());
     }
     return out;

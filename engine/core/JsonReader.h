@@ -13,19 +13,19 @@ namespace engine {
 
 // A bad data file: the message names the file and the field.
 class DataError : public std::runtime_error {
-public:
+  public:
     DataError(const std::string& file, const std::string& field, const std::string& problem);
     const std::string& File() const { return file_; }
     const std::string& Field() const { return field_; }
 
-private:
+  private:
     std::string file_;
     std::string field_;
 };
 
 // Typed reads from a JSON object that report the file and the dotted field path.
 class JsonReader {
-public:
+  public:
     JsonReader(const nlohmann::json& json, std::string file, std::string path = "");
 
     bool Has(const std::string& key) const;
@@ -56,7 +56,7 @@ public:
 
     [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;
 
-private:
+  private:
     const nlohmann::json& Field(const std::string& key) const;
 
     const nlohmann::json& json_;

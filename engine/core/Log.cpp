@@ -23,7 +23,8 @@ LogCapture::LogCapture()
     sink_->set_pattern("%v");
     // The console keeps its level; only the capture sees debug lines.
     for (auto& s : Log::Get().sinks())
-        if (s->level() < previousLevel_) s->set_level(previousLevel_);
+        if (s->level() < previousLevel_)
+            s->set_level(previousLevel_);
     Log::Get().sinks().push_back(sink_);
     Log::Get().set_level(spdlog::level::debug);
 }
@@ -38,13 +39,15 @@ std::vector<std::string> LogCapture::Lines() const {
     return std::static_pointer_cast<spdlog::sinks::ringbuffer_sink_mt>(sink_)->last_formatted();
 }
 
-bool LogCapture::Contains(const std::string& text) const { return CountContaining(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const {
+    return CountContaining(text) > 0;
+}
 
 std::size_t LogCapture::CountContaining(const std::string& text) const {
     auto lines = Lines();
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.find(text) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 // The app's one logger; writes to stderr so that stdout stays free for reports.
 class Log {
-public:
+  public:
     static spdlog::logger& Get();
     static void SetLevel(spdlog::level::level_enum level) { Get().set_level(level); }
 
@@ -34,7 +34,7 @@ public:
 
 // Collects the log lines written while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     bool Contains(const std::string& text) const;
     std::size_t CountContaining(const std::string& text) const;
 
-private:
+  private:
     std::shared_ptr<spdlog::sinks::sink> sink_;
     spdlog::level::level_enum previousLevel_;
 };

@@ -27,14 +27,16 @@ Node::~Node() {
 }
 
 void Node::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void Node::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     activeInHierarchy_ = now;
     SceneManager* sm = SceneManager::Current();
     if (sm && !building_) {
@@ -44,15 +46,18 @@ void Node::RefreshActive(bool parentActive) {
                 sm->ComponentBecameActive(c);
             else
                 sm->ComponentBecameInactive(c);
-            if (activeInHierarchy_ != now) return;  // a callback flipped us back
+            if (activeInHierarchy_ != now)
+                return;  // a callback flipped us back
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActive(activeInHierarchy_);
 }
 
 Node* Node::Root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 
@@ -67,19 +72,23 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->SetSceneRecursive(scene);
+    for (auto& c : children_)
+        c->SetSceneRecursive(scene);
 }
 
 void Node::SetParent(Node* parent, bool keepWorld) {
-    if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) throw std::logic_error("SetParent would make a cycle");
+    if (parent == parent_)
+        return;
+    if (parent && parent->IsChildOf(this))
+        throw std::logic_error("SetParent would make a cycle");
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
     std::unique_ptr<Node> self = Detach();
     if (parent) {
         parent_ = parent;
-        if (parent->scene_ != scene_) SetSceneRecursive(parent->scene_);
+        if (parent->scene_ != scene_)
+            SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
     } else {
         scene_->roots_.push_back(std::move(self));
@@ -88,8 +97,9 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                                ps.z != 0 ? worldScale.z / ps.z : 0);
+        localScale_ =
+            glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                      ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     Touch();
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
@@ -97,7 +107,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 
 Node* Node::FindChild(const std::string& name) const {
     for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+        if (c->name_ == name)
+            return c.get();
     return nullptr;
 }
 
@@ -106,9 +117,11 @@ Node* Node::Find(const std::string& path) const {
     std::size_t start = 0;
     while (n && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         n = n->FindChild(part);
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<Node*>(n);
@@ -117,18 +130,21 @@ Node* Node::Find(const std::string& path) const {
 std::size_t Node::SiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return i;
+        if (list[i].get() == this)
+            return i;
     return 0;
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = this; n; n = n->parent_)
-        if (n == ancestor) return true;
+        if (n == ancestor)
+            return true;
     return false;
 }
 
 Node* Node::CreateChild(std::string name) {
-    if (SceneManager* sm = SceneManager::Current()) return sm->CreateNode(std::move(name), this);
+    if (SceneManager* sm = SceneManager::Current())
+        return sm->CreateNode(std::move(name), this);
     return scene_->CreateNode(std::move(name), this);
 }
 
@@ -137,9 +153,11 @@ void Node::Attach(std::unique_ptr<Component> component) {
     c->node_ = this;
     components_.push_back(std::move(component));
     SceneManager* sm = SceneManager::Current();
-    if (!sm) return;
+    if (!sm)
+        return;
     sm->Register(c);
-    if (activeInHierarchy_ && !building_) sm->ComponentBecameActive(c);
+    if (activeInHierarchy_ && !building_)
+        sm->ComponentBecameActive(c);
 }
 
 void Node::SetLocalPosition(const glm::vec3& p) {
@@ -154,18 +172,25 @@ void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     Touch();
 }
-glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
 glm::mat4 Node::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
-glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Node::Position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 glm::quat Node::Rotation() const {
@@ -184,27 +209,42 @@ void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
-glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Node::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Node::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 
 std::uint64_t Node::TransformRevision() const {
     std::uint64_t r = 0;
-    for (const Node* n = this; n; n = n->parent_) r = std::max(r, n->revision_);
+    for (const Node* n = this; n; n = n->parent_)
+        r = std::max(r, n->revision_);
     return r;
 }
 
-void Node::Touch() { revision_ = ++g_transformCounter; }
+void Node::Touch() {
+    revision_ = ++g_transformCounter;
+}
 
 glm::quat EulerToQuat(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);

@@ -19,7 +19,7 @@ class Scene;
 // A scene object and its transform. Children and components are owned; the order of
 // both is kept, and look-ups walk it (the node first, then children depth-first).
 class Node : public Object {
-public:
+  public:
     Node(std::string name, Scene* scene);
     ~Node() override;
 
@@ -97,22 +97,26 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
+                out.push_back(t);
         return out;
     }
     // The node itself, then its ancestors; inactive nodes only when asked.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
         for (const Node* n = this; n; n = n->parent_) {
-            if (!includeInactive && !n->activeInHierarchy_) continue;
-            if (T* t = n->GetComponent<T>()) return t;
+            if (!includeInactive && !n->activeInHierarchy_)
+                continue;
+            if (T* t = n->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -120,7 +124,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         Visit(includeInactive, [&](const Node& n) {
-            if (!found) found = n.GetComponent<T>();
+            if (!found)
+                found = n.GetComponent<T>();
             return found == nullptr;
         });
         return found;
@@ -129,7 +134,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         Visit(includeInactive, [&](const Node& n) {
-            for (T* t : n.GetComponents<T>()) out.push_back(t);
+            for (T* t : n.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -140,14 +146,17 @@ public:
     // Depth-first in sibling order; the visitor returns false to stop.
     template <class F>
     bool Visit(bool includeInactive, F&& visitor) const {
-        if (!includeInactive && !activeInHierarchy_) return true;
-        if (!visitor(*this)) return false;
+        if (!includeInactive && !activeInHierarchy_)
+            return true;
+        if (!visitor(*this))
+            return false;
         for (const auto& c : children_)
-            if (!c->Visit(includeInactive, visitor)) return false;
+            if (!c->Visit(includeInactive, visitor))
+                return false;
         return true;
     }
 
-private:
+  private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;

@@ -8,7 +8,7 @@ namespace engine {
 // Base of everything that lives in a scene. The life token lets Ref<T> tell, without
 // touching freed memory, that its target has gone.
 class Object {
-public:
+  public:
     Object() : lifeToken_(std::make_shared<char>(0)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -18,22 +18,23 @@ public:
     bool IsDestroying() const { return destroying_; }
     std::weak_ptr<char> LifeToken() const { return lifeToken_; }
 
-protected:
+  protected:
     friend class SceneManager;
     bool destroying_ = false;
 
-private:
+  private:
     std::shared_ptr<char> lifeToken_;
 };
 
 // A reference that reads absent once its object has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
-        if (object) token_ = static_cast<const Object*>(object)->LifeToken();
+        if (object)
+            token_ = static_cast<const Object*>(object)->LifeToken();
     }
     template <class U>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
@@ -49,7 +50,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

@@ -12,16 +12,23 @@ std::map<std::string, Prefabs::Builder>& Prefabs::Registry() {
     return registry;
 }
 
-void Prefabs::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
+void Prefabs::Register(const std::string& name, Builder builder) {
+    Registry()[name] = std::move(builder);
+}
 
-bool Prefabs::Has(const std::string& name) { return Registry().count(name) > 0; }
+bool Prefabs::Has(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
-void Prefabs::Clear() { Registry().clear(); }
+void Prefabs::Clear() {
+    Registry().clear();
+}
 
 Node* Prefabs::Instantiate(const std::string& name, Node* parent, const glm::vec3& position,
                            const glm::quat& rotation) {
     auto it = Registry().find(name);
-    if (it == Registry().end()) throw std::runtime_error("unknown template \"" + name + "\"");
+    if (it == Registry().end())
+        throw std::runtime_error("unknown template \"" + name + "\"");
     return engine::Instantiate(it->second, name, parent, position, rotation);
 }
 

@@ -13,7 +13,7 @@ class Node;
 
 // Named templates: a builder fills a fresh node with children and components.
 class Prefabs {
-public:
+  public:
     using Builder = std::function<void(Node& root)>;
 
     static void Register(const std::string& name, Builder builder);
@@ -26,7 +26,7 @@ public:
                              const glm::vec3& position = glm::vec3(0.0f),
                              const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
-private:
+  private:
     static std::map<std::string, Builder>& Registry();
 };
 

@@ -18,13 +18,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) {
     seed_ = seed;
     std::uint64_t x = seed;
-    for (auto& s : state_) s = SplitMix(x);
+    for (auto& s : state_)
+        s = SplitMix(x);
 }
 
 // xoshiro256**
@@ -47,12 +50,14 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-    if (min > max) std::swap(min, max);
+    if (min > max)
+        std::swap(min, max);
     return std::clamp(min + (max - min) * Value(), min, max);
 }
 
 int Random::RangeInclusive(int min, int max) {
-    if (min > max) std::swap(min, max);
+    if (min > max)
+        std::swap(min, max);
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1;
     // Rejection keeps the draw uniform for spans that do not divide 2^64.
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
@@ -64,21 +69,24 @@ int Random::RangeInclusive(int min, int max) {
 }
 
 int Random::RangeExclusive(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     return RangeInclusive(min, max - 1);
 }
 
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
         glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (p.x * p.x + p.y * p.y <= 1.0f) return p;
+        if (p.x * p.x + p.y * p.y <= 1.0f)
+            return p;
     }
 }
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
         glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f)
+            return p;
     }
 }
 
@@ -86,7 +94,8 @@ glm::vec3 Random::OnUnitSphere() {
     for (;;) {
         glm::vec3 p = InsideUnitSphere();
         const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        if (len > 1e-4f) return p / len;
+        if (len > 1e-4f)
+            return p / len;
     }
 }
 

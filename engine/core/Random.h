@@ -11,14 +11,14 @@ namespace engine {
 // with <random>'s, whose results differ between standard libraries, so a seed gives the
 // same run everywhere.
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     static std::uint64_t Seed() { return seed_; }
 
-    static float Value();                          // [0, 1]
-    static float Range(float min, float max);      // inclusive of both ends
-    static int RangeInclusive(int min, int max);   // min..max
-    static int RangeExclusive(int min, int max);   // min..max-1; returns min when empty
+    static float Value();                         // [0, 1]
+    static float Range(float min, float max);     // inclusive of both ends
+    static int RangeInclusive(int min, int max);  // min..max
+    static int RangeExclusive(int min, int max);  // min..max-1; returns min when empty
     static glm::vec2 InsideUnitCircle();
     static glm::vec3 OnUnitSphere();
     static glm::vec3 InsideUnitSphere();
@@ -27,7 +27,7 @@ public:
 
     static std::uint64_t NextBits();
 
-private:
+  private:
     static std::uint64_t seed_;
     static std::uint64_t state_[4];
 };

@@ -14,7 +14,7 @@ namespace engine {
 // Configuration assets: assets/Resources/<resource path>.json, loaded once and cached.
 // A missing or malformed file throws DataError naming the file.
 class Resources {
-public:
+  public:
     static void SetAssetsRoot(const std::filesystem::path& assetsDir);
     static const std::filesystem::path& AssetsRoot() { return root_; }
     static std::filesystem::path FileFor(const std::string& resourcePath);
@@ -29,7 +29,7 @@ public:
     // Reads any JSON file, with the same error reporting.
     static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
-private:
+  private:
     static std::filesystem::path root_;
     static std::map<std::string, nlohmann::json> cache_;
 };

@@ -20,7 +20,7 @@ struct RoutineWait {
 // A coroutine that belongs to a component. Inside it, co_await NextFrame(),
 // Seconds(s), RealSeconds(s), Until(predicate) or another Routine.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::int64_t suspendedFrame = 0;
@@ -35,7 +35,8 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto parent = h.promise().parent;
-                if (parent) return parent;
+                if (parent)
+                    return parent;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -72,12 +73,14 @@ public:
         return handle_;
     }
     void await_resume() noexcept {
-        if (parent_) parent_.promise().child = {};
+        if (parent_)
+            parent_.promise().child = {};
     }
 
-private:
+  private:
     void Destroy() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;
@@ -94,8 +97,12 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits kept in a field may be awaited again and again.
-inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0, {}}}; }
-inline detail::WaitAwaiter Seconds(double s) { return {{RoutineWait::Kind::GameSeconds, s, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0.0, {}}};
+}
+inline detail::WaitAwaiter Seconds(double s) {
+    return {{RoutineWait::Kind::GameSeconds, s, {}}};
+}
 inline detail::WaitAwaiter RealSeconds(double s) {
     return {{RoutineWait::Kind::RealSeconds, s, {}}};
 }

@@ -23,18 +23,23 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 namespace {
 // A routine's frame owns the routine it is awaiting, so freeing the root frees the chain.
 void DestroyChain(Routine::Handle root) {
-    if (root) root.destroy();
+    if (root)
+        root.destroy();
 }
 Routine::Handle Innermost(Routine::Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 }  // namespace
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
-    if (!routine.Valid()) return 0;
+    if (!routine.Valid())
+        return 0;
     const RoutineId id = nextId_++;
     entries_.push_back({id, owner, routine.Release()});
     // The routine runs at once up to its first wait.
@@ -51,29 +56,35 @@ void RoutineRunner::Resume(Entry& entry, Routine::Handle innermost) {
     --depth_;
     // entries_ may have grown while the routine ran: find the entry again.
     for (auto& e : entries_) {
-        if (e.id != id) continue;
+        if (e.id != id)
+            continue;
         e.running = false;
         // A finished child leaves its parent suspended right after the co_await.
-        if (!e.dead && e.root.done()) e.dead = true;
+        if (!e.dead && e.root.done())
+            e.dead = true;
         break;
     }
 }
 
 void RoutineRunner::Stop(RoutineId id) {
     for (auto& e : entries_)
-        if (e.id == id) e.dead = true;
+        if (e.id == id)
+            e.dead = true;
     Sweep();
 }
 
 void RoutineRunner::StopOwner(const Component* owner) {
     bool any = false;
     for (auto& e : entries_)
-        if (e.owner == owner && !e.dead) e.dead = any = true;
-    if (any) Sweep();
+        if (e.owner == owner && !e.dead)
+            e.dead = any = true;
+    if (any)
+        Sweep();
 }
 
 void RoutineRunner::StopAll() {
-    for (auto& e : entries_) e.dead = true;
+    for (auto& e : entries_)
+        e.dead = true;
     Sweep();
 }
 
@@ -83,7 +94,8 @@ void RoutineRunner::Sweep() {
         return;
     }
     auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-        if (!e.dead) return false;
+        if (!e.dead)
+            return false;
         DestroyChain(e.root);
         return true;
     });
@@ -101,10 +113,12 @@ void RoutineRunner::Tick() {
     const double udt = Time::UnscaledDeltaTime();
     const std::size_t count = entries_.size();  // routines started now wait for next frame
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
-        if (entries_[i].dead) continue;
+        if (entries_[i].dead)
+            continue;
         Routine::Handle h = Innermost(entries_[i].root);
         auto& p = h.promise();
-        if (p.suspendedFrame >= frame) continue;
+        if (p.suspendedFrame >= frame)
+            continue;
         bool ready = false;
         switch (p.wait.kind) {
             case RoutineWait::Kind::NextFrame:
@@ -122,7 +136,8 @@ void RoutineRunner::Tick() {
                 ready = !p.wait.predicate || p.wait.predicate();
                 break;
         }
-        if (ready && !entries_[i].dead) Resume(entries_[i], h);
+        if (ready && !entries_[i].dead)
+            Resume(entries_[i], h);
     }
     Sweep();
 }

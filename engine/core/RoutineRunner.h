@@ -10,7 +10,7 @@ class Component;
 
 // Resumes the routines of every component once a frame, after Update.
 class RoutineRunner {
-public:
+  public:
     ~RoutineRunner();
 
     RoutineId Start(Component* owner, Routine routine);
@@ -23,7 +23,7 @@ public:
     static RoutineRunner* Current() { return current_; }
     static void SetCurrent(RoutineRunner* runner) { current_ = runner; }
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         Component* owner;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
     if (SceneManager* sm = SceneManager::Current()) {
@@ -36,9 +38,12 @@ Node* Scene::Find(const std::string& path) const {
     const std::size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
     for (const auto& r : roots_) {
-        if (r->Name() != first) continue;
-        if (slash == std::string::npos) return r.get();
-        if (Node* n = r->Find(path.substr(slash + 1))) return n;
+        if (r->Name() != first)
+            continue;
+        if (slash == std::string::npos)
+            return r.get();
+        if (Node* n = r->Find(path.substr(slash + 1)))
+            return n;
     }
     return nullptr;
 }

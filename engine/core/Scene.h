@@ -10,7 +10,7 @@ namespace engine {
 
 // The nodes of one loaded scene (or of the persistent scene that outlives loads).
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -29,11 +29,12 @@ public:
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& r : roots_)
-            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         return out;
     }
 
-private:
+  private:
     friend class Node;
     friend class SceneManager;
 

@@ -20,18 +20,21 @@ SceneManager::~SceneManager() {
     // Tear down while the manager is still current so OnDestroy handlers can run.
     current_ = this;
     UnloadActive();
-    for (auto i = persistent_->roots_.size(); i-- > 0;) DestroyImmediate(persistent_->roots_[i].get());
+    for (auto i = persistent_->roots_.size(); i-- > 0;)
+        DestroyImmediate(persistent_->roots_[i].get());
     current_ = nullptr;
 }
 
 const SceneDefinition* SceneManager::Definition(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) return nullptr;
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
+        return nullptr;
     return &buildList_[static_cast<std::size_t>(buildIndex)];
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
     if (!Definition(buildIndex)) {
-        Log::Error("scene {} is not in the build list ({} scenes)", buildIndex, SceneCountInBuildSettings());
+        Log::Error("scene {} is not in the build list ({} scenes)", buildIndex,
+                   SceneCountInBuildSettings());
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -39,15 +42,18 @@ bool SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneImmediate(int buildIndex) {
-    if (!LoadScene(buildIndex)) return false;
+    if (!LoadScene(buildIndex))
+        return false;
     ProcessSceneLoad();
     return true;
 }
 
 void SceneManager::DontDestroyOnLoad(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     Node* root = node->Root();
-    if (root->scene_ == persistent_.get()) return;
+    if (root->scene_ == persistent_.get())
+        return;
     auto owned = root->Detach();
     owned->SetSceneRecursive(persistent_.get());
     persistent_->roots_.push_back(std::move(owned));
@@ -66,23 +72,27 @@ Node* SceneManager::CreateNode(std::string name, Node* parent) {
         scene->roots_.push_back(std::move(node));
     }
     // A node that starts a built subtree is woken when the scope closes.
-    if (raw->building_ && (!parent || !parent->building_)) builtRoots_.emplace_back(raw);
+    if (raw->building_ && (!parent || !parent->building_))
+        builtRoots_.emplace_back(raw);
     return raw;
 }
 
 void SceneManager::EndBuild() {
-    if (--buildDepth_ > 0) return;
+    if (--buildDepth_ > 0)
+        return;
     std::vector<Ref<Node>> roots;
     roots.swap(builtRoots_);
     for (auto& r : roots) {
-        if (Node* n = r.Get()) n->Visit(true, [](const Node& v) {
-            const_cast<Node&>(v).building_ = false;
-            return true;
-        });
+        if (Node* n = r.Get())
+            n->Visit(true, [](const Node& v) {
+                const_cast<Node&>(v).building_ = false;
+                return true;
+            });
     }
     for (auto& r : roots) {
         Node* n = r.Get();
-        if (!n || !n->activeInHierarchy_) continue;
+        if (!n || !n->activeInHierarchy_)
+            continue;
         NodeBuilt(n);
     }
 }
@@ -90,10 +100,12 @@ void SceneManager::EndBuild() {
 void SceneManager::NodeBuilt(Node* node) {
     for (std::size_t i = 0; i < node->components_.size(); ++i) {
         ComponentBecameActive(node->components_[i].get());
-        if (!node->activeInHierarchy_) return;
+        if (!node->activeInHierarchy_)
+            return;
     }
     for (std::size_t i = 0; i < node->children_.size(); ++i)
-        if (node->children_[i]->activeInHierarchy_) NodeBuilt(node->children_[i].get());
+        if (node->children_[i]->activeInHierarchy_)
+            NodeBuilt(node->children_[i].get());
 }
 
 void SceneManager::Register(Component* c) {
@@ -113,11 +125,13 @@ void SceneManager::Unregister(Component* c) {
 }
 
 void SceneManager::ComponentBecameActive(Component* c) {
-    if (c->destroying_) return;
+    if (c->destroying_)
+        return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (!c->node_->activeInHierarchy_) return;
+        if (!c->node_->activeInHierarchy_)
+            return;
     }
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
@@ -141,18 +155,21 @@ void SceneManager::ComponentBecameInactive(Component* c) {
 // --- destruction -------------------------------------------------------------
 
 void SceneManager::Destroy(Node* node) {
-    if (!node || node->destroying_) return;
+    if (!node || node->destroying_)
+        return;
     node->Visit(true, [](const Node& n) {
         auto& m = const_cast<Node&>(n);
         m.destroying_ = true;
-        for (auto& c : m.components_) c->destroying_ = true;
+        for (auto& c : m.components_)
+            c->destroying_ = true;
         return true;
     });
     destroyNodes_.emplace_back(node);
 }
 
 void SceneManager::Destroy(Component* component) {
-    if (!component || component->destroying_) return;
+    if (!component || component->destroying_)
+        return;
     component->destroying_ = true;
     destroyComponents_.emplace_back(component);
 }
@@ -173,25 +190,31 @@ void SceneManager::TearDown(Component* c) {
 
 void SceneManager::TearDown(Node* node) {
     node->destroying_ = true;
-    for (std::size_t i = 0; i < node->components_.size(); ++i) TearDown(node->components_[i].get());
-    for (std::size_t i = 0; i < node->children_.size(); ++i) TearDown(node->children_[i].get());
+    for (std::size_t i = 0; i < node->components_.size(); ++i)
+        TearDown(node->components_[i].get());
+    for (std::size_t i = 0; i < node->children_.size(); ++i)
+        TearDown(node->children_[i].get());
 }
 
 void SceneManager::DestroyImmediate(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     TearDown(node);
     // A handler may have freed the node's parent meanwhile; the ref tells.
     Ref<Node> ref(node);
-    if (Node* n = ref.Get()) n->Detach();  // the returned owner frees the subtree
+    if (Node* n = ref.Get())
+        n->Detach();  // the returned owner frees the subtree
 }
 
 void SceneManager::DestroyImmediate(Component* component) {
-    if (!component) return;
+    if (!component)
+        return;
     TearDown(component);
     Node* node = component->node_;
     auto& list = node->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void SceneManager::ProcessDestroys() {
@@ -201,15 +224,18 @@ void SceneManager::ProcessDestroys() {
         comps.swap(destroyComponents_);
         nodes.swap(destroyNodes_);
         for (auto& c : comps)
-            if (Component* p = c.Get()) DestroyImmediate(p);
+            if (Component* p = c.Get())
+                DestroyImmediate(p);
         for (auto& n : nodes)
-            if (Node* p = n.Get()) DestroyImmediate(p);
+            if (Node* p = n.Get())
+                DestroyImmediate(p);
     }
     // Compact the update list once it is mostly holes.
     if (freeSlots_ > 64 && freeSlots_ * 2 > components_.size()) {
         std::size_t w = 0;
         for (Component* c : components_) {
-            if (!c) continue;
+            if (!c)
+                continue;
             c->registryIndex_ = w;
             components_[w++] = c;
         }
@@ -222,12 +248,14 @@ void SceneManager::ProcessDestroys() {
 
 void SceneManager::UnloadActive() {
     for (auto i = active_->roots_.size(); i-- > 0;) {
-        if (i < active_->roots_.size()) DestroyImmediate(active_->roots_[i].get());
+        if (i < active_->roots_.size())
+            DestroyImmediate(active_->roots_[i].get());
     }
 }
 
 void SceneManager::ProcessSceneLoad() {
-    if (!pendingLoad_) return;
+    if (!pendingLoad_)
+        return;
     const int index = *pendingLoad_;
     pendingLoad_.reset();
     const SceneDefinition& def = buildList_[static_cast<std::size_t>(index)];
@@ -235,11 +263,14 @@ void SceneManager::ProcessSceneLoad() {
     UnloadActive();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(def.name, index);
-    sceneUnloaded.Invoke(*old);
+    // The empty scene an app starts with was never loaded, so it is not reported.
+    if (old->BuildIndex() >= 0)
+        sceneUnloaded.Invoke(*old);
     old.reset();
     {
         BuildScope scope(*this);
-        if (def.build) def.build(*active_);
+        if (def.build)
+            def.build(*active_);
     }
     sceneLoaded.Invoke(*active_);
 }
@@ -249,7 +280,8 @@ void SceneManager::ProcessSceneLoad() {
 void SceneManager::RunFixedUpdates() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroying_) c->FixedUpdate();
+        if (c && c->started_ && c->enableCalled_ && !c->destroying_)
+            c->FixedUpdate();
     }
 }
 
@@ -257,10 +289,12 @@ void SceneManager::RunStarts() {
     // Starts may enable more components; those start in the same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->startQueued_ = false;
         startQueue_[i] = nullptr;
-        if (c->started_ || !c->enableCalled_ || c->destroying_) continue;
+        if (c->started_ || !c->enableCalled_ || c->destroying_)
+            continue;
         c->started_ = true;
         c->Start();
     }
@@ -270,22 +304,32 @@ void SceneManager::RunStarts() {
 void SceneManager::RunUpdates() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroying_) c->Update();
+        if (c && c->started_ && c->enableCalled_ && !c->destroying_)
+            c->Update();
     }
 }
 
 void SceneManager::RunLateUpdates() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroying_) c->LateUpdate();
+        if (c && c->started_ && c->enableCalled_ && !c->destroying_)
+            c->LateUpdate();
     }
 }
 
 // --- free functions ----------------------------------------------------------
 
-Node* CreateNode(std::string name, Node* parent) { return SceneManager::Get().CreateNode(std::move(name), parent); }
-void Destroy(Node* node) { SceneManager::Get().Destroy(node); }
-void Destroy(Component* component) { SceneManager::Get().Destroy(component); }
-void DontDestroyOnLoad(Node* node) { SceneManager::Get().DontDestroyOnLoad(node); }
+Node* CreateNode(std::string name, Node* parent) {
+    return SceneManager::Get().CreateNode(std::move(name), parent);
+}
+void Destroy(Node* node) {
+    SceneManager::Get().Destroy(node);
+}
+void Destroy(Component* component) {
+    SceneManager::Get().Destroy(component);
+}
+void DontDestroyOnLoad(Node* node) {
+    SceneManager::Get().DontDestroyOnLoad(node);
+}
 
 }  // namespace engine

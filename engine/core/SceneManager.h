@@ -26,7 +26,7 @@ struct SceneDefinition {
 
 // Owns the loaded scene, the persistent scene and every component's place in the frame.
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
@@ -65,13 +65,13 @@ public:
     // Lifecycle calls for everything built inside a scope are held back until the scope
     // closes, so a template or a scene is complete before any Awake runs.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(SceneManager& m) : m_(m) { ++m_.buildDepth_; }
         ~BuildScope() { m_.EndBuild(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         SceneManager& m_;
     };
     bool Building() const { return buildDepth_ > 0; }
@@ -86,7 +86,7 @@ public:
 
     std::size_t LiveComponentCount() const { return components_.size() - freeSlots_; }
 
-private:
+  private:
     friend class Node;
     friend class Component;
 

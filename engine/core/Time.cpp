@@ -10,9 +10,13 @@ float Time::DeltaTime() {
     return state_.inFixedStep ? state_.fixedDeltaTime : state_.deltaTime;
 }
 
-void Time::SetTimeScale(float scale) { state_.timeScale = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+    state_.timeScale = std::max(0.0f, scale);
+}
 
-void Time::Reset() { state_ = State{}; }
+void Time::Reset() {
+    state_ = State{};
+}
 
 void Time::BeginFrame(float realDeltaTime) {
     const float unscaled = std::clamp(realDeltaTime, 0.0f, kMaximumDeltaTime);

@@ -6,7 +6,7 @@ namespace engine {
 
 // The frame clock. The app advances it; everything else reads it.
 class Time {
-public:
+  public:
     static float DeltaTime();  // scaled; the fixed step while fixed updates run
     static float UnscaledDeltaTime() { return state_.unscaledDeltaTime; }
     static float FixedDeltaTime() { return state_.fixedDeltaTime; }
@@ -25,7 +25,7 @@ public:
     static void BeginFrame(float realDeltaTime);
     static void SetInFixedStep(bool inFixed) { state_.inFixedStep = inFixed; }
 
-private:
+  private:
     struct State {
         float deltaTime = 0.0f;
         float unscaledDeltaTime = 0.0f;

@@ -1,0 +1,63 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/LaunchOptions.h"
+
+using namespace engine;
+
+namespace {
+
+ParseResult Parse(std::vector<const char*> args, LaunchOptions& o) {
+    args.insert(args.begin(), "velmora");
+    return ParseLaunchOptions(static_cast<int>(args.size()), args.data(), o);
+}
+
+TEST(LaunchOptionsTest, ReadsEveryOption) {
+    LaunchOptions o;
+    auto r = Parse({"--headless", "--level", "3", "--seed", "7", "--race", "--autoplay",
+                    "--max-seconds", "2.5", "--report", "-", "--window", "720x1280"},
+                   o);
+    ASSERT_EQ(r.outcome, ParseResult::Outcome::Run) << r.output;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.race && o.autoplay);
+    EXPECT_DOUBLE_EQ(*o.maxSeconds, 2.5);
+    EXPECT_EQ(o.reportPath, "-");
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+}
+
+TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+        {{"--max-seconds", "-1"}, "--max-seconds"},
+        {{"--max-seconds", "soon"}, "--max-seconds"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--level", "0"}, "--level"},
+        {{"--window", "big"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot"},
+        {{"--assets", "/no/such/folder"}, "--assets"},
+        {{"--frobnicate"}, "--frobnicate"},
+    };
+    for (const auto& [args, name] : cases) {
+        LaunchOptions o;
+        auto r = Parse(args, o);
+        EXPECT_EQ(r.outcome, ParseResult::Outcome::Exit) << name;
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("179769313486"), std::string::npos) << r.output;
+    }
+}
+
+TEST(LaunchOptionsTest, HelpExitsCleanlyAndListsOptions) {
+    LaunchOptions o;
+    auto r = Parse({"--help"}, o);
+    EXPECT_EQ(r.outcome, ParseResult::Outcome::Exit);
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* name : {"--headless", "--seed", "--report", "--max-seconds", "--save-dir"})
+        EXPECT_NE(r.output.find(name), std::string::npos) << name;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+#include "velmora/game/VelmoraMain.h"
+
+namespace {
+
+struct ProcessRun {
+    int status;
+    std::string out;
+};
+
+// Runs the built executable; stdout is captured, stderr folded in when asked.
+ProcessRun Execute(const std::string& args, bool withStderr = false) {
+    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/bin/velmora " + args +
+                            (withStderr ? " 2>&1" : " 2>/dev/null");
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    const int rc = pclose(pipe);
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+}
+
+std::string SaveDirArg() {
+    return "--save-dir " +
+           (std::filesystem::temp_directory_path() / ("velmora-main-" + std::to_string(::getpid())))
+               .string();
+}
+
+TEST(VelmoraMainTest, HeadlessRunReportsFramesAndIsRepeatable) {
+    const std::string args = "--headless --max-seconds 2 --seed 7 --report - " + SaveDirArg();
+    const ProcessRun a = Execute(args);
+    ASSERT_EQ(a.status, 0) << a.out;
+    auto ja = nlohmann::json::parse(a.out);
+    EXPECT_EQ(ja["frames"], 120);
+    EXPECT_EQ(ja["simulated_seconds"], 2.0);
+    EXPECT_EQ(ja["seed"], 7);
+    EXPECT_TRUE(ja["wall_seconds"].is_number());
+
+    const ProcessRun b = Execute(args);
+    ASSERT_EQ(b.status, 0);
+    auto jb = nlohmann::json::parse(b.out);
+    ja.erase("wall_seconds");
+    jb.erase("wall_seconds");
+    EXPECT_EQ(ja, jb);
+}
+
+TEST(VelmoraMainTest, BadOptionGivesOneMessageAndStatusTwo) {
+    const ProcessRun r = Execute("--headless --max-seconds never", true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--max-seconds"), std::string::npos) << r.out;
+}
+
+TEST(VelmoraMainTest, ReportFileIsWritten) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("velmora-report-" + std::to_string(::getpid()) + ".json");
+    const ProcessRun r =
+        Execute("--headless --max-seconds 0.5 --report " + file.string() + " " + SaveDirArg());
+    ASSERT_EQ(r.status, 0);
+    std::ifstream in(file);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frames"], 30);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
