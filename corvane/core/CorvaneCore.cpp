@@ -18,6 +18,7 @@
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/graphics/GraphicsManager.h"
+#include "corvane/systems/input/InputManager.h"
 #include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/pooling/PoolingManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
@@ -63,7 +64,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"PubSubManager", none, &PubSubManager::Initialize},
         {"PoolingManager", none, &PoolingManager::Initialize},
         {"OfflineManager", bus, &OfflineManager::Initialize},
-        {"InputManager", none, {}},  // not in this build yet
+        {"InputManager", none, &InputManager::Initialize},
         {"GraphicsManager", none, &GraphicsManager::Initialize},
         {"FadeGameManager", bus, {}},  // not in this build yet
         {"GameCurrencyManager",
@@ -184,6 +185,7 @@ void CorvaneCore::ResetStaticState() {
     S() = State{};
     PubSubManager::Reset();
     GameStateManager::Reset();
+    InputManager::Reset();
     SaveManager::Reset();
     OfflineManager::Reset();
     GameCurrencyManager::Reset();

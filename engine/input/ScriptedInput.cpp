@@ -6,19 +6,7 @@
 
 namespace engine {
 
-namespace {
-constexpr float kNormalizedMark = -1e9f;  // x of a position given in screen shares
-}
-
-glm::vec2 ScriptedInput::Normalized(float x, float y) {
-    return {kNormalizedMark + x, y};
-}
-
 ScriptedInput& ScriptedInput::Add(Action a) {
-    if (a.position.x < kNormalizedMark * 0.5f) {
-        a.normalized = true;
-        a.position.x -= kNormalizedMark;
-    }
     // Keep the list in time order; equal times keep the order they were given in.
     auto at =
         std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(),
@@ -27,13 +15,13 @@ ScriptedInput& ScriptedInput::Add(Action a) {
     return *this;
 }
 
-ScriptedInput& ScriptedInput::Press(double time, glm::vec2 position, int finger) {
+ScriptedInput& ScriptedInput::Press(double time, ScriptPoint position, int finger) {
     return Add({Kind::Press, time, time, finger, position});
 }
-ScriptedInput& ScriptedInput::DragTo(double from, double to, glm::vec2 position, int finger) {
+ScriptedInput& ScriptedInput::DragTo(double from, double to, ScriptPoint position, int finger) {
     return Add({Kind::Drag, from, std::max(to, from), finger, position});
 }
-ScriptedInput& ScriptedInput::MoveTo(double time, glm::vec2 position, int finger) {
+ScriptedInput& ScriptedInput::MoveTo(double time, ScriptPoint position, int finger) {
     return Add({Kind::Move, time, time, finger, position});
 }
 ScriptedInput& ScriptedInput::Release(double time, int finger) {
@@ -42,7 +30,7 @@ ScriptedInput& ScriptedInput::Release(double time, int finger) {
 ScriptedInput& ScriptedInput::Cancel(double time, int finger) {
     return Add({Kind::Cancel, time, time, finger});
 }
-ScriptedInput& ScriptedInput::Tap(double time, glm::vec2 position, double hold, int finger) {
+ScriptedInput& ScriptedInput::Tap(double time, ScriptPoint position, double hold, int finger) {
     Press(time, position, finger);
     return Release(time + hold, finger);
 }

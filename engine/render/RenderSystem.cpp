@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/DisplaySettings.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ RenderSystem* RenderSystem::current_ = nullptr;
 RenderSystem::RenderSystem() : previous_(current_) {
     current_ = this;
     RenderSettings::Reset();
+    DisplaySettings::Reset();
 }
 
 RenderSystem::~RenderSystem() {

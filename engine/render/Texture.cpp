@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 #include <stb_perlin.h>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +21,11 @@ std::uint8_t ToByte(float v) {
 
 Color Mix(const Color& a, const Color& b, float t) {
     return a + (b - a) * t;
+}
+
+// Darker or lighter, alpha kept.
+Color Shade(const Color& c, float k) {
+    return Color(glm::vec3(c) * k, c.a);
 }
 
 std::uint32_t Hash(std::uint32_t x) {
@@ -132,13 +138,12 @@ std::shared_ptr<Texture> Texture::Windows(int width, int height, int columns, in
         const bool inWindow = fx > 0.18f && fx < 0.82f && fy > 0.22f && fy < 0.8f;
         // a little grime towards the bottom of each floor keeps the wall from looking flat
         if (!inWindow)
-            return Mix(wall, wall * 0.82f, (1.0f - fy) * 0.35f) * Color(1, 1, 1, 0) +
-                   Color(0, 0, 0, wall.a);
+            return Shade(wall, 1.0f - (1.0f - fy) * 0.063f);
         const std::uint32_t h =
             Hash(seed * 7919u + static_cast<std::uint32_t>(cx * 131 + cy * 977));
         const bool on = (h % 1000) < static_cast<std::uint32_t>(litShare * 1000.0f);
         const Color base = on ? lit : dark;
-        return Mix(base, base * 0.8f, fy * 0.4f) * Color(1, 1, 1, 0) + Color(0, 0, 0, base.a);
+        return Shade(base, 1.0f - fy * 0.08f);  // glass darkens towards the top
     });
 }
 
