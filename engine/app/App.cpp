@@ -19,7 +19,17 @@ App::App(AppConfig config) : config_(std::move(config)) {
     Time::Reset();
     Random::InitState(config_.seed);
     Resources::SetAssetsRoot(config_.assetsDir);
-    AddDefaultSystems(*this);
+    try {
+        AddDefaultSystems(*this);
+    } catch (...) {
+        // A service that cannot start (a bad settings asset) must not leave us current.
+        scenes_.reset();
+        systems_.clear();
+        current_ = previous_;
+        RoutineRunner::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
+        SceneManager::SetCurrent(previous_ ? previous_->scenes_.get() : nullptr);
+        throw;
+    }
 }
 
 App::~App() {

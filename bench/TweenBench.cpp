@@ -1,0 +1,52 @@
+// The tween system under load: 10 000 live float tweens advanced for 1 000 frames.
+// Reports the time per frame and heap allocations per frame (should be 0: running
+// tweens allocate nothing).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "engine/app/App.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr int kFrames = 1000;
+
+void BM_Tween10kFloatsFor1000Frames(benchmark::State& state) {
+    engine::App app;
+    std::vector<float> values(kTweens, 0.0f);
+    for (int i = 0; i < kTweens; ++i) {
+        float* v = &values[static_cast<std::size_t>(i)];
+        // Endless, so every tween stays live for the whole run.
+        engine::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f,
+                          0.5f + 0.0001f * static_cast<float>(i))
+            .SetEase(i % 2 ? engine::Ease::InOutQuad : engine::Ease::OutBack)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    app.Tick(app.FrameStep());  // start values are read on the first frame
+    std::uint64_t allocs = 0;
+    std::int64_t frames = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto before = bench::AllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f)
+            app.Tick(app.FrameStep());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += bench::AllocationCount() - before;
+        frames += kFrames;
+        benchmark::DoNotOptimize(values.data());
+    }
+    if (engine::Tween::ActiveCount() != static_cast<std::size_t>(kTweens))
+        state.SkipWithError("tweens ended early");
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
+    state.counters["ns_per_tween"] = seconds * 1e9 / static_cast<double>(frames) / kTweens;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Tween10kFloatsFor1000Frames)->Unit(benchmark::kMillisecond);

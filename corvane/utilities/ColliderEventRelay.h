@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace corvane {
+
+// Shared body of the collider event relays: one multicast callback that other components
+// subscribe to, raised by the relay's physics callback.
+template <class Arg>
+class ColliderEventRelay : public engine::Component {
+  public:
+    template <class C>
+    void Subscribe(C* owner, void (C::*method)(Arg)) {
+        action_.Add(owner, method);
+    }
+    template <class C>
+    void Unsubscribe(C* owner, void (C::*method)(Arg)) {
+        action_.Remove(owner, method);
+    }
+    void Subscribe(void (*function)(Arg)) { action_.Add(function); }
+    void Unsubscribe(void (*function)(Arg)) { action_.Remove(function); }
+    void Subscribe(engine::ListenerId id, std::function<void(Arg)> handler) {
+        action_.Add(id, std::move(handler));
+    }
+    void Unsubscribe(const engine::ListenerId& id) { action_.Remove(id); }
+
+    std::size_t SubscriberCount() const { return action_.Count(); }
+
+  protected:
+    void Raise(Arg arg) const { action_.Invoke(arg); }
+
+  private:
+    engine::Event<Arg> action_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,156 @@
+#pragma once
+
+// Engine-internal: the Bullet side of the physics classes. Nothing outside
+// engine/physics includes this header.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// User pointer of every collision object we add.
+struct ObjectTag {
+    Collider* collider = nullptr;   // the collider of a static or trigger object
+    Rigidbody* body = nullptr;      // the body of a rigid body object
+    Rigidbody* attached = nullptr;  // the body the object moves with (null: static)
+};
+
+struct Collider::Backend {
+    PhysicsSystem::Impl* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object: static or trigger colliders
+    ObjectTag tag;
+    glm::vec3 shapeScale{1.0f};
+    std::uint64_t revision = 0;
+    int childIndex = -1;                             // in the body's compound
+    int layer = 0;                                   // as the broadphase last saw it
+    btTransform local = btTransform::getIdentity();  // relative to the body, for children
+};
+
+struct Rigidbody::Backend {
+    PhysicsSystem::Impl* owner = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    ObjectTag tag;
+    glm::vec3 comOffset{0.0f};  // centre of mass from the node origin, world-rotated frame
+    std::uint64_t revision = 0;
+    int layer = 0;                  // as the broadphase last saw it
+    std::vector<Collider*> solids;  // compound child order
+    glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
+    bool hasSolid = false;
+};
+
+struct PhysicsSystem::Impl {
+    Impl();
+    ~Impl();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<Collider*> colliders;  // in the world
+    std::vector<Rigidbody*> bodies;    // in the world
+
+    struct PairKey {
+        std::uint64_t a, b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    // Two colliders touching in one step; its contacts sit in that step's contact store.
+    struct Pair {
+        PairKey key;
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::uint32_t first = 0, count = 0;  // normals point towards a
+    };
+    enum class Phase { Enter, Stay, Exit };
+    struct Transition {
+        Phase phase;
+        bool previous;  // the pair is in the previous step's list
+        std::size_t index;
+    };
+    struct Found {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        ContactPoint point;
+    };
+    // Sorted by key; the previous step's and this step's, swapped each step. The buffers
+    // keep their capacity so a steady step allocates nothing here.
+    std::vector<Pair> touching, current;
+    std::vector<ContactPoint> touchingContacts, currentContacts;
+    std::vector<Found> found;
+    std::vector<Transition> events;
+    std::vector<Ref<Component>> receivers;
+    Collision record;
+    std::vector<Rigidbody*> bodyScratch;
+    struct WriteItem {
+        int depth;
+        std::size_t order;  // place in `bodies`
+        Rigidbody* body;
+    };
+    std::vector<WriteItem> writeOrder;
+    bool dispatching = false;
+    bool stepping = false;
+
+    void Deliver(Phase phase, const Pair& pair, const std::vector<ContactPoint>& store, bool sideA);
+
+    // Collider and body membership.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* b);
+    // Its colliders join the next body up (or stand still) unless the body is being freed.
+    void RemoveBody(Rigidbody* b, bool reattach = true);
+    // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
+    void RebuildBody(Rigidbody* b);
+
+    Rigidbody* FindBody(const Collider* c) const;
+    btTransform BodyPoseFromNode(const Rigidbody* b) const;
+    bool ShapeOutOfDate(const Collider* c) const;
+    void ApplyBodySettings(Rigidbody* b);
+
+    // The collider behind one side of a contact or a ray hit (child index for bodies).
+    static Collider* Resolve(const btCollisionObject* o, int index);
+    static glm::vec3 StepVelocity(const Collider* c);
+
+    void SyncBeforeStep(float dt);
+    void FindAndDispatchContacts();
+    void WriteBack();
+};
+
+// A collider's world pose (its centre included) and its shape at the node's scale.
+btTransform ColliderWorldPose(const Collider& c);
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);
+
+// Conversions.
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace engine

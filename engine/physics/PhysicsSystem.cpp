@@ -1,0 +1,760 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsSystem* g_current = nullptr;
+
+constexpr float kMinExtent = 1e-4f;
+// Solid contacts count from this separation down; triggers need a real overlap.
+constexpr float kSolidTouch = 0.005f;
+
+int LayerOf(const btCollisionObject* o) {
+    const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag)
+        return 0;
+    if (tag->body)
+        return tag->body->GetNode().Layer();
+    return tag->collider ? tag->collider->GetNode().Layer() : 0;
+}
+
+// Pairs the broadphase keeps: the layer matrix allows them, at least one side moves
+// with a body, and they are not parts of the same body.
+class LayerFilter : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        const auto* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        if (!t0 || !t1)
+            return true;  // queries' own objects
+        if (!t0->attached && !t1->attached)
+            return false;
+        if (t0->attached && t0->attached == t1->attached)
+            return false;
+        return Layers::Collides(LayerOf(o0), LayerOf(o1));
+    }
+};
+
+glm::vec3 AbsScale(const Node& n) {
+    glm::vec3 s = glm::abs(n.LossyScale());
+    return glm::max(s, glm::vec3(kMinExtent));
+}
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps)));
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
+}
+
+float Volume(const Collider& c, const glm::vec3& s) {
+    switch (c.ShapeKind()) {
+        case Collider::Kind::Box: {
+            const glm::vec3 size = static_cast<const BoxCollider&>(c).Size() * s;
+            return std::max(size.x * size.y * size.z, 1e-9f);
+        }
+        case Collider::Kind::Sphere: {
+            const float r =
+                static_cast<const SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
+            return std::max(4.18879f * r * r * r, 1e-9f);
+        }
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const float r = cap.Radius() * std::max({s.x, s.y, s.z});
+            return std::max(3.14159f * r * r * cap.Height() * s[cap.Direction()], 1e-9f);
+        }
+    }
+    return 1e-9f;
+}
+
+}  // namespace
+
+btTransform ColliderWorldPose(const Collider& c) {
+    const Node& n = c.GetNode();
+    btTransform t;
+    t.setRotation(ToBt(n.Rotation()));
+    t.setOrigin(ToBt(n.TransformPoint(c.Center())));
+    return t;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& s) {
+    switch (c.ShapeKind()) {
+        case Collider::Kind::Box: {
+            const glm::vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * s * 0.5f,
+                                            glm::vec3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // Keep the margin inside small boxes so they keep their size.
+            box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+            return box;
+        }
+        case Collider::Kind::Sphere: {
+            const float r =
+                static_cast<const SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
+            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+        }
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = cap.Direction();
+            const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+            const float r = std::max(cap.Radius() * std::max(s[o1], s[o2]), kMinExtent);
+            const float h = cap.Height() * s[axis];
+            const float cylinder = std::max(h - 2.0f * r, 0.0f);
+            if (cylinder <= 0.0f)
+                return std::make_unique<btSphereShape>(std::max(h * 0.5f, r));
+            if (axis == 0)
+                return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2)
+                return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// ---- world ----------------------------------------------------------------------------
+
+PhysicsSystem::Impl::Impl() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), config.get());
+    filter = std::make_unique<LayerFilter>();
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Static objects are moved by hand; only moving ones need their bounds each step.
+    world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsSystem::Impl::~Impl() {
+    for (Collider* c : colliders) {
+        if (c->backend_->object)
+            world->removeCollisionObject(c->backend_->object.get());
+        c->backend_->object.reset();
+        c->backend_->owner = nullptr;
+        c->inWorld_ = false;
+        c->body_ = nullptr;
+    }
+    for (Rigidbody* b : bodies) {
+        world->removeRigidBody(b->backend_->body.get());
+        b->backend_->body.reset();
+        b->backend_->owner = nullptr;
+        b->inWorld_ = false;
+        b->colliders_.clear();
+    }
+    for (Collider* c : colliders)
+        c->backend_->shape.reset();
+    for (Rigidbody* b : bodies)
+        b->backend_->compound.reset();
+}
+
+Rigidbody* PhysicsSystem::Impl::FindBody(const Collider* c) const {
+    for (const Node* n = &c->GetNode(); n; n = n->Parent()) {
+        Rigidbody* b = n->GetComponent<Rigidbody>();
+        if (b && b->inWorld_ && b->backend_->owner == this)
+            return b;
+    }
+    return nullptr;
+}
+
+btTransform PhysicsSystem::Impl::BodyPoseFromNode(const Rigidbody* b) const {
+    const Node& n = b->GetNode();
+    const glm::quat r = n.Rotation();
+    btTransform t;
+    t.setRotation(ToBt(r));
+    t.setOrigin(ToBt(n.Position() + r * b->backend_->comOffset));
+    return t;
+}
+
+bool PhysicsSystem::Impl::ShapeOutOfDate(const Collider* c) const {
+    if (!Near(AbsScale(c->GetNode()), c->backend_->shapeScale, 1e-5f))
+        return true;
+    if (c->backend_->childIndex < 0 || !c->body_)
+        return false;
+    const btTransform local = BodyPoseFromNode(c->body_).inverse() * ColliderWorldPose(*c);
+    return !SameTransform(local, c->backend_->local);
+}
+
+void PhysicsSystem::Impl::AddCollider(Collider* c) {
+    Collider::Backend& be = *c->backend_;
+    Rigidbody* body = FindBody(c);
+    c->body_ = body;
+    c->inWorld_ = true;
+    be.owner = this;
+    be.shapeScale = AbsScale(c->GetNode());
+    be.shape = MakeShape(*c, be.shapeScale);
+    be.revision = c->GetNode().TransformRevision();
+    be.childIndex = -1;
+    be.tag = ObjectTag{c, nullptr, body};
+    colliders.push_back(c);
+    if (body)
+        body->colliders_.push_back(c);
+
+    if (body && !c->IsTrigger()) {
+        RebuildBody(body);
+        return;
+    }
+    be.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = be.object.get();
+    o->setCollisionShape(be.shape.get());
+    o->setWorldTransform(ColliderWorldPose(*c));
+    o->setUserPointer(&be.tag);
+    o->setFriction(c->Friction());
+    o->setRestitution(c->Bounciness());
+    int flags = c->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o->setActivationState(ISLAND_SLEEPING);
+    }
+    o->setCollisionFlags(flags);
+    be.layer = c->GetNode().Layer();
+    world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    world->updateSingleAabb(o);
+}
+
+void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
+    Collider::Backend& be = *c->backend_;
+    std::erase(colliders, c);
+    Rigidbody* body = c->body_;
+    c->inWorld_ = false;
+    c->body_ = nullptr;
+    if (be.object) {
+        world->removeCollisionObject(be.object.get());
+        be.object.reset();
+    }
+    if (body) {
+        std::erase(body->colliders_, c);
+        if (be.childIndex >= 0 && body->inWorld_)
+            RebuildBody(body);
+    }
+    be.shape.reset();
+    be.childIndex = -1;
+    be.owner = nullptr;
+    if (!dispatching)
+        std::erase_if(touching, [c](const Pair& p) { return p.a.Get() == c || p.b.Get() == c; });
+}
+
+void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    be.owner = this;
+    be.tag = ObjectTag{nullptr, b, b};
+    be.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(b->mass_, nullptr, be.empty.get(),
+                                                  btVector3(1, 1, 1));
+    be.body = std::make_unique<btRigidBody>(info);
+    be.body->setUserPointer(&be.tag);
+    be.body->setActivationState(DISABLE_DEACTIVATION);
+    be.body->setDamping(0, 0);
+    b->inWorld_ = true;
+    bodies.push_back(b);
+    be.comOffset = glm::vec3(0.0f);
+    be.body->setWorldTransform(BodyPoseFromNode(b));
+    world->addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    RebuildBody(b);
+
+    // Colliders below that now have this as their nearest body move over to it.
+    for (Collider* c : b->GetNode().GetComponentsInChildren<Collider>()) {
+        if (!c->inWorld_ || c->backend_->owner != this || c->body_ == b)
+            continue;
+        if (FindBody(c) != b)
+            continue;
+        RemoveCollider(c);
+        AddCollider(c);
+    }
+}
+
+void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
+    Rigidbody::Backend& be = *b->backend_;
+    world->removeRigidBody(be.body.get());
+    b->inWorld_ = false;
+    std::erase(bodies, b);
+    const std::vector<Collider*> mine = b->colliders_;
+    for (Collider* c : mine)
+        RemoveCollider(c);
+    b->colliders_.clear();
+    be.body.reset();
+    be.compound.reset();
+    be.owner = nullptr;
+    // They belong to a body further up now, or stand still.
+    if (!reattach)
+        return;
+    for (Collider* c : mine)
+        if (c->IsActiveAndEnabled())
+            AddCollider(c);
+}
+
+void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    btRigidBody* body = be.body.get();
+    world->removeRigidBody(body);
+
+    be.solids.clear();
+    for (Collider* c : b->colliders_)
+        if (!c->IsTrigger())
+            be.solids.push_back(c);
+
+    // The centre of mass sits at the volume-weighted centre of the solid colliders.
+    const Node& node = b->GetNode();
+    const glm::vec3 nodePos = node.Position();
+    const glm::quat nodeRot = node.Rotation();
+    glm::vec3 com(0.0f);
+    float total = 0.0f;
+    for (Collider* c : be.solids) {
+        const float v = Volume(*c, c->backend_->shapeScale);
+        com += v * c->GetNode().TransformPoint(c->Center());
+        total += v;
+    }
+    be.comOffset = total > 0 ? glm::inverse(nodeRot) * (com / total - nodePos) : glm::vec3(0.0f);
+    const btTransform pose = BodyPoseFromNode(b);
+    const btTransform inv = pose.inverse();
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(be.solids.size()));
+    for (std::size_t i = 0; i < be.solids.size(); ++i) {
+        Collider* c = be.solids[i];
+        c->backend_->local = inv * ColliderWorldPose(*c);
+        c->backend_->childIndex = static_cast<int>(i);
+        compound->addChildShape(c->backend_->local, c->backend_->shape.get());
+    }
+    be.hasSolid = !be.solids.empty();
+    body->setCollisionShape(be.hasSolid ? static_cast<btCollisionShape*>(compound.get())
+                                        : be.empty.get());
+    be.compound = std::move(compound);
+
+    if (be.hasSolid) {
+        body->setFriction(be.solids.front()->Friction());
+        body->setRestitution(be.solids.front()->Bounciness());
+    }
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    ApplyBodySettings(b);
+    // Fast bodies sweep so they do not tunnel through thin ground.
+    if (be.hasSolid) {
+        btVector3 mn, mx;
+        be.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 ext = mx - mn;
+        const float smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), 0.01f);
+        body->setCcdMotionThreshold(smallest * 0.5f);
+        body->setCcdSweptSphereRadius(smallest * 0.2f);
+    }
+    world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    be.revision = node.TransformRevision();
+    be.layer = node.Layer();
+    for (Collider* c : b->colliders_)
+        c->backend_->revision = c->GetNode().TransformRevision();
+}
+
+void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    btRigidBody* body = be.body.get();
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b->isKinematic_)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!be.hasSolid)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+
+    if (b->isKinematic_) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(1, 1, 1);
+        if (be.hasSolid)
+            be.compound->calculateLocalInertia(b->mass_, inertia);
+        else
+            inertia *= b->mass_ * 0.1f;
+        body->setMassProps(b->mass_, inertia);
+    }
+    body->updateInertiaTensor();
+
+    const RigidbodyConstraints k = b->constraints_;
+    auto free = [k](RigidbodyConstraints f) { return HasConstraint(k, f) ? 0.0f : 1.0f; };
+    const btVector3 linear(free(RigidbodyConstraints::FreezePositionX),
+                           free(RigidbodyConstraints::FreezePositionY),
+                           free(RigidbodyConstraints::FreezePositionZ));
+    const btVector3 angular(free(RigidbodyConstraints::FreezeRotationX),
+                            free(RigidbodyConstraints::FreezeRotationY),
+                            free(RigidbodyConstraints::FreezeRotationZ));
+    body->setLinearFactor(linear);
+    body->setAngularFactor(angular);
+    body->setLinearVelocity(body->getLinearVelocity() * linear);
+    body->setAngularVelocity(body->getAngularVelocity() * angular);
+
+    if (b->useGravity_) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(world->getGravity());
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    body->activate(true);
+}
+
+// ---- the step -------------------------------------------------------------------------
+
+void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
+    bodyScratch.assign(bodies.begin(), bodies.end());
+    for (Rigidbody* b : bodyScratch) {
+        if (!b->inWorld_)
+            continue;
+        Node& node = b->GetNode();
+        if (b->pendingPosition_)
+            node.SetPosition(*b->pendingPosition_);
+        if (b->pendingRotation_)
+            node.SetRotation(*b->pendingRotation_);
+        b->pendingPosition_.reset();
+        b->pendingRotation_.reset();
+
+        Rigidbody::Backend& be = *b->backend_;
+        // A new layer needs new broadphase pairs.
+        bool rebuild = node.Layer() != be.layer;
+        for (Collider* c : be.solids) {
+            const std::uint64_t rev = c->GetNode().TransformRevision();
+            if (rev == c->backend_->revision)
+                continue;
+            if (ShapeOutOfDate(c)) {
+                rebuild = true;
+                break;
+            }
+        }
+        if (rebuild) {
+            const btVector3 v = be.body->getLinearVelocity(), w = be.body->getAngularVelocity();
+            for (Collider* c : be.solids) {
+                c->backend_->shapeScale = AbsScale(c->GetNode());
+                c->backend_->shape = MakeShape(*c, c->backend_->shapeScale);
+            }
+            RebuildBody(b);
+            be.body->setLinearVelocity(v);
+            be.body->setAngularVelocity(w);
+        }
+        btRigidBody* body = be.body.get();
+        const std::uint64_t rev = node.TransformRevision();
+        if (b->isKinematic_) {
+            // Bullet derives the kinematic velocity from the move, so it pushes what it meets.
+            body->setWorldTransform(BodyPoseFromNode(b));
+            world->updateSingleAabb(body);
+        } else if (rev != be.revision) {
+            const btTransform pose = BodyPoseFromNode(b);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            world->updateSingleAabb(body);
+        }
+        be.revision = rev;
+        for (Collider* c : b->colliders_)
+            c->backend_->revision = c->GetNode().TransformRevision();
+
+        if (!b->isKinematic_) {
+            const float lin = std::clamp(1.0f - b->drag_ * dt, 0.0f, 1.0f);
+            const float ang = std::clamp(1.0f - b->angularDrag_ * dt, 0.0f, 1.0f);
+            if (lin < 1.0f)
+                body->setLinearVelocity(body->getLinearVelocity() * lin);
+            if (ang < 1.0f)
+                body->setAngularVelocity(body->getAngularVelocity() * ang);
+        }
+        be.stepVelocity = ToGlm(body->getLinearVelocity());
+    }
+
+    std::vector<Collider*> rehome;
+    for (Collider* c : colliders) {
+        Collider::Backend& be = *c->backend_;
+        if (!be.object)
+            continue;
+        const std::uint64_t rev = c->GetNode().TransformRevision();
+        if (c->GetNode().Layer() != be.layer) {
+            rehome.push_back(c);
+            continue;
+        }
+        if (!c->body_ && rev == be.revision)
+            continue;
+        be.revision = rev;
+        if (!c->body_ && FindBody(c)) {
+            // Moved under a body since it was added.
+            rehome.push_back(c);
+            continue;
+        }
+        if (!Near(AbsScale(c->GetNode()), be.shapeScale, 1e-5f)) {
+            world->removeCollisionObject(be.object.get());
+            be.shapeScale = AbsScale(c->GetNode());
+            be.shape = MakeShape(*c, be.shapeScale);
+            be.object->setCollisionShape(be.shape.get());
+            be.object->setWorldTransform(ColliderWorldPose(*c));
+            world->addCollisionObject(be.object.get(), btBroadphaseProxy::AllFilter,
+                                      btBroadphaseProxy::AllFilter);
+        } else {
+            be.object->setWorldTransform(ColliderWorldPose(*c));
+        }
+        world->updateSingleAabb(be.object.get());
+    }
+    for (Collider* c : rehome) {
+        RemoveCollider(c);
+        AddCollider(c);
+    }
+}
+
+namespace {}  // namespace
+
+Collider* PhysicsSystem::Impl::Resolve(const btCollisionObject* o, int index) {
+    const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag)
+        return nullptr;
+    if (tag->collider)
+        return tag->collider;
+    if (!tag->body)
+        return nullptr;
+    const auto& solids = tag->body->backend_->solids;
+    if (index >= 0 && index < static_cast<int>(solids.size()))
+        return solids[index];
+    return solids.size() == 1 ? solids.front() : nullptr;
+}
+
+glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
+    const Rigidbody* b = c->AttachedRigidbody();
+    return b ? b->backend_->stepVelocity : glm::vec3(0.0f);
+}
+
+namespace {
+
+bool Dynamic(const Collider* c) {
+    return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
+}
+
+}  // namespace
+
+void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
+                                  const std::vector<ContactPoint>& store, bool sideA) {
+    Collider& self = sideA ? *pair.a : *pair.b;
+    const Ref<Collider>& otherRef = sideA ? pair.b : pair.a;
+    // The components on the collider's node, then on its body's node when that is another.
+    std::vector<Ref<Component>> list;
+    list.swap(receivers);
+    list.clear();
+    auto add = [&list](Node& n) {
+        for (std::size_t i = 0; i < n.ComponentCount(); ++i)
+            list.emplace_back(n.ComponentAt(i));
+    };
+    add(self.GetNode());
+    if (Rigidbody* b = self.AttachedRigidbody(); b && b->NodePtr() != self.NodePtr())
+        add(b->GetNode());
+
+    if (!pair.trigger) {
+        Collider* other = otherRef.Get();
+        record.collider = other;
+        record.rigidbody = other->AttachedRigidbody();
+        record.thisCollider = &self;
+        record.relativeVelocity = StepVelocity(other) - StepVelocity(&self);
+        record.contacts.assign(store.begin() + pair.first, store.begin() + pair.first + pair.count);
+        if (!sideA)
+            for (ContactPoint& p : record.contacts)
+                p.normal = -p.normal;
+    }
+    // Callbacks may destroy either side or the receivers: everything is looked up again.
+    const Collision& rec = record;
+    for (const Ref<Component>& r : list) {
+        Component* comp = r.Get();
+        Collider* other = otherRef.Get();
+        if (!comp || !other || !comp->IsActiveAndEnabled())
+            continue;
+        if (pair.trigger) {
+            if (phase == Phase::Enter)
+                comp->OnTriggerEnter(*other);
+            if (phase == Phase::Stay)
+                comp->OnTriggerStay(*other);
+            if (phase == Phase::Exit)
+                comp->OnTriggerExit(*other);
+        } else {
+            if (phase == Phase::Enter)
+                comp->OnCollisionEnter(rec);
+            if (phase == Phase::Stay)
+                comp->OnCollisionStay(rec);
+            if (phase == Phase::Exit)
+                comp->OnCollisionExit(rec);
+        }
+    }
+    list.clear();
+    receivers.swap(list);
+}
+
+void PhysicsSystem::Impl::FindAndDispatchContacts() {
+    found.clear();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            Collider* a = Resolve(m->getBody0(), pt.m_index0);
+            Collider* b = Resolve(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b)
+                continue;
+            const bool trigger = a->IsTrigger() || b->IsTrigger();
+            const float d = pt.getDistance();
+            if (trigger ? d >= 0.0f : d > kSolidTouch)
+                continue;
+            if (!trigger && !Dynamic(a) && !Dynamic(b))
+                continue;
+            if (trigger && !a->AttachedRigidbody() && !b->AttachedRigidbody())
+                continue;
+            float sign = 1.0f;  // Bullet's normal points from body1 towards body0
+            if (a->Serial() > b->Serial()) {
+                std::swap(a, b);
+                sign = -1.0f;
+            }
+            const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            found.push_back({PairKey{a->Serial(), b->Serial()}, a, b, trigger,
+                             ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
+        }
+    }
+    // Plain sort: a stable one would allocate, and the order is the same for the same input.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
+    current.clear();
+    currentContacts.clear();
+    for (const Found& f : found) {
+        if (current.empty() || current.back().key != f.key) {
+            Pair p;
+            p.key = f.key;
+            p.a = f.a;
+            p.b = f.b;
+            p.trigger = f.trigger;
+            p.first = static_cast<std::uint32_t>(currentContacts.size());
+            current.push_back(std::move(p));
+        }
+        if (!f.trigger) {
+            currentContacts.push_back(f.point);
+            ++current.back().count;
+        }
+    }
+
+    events.clear();
+    std::size_t p = 0, n = 0;
+    while (p < touching.size() || n < current.size()) {
+        if (n == current.size() || (p < touching.size() && touching[p].key < current[n].key)) {
+            events.push_back({Phase::Exit, true, p++});
+        } else if (p == touching.size() || current[n].key < touching[p].key) {
+            events.push_back({Phase::Enter, false, n++});
+        } else {
+            events.push_back({Phase::Stay, false, n++});
+            ++p;
+        }
+    }
+
+    dispatching = true;
+    auto live = [](const Ref<Collider>& c) { return c.Get() && c->inWorld_; };
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Transition e = events[i];
+        const Pair& pr = e.previous ? touching[e.index] : current[e.index];
+        const std::vector<ContactPoint>& store = e.previous ? touchingContacts : currentContacts;
+        if (!live(pr.a) || !live(pr.b))
+            continue;
+        Deliver(e.phase, pr, store, true);
+        if (!live(pr.a) || !live(pr.b))
+            continue;
+        Deliver(e.phase, pr, store, false);
+    }
+    dispatching = false;
+    std::swap(touching, current);
+    std::swap(touchingContacts, currentContacts);
+    // Pairs whose collider left the world during the callbacks start afresh if it returns.
+    std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
+}
+
+void PhysicsSystem::Impl::WriteBack() {
+    writeOrder.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* b = bodies[i];
+        if (b->isKinematic_)
+            continue;
+        // Moved from outside since the sync (a contact callback): that write wins and
+        // teleports the body before the next step.
+        if (b->GetNode().TransformRevision() != b->backend_->revision)
+            continue;
+        int depth = 0;
+        for (const Node* n = b->GetNode().Parent(); n; n = n->Parent())
+            ++depth;
+        writeOrder.push_back({depth, i, b});
+    }
+    // Parents first, so a child body's own pose is the one that stays.
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const WriteItem& x, const WriteItem& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (const WriteItem& it : writeOrder) {
+        const btTransform& t = it.body->backend_->body->getWorldTransform();
+        const glm::quat rot = glm::normalize(ToGlm(t.getRotation()));
+        it.body->GetNode().SetPositionAndRotation(
+            ToGlm(t.getOrigin()) - rot * it.body->backend_->comOffset, rot);
+    }
+    for (const WriteItem& it : writeOrder) {
+        it.body->backend_->revision = it.body->GetNode().TransformRevision();
+        for (Collider* c : it.body->colliders_)
+            c->backend_->revision = c->GetNode().TransformRevision();
+    }
+}
+
+// ---- the system -----------------------------------------------------------------------
+
+namespace {
+
+void LoadSettings(btDiscreteDynamicsWorld& world) {
+    const PhysicsSettings settings = PhysicsSettings::Load();
+    settings.ApplyLayers();
+    world.setGravity(ToBt(settings.gravity));
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()), previous_(g_current) {
+    LoadSettings(*impl_->world);
+    g_current = this;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    impl_.reset();
+    if (g_current == this)
+        g_current = previous_;
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    return g_current;
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    if (autoSimulation_)
+        Step(dt);
+}
+
+void PhysicsSystem::Step(float dt) {
+    // A step asked for from inside a contact callback would re-enter the world.
+    if (dt <= 0.0f || impl_->stepping)
+        return;
+    impl_->stepping = true;
+    impl_->SyncBeforeStep(dt);
+    impl_->world->stepSimulation(dt, 0);
+    impl_->FindAndDispatchContacts();
+    impl_->WriteBack();
+    impl_->stepping = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/tween/TweenPlugin.h"
+
+namespace engine {
+
+// Punch and shake: an offset that starts and ends at exactly zero, written on top of a
+// base value read at start. Base may differ from the offset type (a rotation's base is a
+// quaternion, its offset Euler degrees).
+template <class Base, class V>
+class OffsetPlugin : public TweenPlugin {
+  public:
+    using Getter = std::function<Base()>;
+    using Writer = std::function<void(const Base& base, const V& offset)>;
+    // Computes the offset at eased time u in (0, 1); the waypoints are those of a shake.
+    using Wave = V (*)(const OffsetPlugin& self, float u);
+    using Prepare = void (*)(OffsetPlugin& self);
+
+    OffsetPlugin(Getter getter, Writer writer, Wave wave, Prepare prepare = nullptr)
+        : getter_(std::move(getter)), writer_(std::move(writer)), wave_(wave), prepare_(prepare) {}
+
+    void Capture(bool, bool) override {
+        base_ = getter_();
+        if (prepare_)
+            prepare_(*this);
+    }
+
+    void Apply(int, float eased) override {
+        if (eased <= 0.0f || eased >= 1.0f)
+            return writer_(base_, V(0.0f));
+        V offset = wave_(*this, eased);
+        if (snapping)
+            for (int i = 0; i < V::length(); ++i)
+                offset[i] = std::round(offset[i]);
+        writer_(base_, offset);
+    }
+
+    // Wave parameters.
+    V amount{0.0f};  // punch vector or shake strength
+    int vibrato = 10;
+    float elasticity = 1.0f;
+    float randomness = 90.0f;
+    float duration = 0.0f;
+    bool fadeOut = true;
+    bool snapping = false;
+    std::vector<V> waypoints;  // shake: the offset reached at the end of each segment
+
+  private:
+    Getter getter_;
+    Writer writer_;
+    Wave wave_;
+    Prepare prepare_;
+    Base base_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,401 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/rotate_vector.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/tween/OffsetPlugin.h"
+#include "engine/tween/RotationPlugin.h"
+#include "engine/tween/TweenRecord.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/ValuePlugin.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530717959f;
+
+TweenSystem* System() {
+    TweenSystem* system = TweenSystem::Current();
+    if (!system)
+        Log::Error("Tween: no tween system is running (create an engine::App first)");
+    return system;
+}
+
+float CheckedDuration(float duration) {
+    if (duration < 0.0f || std::isnan(duration)) {
+        TweenSystem::ReportCallerError("a negative duration reads as 0");
+        return 0.0f;
+    }
+    return duration;
+}
+
+TweenHandle Make(TweenRecord::Kind kind, std::unique_ptr<TweenPlugin> plugin, float duration,
+                 const Object* target = nullptr) {
+    TweenSystem* system = System();
+    if (!system)
+        return {};
+    auto record = std::make_unique<TweenRecord>();
+    record->kind = kind;
+    record->plugin = std::move(plugin);
+    record->duration = CheckedDuration(duration);
+    record->ease = Tween::kDefaultEase;
+    TweenHandle h = system->Create(std::move(record));
+    if (target)
+        h.SetTarget(target);
+    return h;
+}
+
+template <class T>
+TweenHandle MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end,
+                      float duration, const Object* target = nullptr) {
+    if (!getter || !setter) {
+        Log::Error("Tween: a tween needs both a getter and a setter");
+        return {};
+    }
+    return Make(TweenRecord::Kind::Tween,
+                std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), end),
+                duration, target);
+}
+
+// Offsets of punch and shake, for 2- and 3-component vectors.
+template <class Base, class V>
+V PunchWave(const OffsetPlugin<Base, V>& p, float u) {
+    const float cycles = static_cast<float>(std::max(1, p.vibrato));
+    float s = std::sin(kTwoPi * cycles * u);
+    if (s < 0.0f)
+        s *= std::clamp(p.elasticity, 0.0f, 1.0f);
+    return p.amount * (s * (1.0f - u));
+}
+
+template <class V>
+V RandomDirection() {
+    if constexpr (V::length() == 2) {
+        const float a = Random::Range(0.0f, kTwoPi);
+        return V(std::cos(a), std::sin(a));
+    } else {
+        return Random::OnUnitSphere();
+    }
+}
+
+// The opposite of `previous`, turned by up to `randomness` degrees.
+template <class V>
+V NextDirection(const V& previous, float randomness) {
+    const float turn = glm::radians(Random::Range(-randomness, randomness));
+    if constexpr (V::length() == 2) {
+        return glm::rotate(-previous, turn);
+    } else {
+        glm::vec3 axis = glm::cross(previous, Random::OnUnitSphere());
+        if (glm::length(axis) < 1e-4f)
+            axis = glm::cross(previous, glm::vec3(0.0f, 0.0f, 1.0f));
+        if (glm::length(axis) < 1e-4f)
+            axis = glm::vec3(1.0f, 0.0f, 0.0f);
+        return glm::rotate(-previous, turn, glm::normalize(axis));
+    }
+}
+
+// Scales a direction onto the strength box, so an axis left at 0 strength stays still
+// and a single-axis shake always jolts by its full strength.
+template <class V>
+V OntoStrength(const V& dir, const V& strength) {
+    V masked = dir;
+    for (int i = 0; i < V::length(); ++i)
+        if (strength[i] == 0.0f)
+            masked[i] = 0.0f;
+    const float len = glm::length(masked);
+    if (len < 1e-4f)
+        return strength;
+    return strength * (masked / len);
+}
+
+template <class Base, class V>
+void PrepareShake(OffsetPlugin<Base, V>& p) {
+    const int segments = std::max(2, static_cast<int>(static_cast<float>(p.vibrato) * p.duration));
+    const float randomness = std::clamp(p.randomness, 0.0f, 180.0f);
+    p.waypoints.assign(static_cast<std::size_t>(segments), V(0.0f));
+    V dir = RandomDirection<V>();
+    for (int k = 0; k < segments - 1; ++k) {
+        if (k > 0)
+            dir = NextDirection(dir, randomness);
+        const float fade =
+            p.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(segments - 1) : 1.0f;
+        p.waypoints[static_cast<std::size_t>(k)] = OntoStrength(dir, p.amount) * fade;
+    }
+    // The last segment always returns to the start.
+}
+
+template <class Base, class V>
+V ShakeWave(const OffsetPlugin<Base, V>& p, float u) {
+    const std::size_t n = p.waypoints.size();
+    if (n == 0)
+        return V(0.0f);
+    const float pos = u * static_cast<float>(n);
+    const std::size_t k = std::min(n - 1, static_cast<std::size_t>(pos));
+    const V a = k == 0 ? V(0.0f) : p.waypoints[k - 1];
+    return a + (p.waypoints[k] - a) * (pos - static_cast<float>(k));
+}
+
+template <class Base, class V>
+TweenHandle MakeOffset(std::unique_ptr<OffsetPlugin<Base, V>> plugin, float duration,
+                       const Object* target) {
+    plugin->duration = std::max(0.0f, duration);
+    return Make(TweenRecord::Kind::Tween, std::move(plugin), duration, target);
+}
+
+template <class V>
+TweenHandle PunchValue(std::function<V()> getter, std::function<void(V)> setter, V punch,
+                       float duration, int vibrato, float elasticity,
+                       const Object* target = nullptr) {
+    if (!getter || !setter) {
+        Log::Error("Tween: a punch needs both a getter and a setter");
+        return {};
+    }
+    using P = OffsetPlugin<V, V>;
+    auto plugin = std::make_unique<P>(
+        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
+        &PunchWave<V, V>);
+    plugin->amount = punch;
+    plugin->vibrato = vibrato;
+    plugin->elasticity = elasticity;
+    return MakeOffset(std::move(plugin), duration, target);
+}
+
+template <class V>
+TweenHandle ShakeValue(std::function<V()> getter, std::function<void(V)> setter, float duration,
+                       V strength, int vibrato, float randomness, bool snapping, bool fadeOut,
+                       const Object* target = nullptr) {
+    if (!getter || !setter) {
+        Log::Error("Tween: a shake needs both a getter and a setter");
+        return {};
+    }
+    using P = OffsetPlugin<V, V>;
+    auto plugin = std::make_unique<P>(
+        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
+        &ShakeWave<V, V>, &PrepareShake<V, V>);
+    plugin->amount = strength;
+    plugin->vibrato = vibrato;
+    plugin->randomness = randomness;
+    plugin->snapping = snapping;
+    plugin->fadeOut = fadeOut;
+    return MakeOffset(std::move(plugin), duration, target);
+}
+
+std::unique_ptr<OffsetPlugin<glm::quat, glm::vec3>> LocalRotationOffset(
+    Node& node, OffsetPlugin<glm::quat, glm::vec3>::Wave wave,
+    OffsetPlugin<glm::quat, glm::vec3>::Prepare prepare) {
+    Node* n = &node;
+    return std::make_unique<OffsetPlugin<glm::quat, glm::vec3>>(
+        [n] { return n->LocalRotation(); },
+        [n](const glm::quat& base, const glm::vec3& offset) {
+            n->SetLocalRotation(offset == glm::vec3(0.0f) ? base : base * EulerToQuat(offset));
+        },
+        wave, prepare);
+}
+
+}  // namespace
+
+TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                      float duration) {
+    return MakeValue<float>(std::move(getter), std::move(setter), end, duration);
+}
+TweenHandle Tween::To(std::function<int()> getter, std::function<void(int)> setter, int end,
+                      float duration) {
+    return MakeValue<int>(std::move(getter), std::move(setter), end, duration);
+}
+TweenHandle Tween::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                      glm::vec2 end, float duration) {
+    return MakeValue<glm::vec2>(std::move(getter), std::move(setter), end, duration);
+}
+TweenHandle Tween::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                      glm::vec3 end, float duration) {
+    return MakeValue<glm::vec3>(std::move(getter), std::move(setter), end, duration);
+}
+TweenHandle Tween::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
+                      glm::vec4 end, float duration) {
+    return MakeValue<glm::vec4>(std::move(getter), std::move(setter), end, duration);
+}
+TweenHandle Tween::To(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+                      glm::quat end, float duration) {
+    if (!getter || !setter) {
+        Log::Error("Tween: a tween needs both a getter and a setter");
+        return {};
+    }
+    return Make(TweenRecord::Kind::Tween,
+                std::make_unique<QuaternionPlugin>(std::move(getter), std::move(setter), end),
+                duration);
+}
+
+TweenHandle Tween::Interval(float duration) {
+    return Make(TweenRecord::Kind::Tween, nullptr, duration);
+}
+
+TweenHandle Tween::DoScale(Node& node, glm::vec3 end, float duration) {
+    Node* n = &node;
+    return MakeValue<glm::vec3>([n] { return n->LocalScale(); },
+                                [n](glm::vec3 v) { n->SetLocalScale(v); }, end, duration, n);
+}
+TweenHandle Tween::DoScale(Node& node, float uniformEnd, float duration) {
+    return DoScale(node, glm::vec3(uniformEnd), duration);
+}
+TweenHandle Tween::DoMove(Node& node, glm::vec3 end, float duration) {
+    Node* n = &node;
+    return MakeValue<glm::vec3>([n] { return n->Position(); },
+                                [n](glm::vec3 v) { n->SetPosition(v); }, end, duration, n);
+}
+TweenHandle Tween::DoLocalMove(Node& node, glm::vec3 end, float duration) {
+    Node* n = &node;
+    return MakeValue<glm::vec3>([n] { return n->LocalPosition(); },
+                                [n](glm::vec3 v) { n->SetLocalPosition(v); }, end, duration, n);
+}
+
+namespace {
+TweenHandle LocalMoveAxis(Node& node, int axis, float end, float duration) {
+    Node* n = &node;
+    return MakeValue<float>([n, axis] { return n->LocalPosition()[axis]; },
+                            [n, axis](float v) {
+                                glm::vec3 p = n->LocalPosition();
+                                p[axis] = v;
+                                n->SetLocalPosition(p);
+                            },
+                            end, duration, n);
+}
+}  // namespace
+
+TweenHandle Tween::DoLocalMoveX(Node& node, float end, float duration) {
+    return LocalMoveAxis(node, 0, end, duration);
+}
+TweenHandle Tween::DoLocalMoveY(Node& node, float end, float duration) {
+    return LocalMoveAxis(node, 1, end, duration);
+}
+TweenHandle Tween::DoLocalMoveZ(Node& node, float end, float duration) {
+    return LocalMoveAxis(node, 2, end, duration);
+}
+
+TweenHandle Tween::DoRotate(Node& node, glm::vec3 endDegrees, float duration, RotateMode mode) {
+    return Make(TweenRecord::Kind::Tween,
+                std::make_unique<RotationPlugin>(&node, false, endDegrees, mode), duration, &node);
+}
+TweenHandle Tween::DoLocalRotate(Node& node, glm::vec3 endDegrees, float duration,
+                                 RotateMode mode) {
+    return Make(TweenRecord::Kind::Tween,
+                std::make_unique<RotationPlugin>(&node, true, endDegrees, mode), duration, &node);
+}
+TweenHandle Tween::DoRotateQuaternion(Node& node, glm::quat end, float duration) {
+    Node* n = &node;
+    return Make(TweenRecord::Kind::Tween,
+                std::make_unique<QuaternionPlugin>([n] { return n->Rotation(); },
+                                                   [n](glm::quat q) { n->SetRotation(q); }, end),
+                duration, n);
+}
+TweenHandle Tween::DoLocalRotateQuaternion(Node& node, glm::quat end, float duration) {
+    Node* n = &node;
+    return Make(
+        TweenRecord::Kind::Tween,
+        std::make_unique<QuaternionPlugin>([n] { return n->LocalRotation(); },
+                                           [n](glm::quat q) { n->SetLocalRotation(q); }, end),
+        duration, n);
+}
+
+TweenHandle Tween::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                         glm::vec3 punch, float duration, int vibrato, float elasticity) {
+    return PunchValue<glm::vec3>(std::move(getter), std::move(setter), punch, duration, vibrato,
+                                 elasticity);
+}
+TweenHandle Tween::Punch(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                         glm::vec2 punch, float duration, int vibrato, float elasticity) {
+    return PunchValue<glm::vec2>(std::move(getter), std::move(setter), punch, duration, vibrato,
+                                 elasticity);
+}
+TweenHandle Tween::DoPunchPosition(Node& node, glm::vec3 punch, float duration, int vibrato,
+                                   float elasticity) {
+    Node* n = &node;
+    return PunchValue<glm::vec3>([n] { return n->LocalPosition(); },
+                                 [n](glm::vec3 v) { n->SetLocalPosition(v); }, punch, duration,
+                                 vibrato, elasticity, n);
+}
+TweenHandle Tween::DoPunchScale(Node& node, glm::vec3 punch, float duration, int vibrato,
+                                float elasticity) {
+    Node* n = &node;
+    return PunchValue<glm::vec3>([n] { return n->LocalScale(); },
+                                 [n](glm::vec3 v) { n->SetLocalScale(v); }, punch, duration,
+                                 vibrato, elasticity, n);
+}
+TweenHandle Tween::DoPunchRotation(Node& node, glm::vec3 punchDegrees, float duration, int vibrato,
+                                   float elasticity) {
+    auto plugin = LocalRotationOffset(node, &PunchWave<glm::quat, glm::vec3>, nullptr);
+    plugin->amount = punchDegrees;
+    plugin->vibrato = vibrato;
+    plugin->elasticity = elasticity;
+    return MakeOffset(std::move(plugin), duration, &node);
+}
+
+TweenHandle Tween::Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                         float duration, glm::vec3 strength, int vibrato, float randomness,
+                         bool snapping, bool fadeOut) {
+    return ShakeValue<glm::vec3>(std::move(getter), std::move(setter), duration, strength, vibrato,
+                                 randomness, snapping, fadeOut);
+}
+TweenHandle Tween::Shake(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                         float duration, glm::vec2 strength, int vibrato, float randomness,
+                         bool snapping, bool fadeOut) {
+    return ShakeValue<glm::vec2>(std::move(getter), std::move(setter), duration, strength, vibrato,
+                                 randomness, snapping, fadeOut);
+}
+TweenHandle Tween::DoShakePosition(Node& node, float duration, glm::vec3 strength, int vibrato,
+                                   float randomness, bool snapping, bool fadeOut) {
+    Node* n = &node;
+    return ShakeValue<glm::vec3>([n] { return n->LocalPosition(); },
+                                 [n](glm::vec3 v) { n->SetLocalPosition(v); }, duration, strength,
+                                 vibrato, randomness, snapping, fadeOut, n);
+}
+TweenHandle Tween::DoShakeRotation(Node& node, float duration, glm::vec3 strengthDegrees,
+                                   int vibrato, float randomness, bool fadeOut) {
+    auto plugin = LocalRotationOffset(node, &ShakeWave<glm::quat, glm::vec3>,
+                                      &PrepareShake<glm::quat, glm::vec3>);
+    plugin->amount = strengthDegrees;
+    plugin->vibrato = vibrato;
+    plugin->randomness = randomness;
+    plugin->fadeOut = fadeOut;
+    return MakeOffset(std::move(plugin), duration, &node);
+}
+
+Sequence Tween::NewSequence() {
+    TweenHandle h = Make(TweenRecord::Kind::Sequence, nullptr, 0.0f);
+    // A sequence's own clock runs straight unless asked otherwise.
+    h.SetEase(Ease::Linear);
+    return Sequence(h);
+}
+
+TweenHandle Tween::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
+    TweenHandle h = Make(TweenRecord::Kind::Callback, nullptr, 0.0f);
+    h.SetDelay(seconds).SetUpdate(realTime).OnComplete(std::move(callback));
+    return h;
+}
+
+void Tween::KillAll(bool complete) {
+    if (TweenSystem* system = TweenSystem::Current())
+        system->KillAll(complete);
+}
+
+void Tween::CompleteAll() {
+    KillAll(true);
+}
+
+int Tween::Kill(const Object* target, bool complete) {
+    TweenSystem* system = TweenSystem::Current();
+    return system ? system->KillTarget(target, complete) : 0;
+}
+
+std::size_t Tween::ActiveCount() {
+    TweenSystem* system = TweenSystem::Current();
+    return system ? system->ActiveCount() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenRecord.h"
+
+namespace engine {
+
+TweenSystem* TweenSystem::current_ = nullptr;
+
+namespace {
+// Shared by every tween system, so that a handle kept from an earlier app never names a
+// tween of a later one.
+std::uint32_t NextGeneration() {
+    static std::uint32_t next = 0;
+    if (++next == 0)
+        ++next;
+    return next;
+}
+}  // namespace
+
+TweenSystem::TweenSystem() : previous_(current_) {
+    current_ = this;
+    slots_.reserve(256);
+    active_.reserve(256);
+    pending_.reserve(64);
+    dead_.reserve(64);
+    freeSlots_.reserve(256);
+}
+
+TweenSystem::~TweenSystem() {
+    if (current_ == this)
+        current_ = previous_;
+}
+
+void TweenSystem::AfterRoutines() {
+    Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+
+void TweenSystem::ReportCallerError(const char* what) {
+    Log::Warn("Tween: {}", what);
+}
+
+TweenHandle TweenSystem::Create(std::unique_ptr<TweenRecord> record) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.generation = NextGeneration();
+    slot.record = std::move(record);
+    if (updating_ > 0)
+        pending_.push_back(index);
+    else
+        active_.push_back(index);
+    return TweenHandle(index, slot.generation);
+}
+
+TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
+    if (handle.generation_ == 0 || handle.index_ >= slots_.size())
+        return nullptr;
+    const Slot& slot = slots_[handle.index_];
+    if (slot.generation != handle.generation_ || !slot.record || slot.record->killed)
+        return nullptr;
+    return slot.record.get();
+}
+
+bool TweenSystem::Adopt(const TweenHandle& sequence, const TweenHandle& child) {
+    TweenRecord* seq = Find(sequence);
+    TweenRecord* rec = Find(child);
+    if (!seq || !rec || rec == seq || rec->inSequence)
+        return false;
+    rec->inSequence = true;
+    if (rec->Endless()) {
+        ReportCallerError("an endless tween inside a sequence plays one cycle");
+        rec->loops = 1;
+    }
+    // The sequence drives it from now on; it leaves the top-level list at the next
+    // safe point (the list may be walked right now).
+    listsDirty_ = true;
+    Collect();
+    return true;
+}
+
+void TweenSystem::Advance(float gameDelta, float realDelta) {
+    ++updating_;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t index = active_[i];
+        TweenRecord* rec = slots_[index].record.get();
+        if (!rec || rec->killed || rec->paused || rec->inSequence)
+            continue;
+        if (rec->TargetLost()) {
+            KillRecord(index, false);
+            continue;
+        }
+        const double dt = rec->realTime ? realDelta : gameDelta;
+        const bool done = rec->GoTo(rec->elapsed + dt, *this);
+        if (rec->killed || !done)
+            continue;
+        rec->completeFired = true;
+        if (rec->onComplete)
+            rec->onComplete();
+        if (!rec->killed)
+            KillRecord(index, false);
+    }
+    --updating_;
+    Collect();
+}
+
+void TweenSystem::Kill(const TweenHandle& handle, bool complete) {
+    if (!Find(handle))
+        return;
+    ++updating_;
+    KillRecord(handle.index_, complete);
+    --updating_;
+    Collect();
+}
+
+void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
+    TweenRecord* rec = slots_[index].record.get();
+    if (!rec || rec->killed)
+        return;
+    if (complete && !rec->Endless() && !rec->TargetLost()) {
+        const bool done = rec->GoTo(rec->elapsed, *this, true);
+        if (rec->killed)
+            return;
+        if (done && !rec->completeFired && rec->onComplete) {
+            rec->completeFired = true;
+            rec->onComplete();
+        }
+        if (rec->killed)
+            return;
+    }
+    rec->killed = true;
+    slots_[index].generation = NextGeneration();
+    dead_.push_back(index);
+    if (rec->kind == TweenRecord::Kind::Sequence) {
+        // Items go with their sequence; a completed sequence already finished them.
+        for (auto& item : rec->items) {
+            if (item.callback)
+                continue;
+            if (TweenRecord* child = Find(item.tween)) {
+                (void)child;
+                KillRecord(item.tween.index_, false);
+            }
+        }
+    }
+    if (rec->onKill)
+        rec->onKill();
+}
+
+void TweenSystem::KillAll(bool complete) {
+    ++updating_;
+    // Callbacks may start new tweens; those live on.
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& r = slots_[active_[i]].record;
+        // Sequences finish or drop their own items.
+        if (r && !r->inSequence)
+            KillRecord(active_[i], complete);
+    }
+    --updating_;
+    Collect();
+}
+
+int TweenSystem::KillTarget(const Object* target, bool complete) {
+    if (!target)
+        return 0;
+    int killed = 0;
+    ++updating_;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        TweenRecord* rec = slots_[i].record.get();
+        if (!rec || rec->killed || !rec->hasTarget || rec->targetPtr != target)
+            continue;
+        if (rec->TargetLost())
+            continue;
+        KillRecord(i, complete && !rec->inSequence);
+        ++killed;
+    }
+    --updating_;
+    Collect();
+    return killed;
+}
+
+std::size_t TweenSystem::ActiveCount() const {
+    std::size_t n = 0;
+    const auto live = [&](std::uint32_t i) {
+        const auto& r = slots_[i].record;
+        return r && !r->killed && !r->inSequence;
+    };
+    for (std::uint32_t i : active_)
+        n += live(i) ? 1 : 0;
+    for (std::uint32_t i : pending_)
+        n += live(i) ? 1 : 0;
+    return n;
+}
+
+void TweenSystem::Release(std::uint32_t index) {
+    slots_[index].record.reset();
+    freeSlots_.push_back(index);
+}
+
+void TweenSystem::Collect() {
+    if (updating_ > 0)
+        return;
+    if (!dead_.empty()) {
+        active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                     [&](std::uint32_t i) {
+                                         const auto& r = slots_[i].record;
+                                         return !r || r->killed || r->inSequence;
+                                     }),
+                      active_.end());
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [&](std::uint32_t i) {
+                                          const auto& r = slots_[i].record;
+                                          return !r || r->killed || r->inSequence;
+                                      }),
+                       pending_.end());
+        // Releasing a record runs the destructors of its callbacks, which may own
+        // handles but never start tweens; still, take the list first.
+        std::vector<std::uint32_t> dead;
+        dead.swap(dead_);
+        for (std::uint32_t i : dead)
+            Release(i);
+        dead.clear();
+        if (dead_.empty())
+            dead_.swap(dead);  // keep the capacity
+    }
+    active_.insert(active_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+}  // namespace engine

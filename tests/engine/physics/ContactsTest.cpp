@@ -1,0 +1,228 @@
+#include <glm/geometric.hpp>
+
+#include "PhysicsFixture.h"
+
+namespace velmora_test {
+namespace {
+
+using namespace engine;
+
+Node* TriggerVolume(const std::string& name, const glm::vec3& pos, const glm::vec3& size) {
+    Node* n = CreateNode(name);
+    n->SetPosition(pos);
+    n->AddComponent<BoxCollider>(size)->SetIsTrigger(true);
+    return n;
+}
+
+TEST_F(PhysicsTest, BodyPassingThroughATriggerRaisesExactlyOneEnterAndOneExit) {
+    Node* volume = TriggerVolume("Gate", {0, 0, 5}, {4, 4, 1});
+    auto* gateRec = volume->AddComponent<ContactRecorder>();
+    Rigidbody* body = Body<SphereCollider>("Ball", {0, 0, 0}, 0.5f);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 5});
+    auto* rec = body->GetNode().AddComponent<ContactRecorder>();
+
+    Steps(150);
+
+    EXPECT_GT(body->GetNode().Position().z, 14.0f) << "a trigger does not stop anything";
+    for (ContactRecorder* r : {rec, gateRec}) {
+        EXPECT_EQ(r->triggerEnter, 1);
+        EXPECT_EQ(r->triggerExit, 1);
+        EXPECT_GT(r->triggerStay, 0);
+        EXPECT_EQ(r->collisionEnter, 0);
+    }
+    EXPECT_EQ(rec->lastTrigger, volume->GetComponent<Collider>());
+    EXPECT_EQ(gateRec->lastTrigger, body->GetNode().GetComponent<Collider>());
+}
+
+TEST_F(PhysicsTest, ABodyAtRestInsideATriggerKeepsStaying) {
+    Node* volume = TriggerVolume("Zone", {0, 0, 0}, {4, 4, 4});
+    auto* zone = volume->AddComponent<ContactRecorder>();
+    Rigidbody* body = Body<SphereCollider>("Ball", {0, 0, 0}, 0.5f);
+    body->SetUseGravity(false);
+    Steps(400);  // long enough for a body to fall asleep
+    EXPECT_EQ(zone->triggerEnter, 1);
+    EXPECT_EQ(zone->triggerExit, 0);
+    EXPECT_EQ(zone->triggerStay, 399);
+}
+
+TEST_F(PhysicsTest, StaticCollidersRaiseNothingWithEachOther) {
+    auto* a = StaticBox("A", {0, 0, 0}, glm::vec3(2.0f))->AddComponent<ContactRecorder>();
+    Node* t = TriggerVolume("T", {0, 0, 0}, glm::vec3(2.0f));
+    auto* b = t->AddComponent<ContactRecorder>();
+    Steps(5);
+    EXPECT_EQ(a->triggerEnter + a->collisionEnter + b->triggerEnter + b->collisionEnter, 0);
+}
+
+TEST_F(PhysicsTest, KinematicBodyEntersAStaticTrigger) {
+    Node* hoop = TriggerVolume("Hoop", {0, 0, 3}, glm::vec3(1.0f));
+    auto* hoopRec = hoop->AddComponent<ContactRecorder>();
+    Rigidbody* ball = Body<SphereCollider>("Ball", {0, 0, 0}, 0.25f);
+    ball->SetIsKinematic(true);
+    for (int i = 1; i <= 30; ++i) {
+        ball->GetNode().SetPosition({0, 0, 0.2f * i});
+        Steps(1);
+    }
+    EXPECT_EQ(hoopRec->triggerEnter, 1);
+    EXPECT_EQ(hoopRec->triggerExit, 1);
+}
+
+TEST_F(PhysicsTest, CallbacksReachTheColliderNodeThenTheBodyNodeOncePerPair) {
+    std::vector<std::string> log;
+    Ground()->SetName("Floor");
+    Node* racer = CreateNode("Racer");
+    racer->SetPosition({0, 2, 0});
+    Node* legs = racer->CreateChild("Legs");
+    legs->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    Node* feet = racer->CreateChild("Feet");
+    feet->SetLocalPosition({0, 0, 0.6f});
+    feet->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    racer->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    legs->AddComponent<ContactRecorder>(&log);
+    feet->AddComponent<ContactRecorder>(&log);
+    auto* rootRec = racer->AddComponent<ContactRecorder>(&log);
+
+    Steps(100);
+
+    // Each touching collider pair is its own contact; the body's node hears of both.
+    EXPECT_EQ(rootRec->collisionEnter, 2);
+    const std::vector<std::string> expected{"Legs enter Floor", "Racer enter Floor",
+                                            "Feet enter Floor", "Racer enter Floor"};
+    std::vector<std::string> enters;
+    for (const auto& l : log)
+        if (l.find(" enter ") != std::string::npos)
+            enters.push_back(l);
+    std::sort(enters.begin(), enters.end());
+    std::vector<std::string> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(enters, sortedExpected);
+    // Per pair: the collider's node first, then its body's.
+    for (std::size_t i = 0; i + 1 < log.size(); i += 2)
+        EXPECT_EQ(log[i + 1], "Racer enter Floor");
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhatCollides) {
+    struct Case {
+        const char* bodyLayer;
+        const char* floorLayer;
+        bool rests;
+    };
+    const Case cases[] = {{"Unit", "Ground", true},
+                          {"Unit", "Ignore Unit", false},
+                          {"Default", "Ignore Unit", true},
+                          {"UnitBall", "Unit", false}};
+    float x = 0;
+    for (const Case& c : cases) {
+        Node* floor = StaticBox("Floor", {x, -0.5f, 0}, {2, 1, 2}, c.floorLayer);
+        auto* floorRec = floor->AddComponent<ContactRecorder>();
+        Rigidbody* body = Body<SphereCollider>("Body", {x, 1.0f, 0}, 0.5f);
+        body->GetNode().SetLayer(Layers::NameToLayer(c.bodyLayer));
+        Steps(60);
+        SCOPED_TRACE(std::string(c.bodyLayer) + " on " + c.floorLayer);
+        EXPECT_EQ(body->Position().y > 0.4f, c.rests);
+        EXPECT_EQ(floorRec->collisionEnter, c.rests ? 1 : 0);
+        x += 10;
+    }
+}
+
+// Destroys what it touches, as a pickup would.
+struct Eater : Component {
+    int eaten = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++eaten;
+        SceneManager::Get().DestroyImmediate(other.NodePtr());
+    }
+};
+
+TEST_F(PhysicsTest, DestroyingTheOtherColliderInsideACallbackIsSafe) {
+    Node* zone = TriggerVolume("Zone", {0, 0, 0}, glm::vec3(3.0f));
+    auto* eater = zone->AddComponent<Eater>();
+    auto* rec = zone->AddComponent<ContactRecorder>();
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* b = Body<SphereCollider>("Snack", {0.5f * i, 0, 0}, 0.2f);
+        b->SetUseGravity(false);
+    }
+    Steps(10);
+    EXPECT_EQ(eater->eaten, 3);
+    EXPECT_EQ(rec->triggerExit, 0) << "a destroyed collider leaves without an exit";
+}
+
+TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAndReenablingEntersAgain) {
+    Node* zone = TriggerVolume("Zone", {0, 0, 0}, glm::vec3(3.0f));
+    auto* rec = zone->AddComponent<ContactRecorder>();
+    Rigidbody* b = Body<SphereCollider>("Ball", {0, 0, 0}, 0.5f);
+    b->SetUseGravity(false);
+    Steps(3);
+    auto* col = b->GetNode().GetComponent<Collider>();
+    col->SetEnabled(false);
+    Steps(3);
+    col->SetEnabled(true);
+    Steps(3);
+    EXPECT_EQ(rec->triggerEnter, 2);
+    EXPECT_EQ(rec->triggerExit, 0);
+}
+
+}  // namespace
+}  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+using namespace engine;
+
+TEST_F(PhysicsTest, TriggersCarriedByBodiesMeetStaticVolumesAndSolids) {
+    struct Case {
+        bool kinematic;
+        bool otherIsTrigger;
+    };
+    const Case cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kinematic ? "kinematic" : "dynamic") +
+                     (c.otherIsTrigger ? " into a trigger" : " into a solid"));
+        Node* hoop = CreateNode("Hoop");
+        hoop->SetPosition({x, 0, 3});
+        hoop->AddComponent<BoxCollider>(glm::vec3(1.0f))->SetIsTrigger(c.otherIsTrigger);
+        auto* hoopRec = hoop->AddComponent<ContactRecorder>();
+        Node* ball = CreateNode("Ball");
+        ball->SetPosition({x, 0, 0});
+        ball->AddComponent<SphereCollider>(0.25f)->SetIsTrigger(true);
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetIsKinematic(c.kinematic);
+        auto* ballRec = ball->AddComponent<ContactRecorder>();
+        for (int i = 1; i <= 30; ++i) {
+            if (c.kinematic)
+                ball->SetPosition({x, 0, 0.2f * i});
+            else
+                body->SetVelocity({0, 0, 10});
+            Steps(1);
+        }
+        EXPECT_EQ(hoopRec->triggerEnter, 1);
+        EXPECT_EQ(hoopRec->triggerExit, 1);
+        EXPECT_EQ(ballRec->triggerEnter, 1);
+        EXPECT_EQ(ballRec->collisionEnter, 0);
+        EXPECT_GT(ball->Position().z, 5.0f) << "nothing stops a trigger";
+        x += 10;
+    }
+}
+
+}  // namespace
+}  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+TEST_F(PhysicsTest, ChangingALayerAtRunTimeChangesWhatCollides) {
+    Node* floor = StaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4}, "Ground");
+    Rigidbody* body = Body<SphereCollider>("Racer", {0, 0.5f, 0}, 0.5f);
+    body->GetNode().SetLayer(Layers::NameToLayer("Unit"));
+    Steps(20);
+    EXPECT_NEAR(body->Position().y, 0.5f, 0.05f);
+    floor->SetLayer(Layers::NameToLayer("Ignore Unit"));
+    Steps(20);
+    EXPECT_LT(body->Position().y, 0.0f) << "the floor no longer holds a unit";
+}
+
+}  // namespace
+}  // namespace velmora_test
