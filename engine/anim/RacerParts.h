@@ -20,6 +20,9 @@ namespace engine {
 // Poses are offsets from the rest pose the parts have when the animator binds them.
 // Keep colliders off the part nodes: the animator moves them every frame.
 struct RacerParts {
+    // The racer's controller asset (assets/Resources/Animators/Racer.json).
+    static constexpr const char* kController = "Animators/Racer";
+
     enum Part : std::size_t { Pivot, Body, Head, ArmLeft, ArmRight, LegLeft, LegRight, Count };
 
     static constexpr std::string_view kPivot = "Pivot";

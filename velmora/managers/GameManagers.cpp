@@ -4,6 +4,7 @@
 
 #include "corvane/core/CorvaneCore.h"
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
+#include "corvane/systems/debug/DebugOverlays.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@ namespace velmora {
 
 void GameManagers::BindLaunchInitializers() {
     corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
+    corvane::CorvaneCore::OverlayFactory() = &corvane::DebugOverlays::Create;
     corvane::DebugConsoleDefaults::SetLevelPublisher(
         [](int level) { corvane::PubSubManager::Publish(LevelSetEvent{level}); });
 }

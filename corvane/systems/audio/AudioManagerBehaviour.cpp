@@ -30,12 +30,14 @@ void AudioManagerBehaviour::Awake() {
 void AudioManagerBehaviour::SetIsMuted(bool muted) {
     isMuted = muted;
     AudioManager::OnAudioStateChange().Invoke();
-    engine::AudioSource* active = musicAudioSources[activeMusicSourceIndex];
-    for (auto* s : musicAudioSources)
-        s->SetVolume(MusicTarget());
-    if (muted)
-        active->Pause();
-    active->UnPause();
+    // Before set-up there are no channels yet; Awake reads the saved switch.
+    if (engine::AudioSource* active = musicAudioSources[activeMusicSourceIndex]) {
+        for (auto* s : musicAudioSources)
+            s->SetVolume(MusicTarget());
+        if (muted)
+            active->Pause();
+        active->UnPause();
+    }
     SaveManager::Save(CorvaneSaveKeys::IsMuted, muted);
 }
 

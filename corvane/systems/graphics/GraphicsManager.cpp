@@ -5,6 +5,7 @@
 
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DisplaySettings.h"
 
 namespace corvane {
 
@@ -59,21 +60,22 @@ void GraphicsManager::Initialize() {
 
 void GraphicsManager::InitializeFor(Platform platform, int systemMemoryMegabytes, int screenWidth,
                                     int screenHeight) {
-    auto& s = S();
-    s.screenNeverSleeps = true;
+    auto& display = engine::DisplaySettings::Get();
+    display.screenSleep = false;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_DisableScreenSaver();
     if (platform == Platform::Android) {
         if (auto q = PickQualitySettings(LoadQualitySettings(), systemMemoryMegabytes)) {
-            s.targetFrameRate = q->targetFrameRate;
-            s.qualityLevel = q->qualityLevel;
-            s.resolution = std::pair{screenWidth * q->resolutionScale / 100,
-                                     screenHeight * q->resolutionScale / 100};
+            display.targetFrameRate = q->targetFrameRate;
+            display.qualityLevel = q->qualityLevel;
+            display.resolutionScale = static_cast<float>(q->resolutionScale) / 100.0f;
+            S().resolution = std::pair{screenWidth * q->resolutionScale / 100,
+                                       screenHeight * q->resolutionScale / 100};
         }
     } else {
-        s.targetFrameRate = 60;
+        display.targetFrameRate = 60;
     }
-    s.vSyncCount = 0;
+    display.vSyncCount = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext())
         SDL_GL_SetSwapInterval(0);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "corvane/systems/graphics/GraphicsQualitySettings.h"
 
 namespace corvane {
 
-// Frame rate, quality and screen set-up at launch. What it decides is kept here for the
-// window and renderer to follow (they read it when they open), and applied at once to
-// what is already open (screen saver, swap interval).
+// Frame rate, quality and screen set-up at launch. The choices go into the engine's
+// display settings, which the window loop follows; a swap interval on a context that is
+// already open is changed at once.
 class GraphicsManager {
   public:
     enum class Platform { Desktop, Android };
 
     static void Initialize();
-    // The launch steps for a given platform and device memory; Initialize passes this
-    // machine's.
+    // The launch steps for a given platform, device memory and screen; Initialize passes
+    // this machine's.
     static void InitializeFor(Platform platform, int systemMemoryMegabytes, int screenWidth,
                               int screenHeight);
     static void Reset();
@@ -29,19 +29,11 @@ class GraphicsManager {
     static std::vector<GraphicsQualitySettings> LoadQualitySettings();
     static int SystemMemoryMegabytes();
 
-    static bool ScreenNeverSleeps() { return S().screenNeverSleeps; }
-    static int TargetFrameRate() { return S().targetFrameRate; }  // -1: the engine's default
-    static int QualityLevel() { return S().qualityLevel; }        // -1: the engine's default
-    static int VSyncCount() { return S().vSyncCount; }
-    // The screen resolution to use, when one was picked.
+    // The screen resolution picked by the quality entry, if one was.
     static std::optional<std::pair<int, int>> Resolution() { return S().resolution; }
 
   private:
     struct State {
-        bool screenNeverSleeps = false;
-        int targetFrameRate = -1;
-        int qualityLevel = -1;
-        int vSyncCount = 1;
         std::optional<std::pair<int, int>> resolution;
     };
     static State& S();

@@ -2,11 +2,13 @@
 
 #include "corvane/support/FrameworkTest.h"
 #include "corvane/systems/graphics/GraphicsManager.h"
+#include "engine/platform/DisplaySettings.h"
 
 namespace corvane {
 namespace {
 
 using Q = GraphicsQualitySettings;
+using engine::DisplaySettings;
 
 class GraphicsManagerTest : public testing::FrameworkTest {};
 
@@ -23,32 +25,39 @@ TEST_F(GraphicsManagerTest, PicksTheLastEntryWhoseThresholdLiesBelowTheMemory) {
     }
 }
 
-TEST_F(GraphicsManagerTest, DesktopRunsAtSixtyWithoutVerticalSync) {
+TEST_F(GraphicsManagerTest, DesktopRunsAtSixtyWithoutVerticalSyncAndNeverSleeps) {
+    DisplaySettings::Get().screenSleep = true;
     GraphicsManager::Initialize();
-    EXPECT_TRUE(GraphicsManager::ScreenNeverSleeps());
-    EXPECT_EQ(GraphicsManager::TargetFrameRate(), 60);
-    EXPECT_EQ(GraphicsManager::VSyncCount(), 0);
-    EXPECT_EQ(GraphicsManager::QualityLevel(), -1);
+    const auto& d = DisplaySettings::Get();
+    EXPECT_FALSE(d.screenSleep);
+    EXPECT_EQ(d.targetFrameRate, 60);
+    EXPECT_EQ(d.vSyncCount, 0);
+    EXPECT_EQ(d.qualityLevel, DisplaySettings::Values{}.qualityLevel);
     EXPECT_FALSE(GraphicsManager::Resolution());
 }
 
 TEST_F(GraphicsManagerTest, PhoneGetsTheQualityOfItsMemoryFromTheAssets) {
     GraphicsManager::InitializeFor(GraphicsManager::Platform::Android, 4096, 1080, 1920);
-    EXPECT_EQ(GraphicsManager::TargetFrameRate(), 60);
-    EXPECT_EQ(GraphicsManager::QualityLevel(), 1);
+    const auto& d = DisplaySettings::Get();
+    EXPECT_EQ(d.targetFrameRate, 60);
+    EXPECT_EQ(d.qualityLevel, 1);
+    EXPECT_FLOAT_EQ(d.resolutionScale, 0.85f);
     ASSERT_TRUE(GraphicsManager::Resolution());
-    EXPECT_EQ(GraphicsManager::Resolution()->first, 918);  // 85 % of 1080
+    EXPECT_EQ(GraphicsManager::Resolution()->first, 918);
     EXPECT_EQ(GraphicsManager::Resolution()->second, 1632);
-    EXPECT_EQ(GraphicsManager::VSyncCount(), 0);
+    EXPECT_EQ(d.vSyncCount, 0);
 }
 
 TEST_F(GraphicsManagerTest, PhoneBelowEveryThresholdKeepsTheDefaultsButLosesVerticalSync) {
+    DisplaySettings::Reset();
     GraphicsManager::InitializeFor(GraphicsManager::Platform::Android, 0, 1080, 1920);
-    EXPECT_EQ(GraphicsManager::TargetFrameRate(), -1);
-    EXPECT_EQ(GraphicsManager::QualityLevel(), -1);
+    const auto& d = DisplaySettings::Get();
+    const DisplaySettings::Values defaults;
+    EXPECT_EQ(d.targetFrameRate, defaults.targetFrameRate);
+    EXPECT_EQ(d.qualityLevel, defaults.qualityLevel);
+    EXPECT_FLOAT_EQ(d.resolutionScale, defaults.resolutionScale);
     EXPECT_FALSE(GraphicsManager::Resolution());
-    EXPECT_EQ(GraphicsManager::VSyncCount(), 0);
-    EXPECT_TRUE(GraphicsManager::ScreenNeverSleeps());
+    EXPECT_EQ(d.vSyncCount, 0);
 }
 
 }  // namespace
