@@ -1,17 +1,7 @@
 #include "velmora/managers/InputUpdateManager.h"
 
 #include "corvane/systems/fade/FadeGameManager.h"
-#if __has_include("corvane/systems/input/InputManager.h")
 #include "corvane/systems/input/InputManager.h"
-#else
-#include <glm/vec2.hpp>
-namespace corvane {
-struct InputManager {
-    static bool IsTouching() { return false; }
-    static glm::vec2 GetJoystickInput() { return glm::vec2(0.0f); }
-};
-}  // namespace corvane
-#endif
 
 namespace velmora {
 

@@ -1,10 +1,7 @@
 #include "velmora/prefabs/RacerPrefabs.h"
 
-#if __has_include("engine/anim/Animator.h")
-#include "engine/anim/Animator.h"
-#define VELMORA_HAS_ANIMATOR 1
-#endif
 #include <cmath>
+#include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -181,14 +178,9 @@ void AddBody(Node& root) {
 
 template <class Anim>
 void AddAnimator(Node& model, Anim* animations) {
-#ifdef VELMORA_HAS_ANIMATOR
     auto* animator = model.AddComponent<engine::Animator>();
-    animator->SetController(engine::Animator::RacerController());
+    animator->SetController(engine::AnimatorController::Load("Animators/Racer"));
     animations->anim = animator;
-#else
-    (void)model;
-    (void)animations;
-#endif
 }
 
 void Wire(const Skeleton& s, UnitController* unit, UnitForwardMovement* forward,

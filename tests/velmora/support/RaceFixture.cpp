@@ -1,6 +1,8 @@
 #include "RaceFixture.h"
 
+#include "corvane/systems/input/InputManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
@@ -40,6 +42,9 @@ void FixtureRespawner::RespawnUnit(RespawnUnitEvent data) {
 
 RaceFixture::RaceFixture() {
     UIDistanceTraveledController::ResetData();
+    if (auto* input = engine::InputSystem::Current()) input->SetScreenSize(540, 960);
+    corvane::InputManager::Reset();
+    corvane::InputManager::Initialize();
     RacerPrefabs::Register();
     engine::Node* managers = engine::CreateNode("Managers");
     managers->AddComponent<UnitsNamesManager>();

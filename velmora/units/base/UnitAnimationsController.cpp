@@ -1,32 +1,12 @@
 #include "velmora/units/base/UnitAnimationsController.h"
 
-#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
-#define VELMORA_HAS_ANIMATOR 1
-#endif
-#include <functional>
-#include <string>
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
-#ifdef VELMORA_HAS_ANIMATOR
 using engine::Animator;
-#define ANIM(call)  \
-    if (anim) {     \
-        anim->call; \
-    }
-#else
-namespace {
-struct Animator {
-    static int StringToHash(const std::string& name) {
-        return static_cast<int>(std::hash<std::string>{}(name));
-    }
-};
-}  // namespace
-#define ANIM(call)
-#endif
 
 const int UnitAnimationsController::Jump = Animator::StringToHash("Jump");
 const int UnitAnimationsController::HorizontalSpeed = Animator::StringToHash("Horizontal Speed");
@@ -62,7 +42,8 @@ const char* StateName(UnitAnimationsStates state) {
 void UnitAnimationsController::Awake() {
     const float delay = engine::Random::Range(0.2f, 1.5f);
     startIdleCall = engine::Tween::DelayedCall(delay, [this] {
-                        ANIM(SetFloat(StartIdleSpeed, 1.0f))
+                        if (anim)
+                            anim->SetFloat(StartIdleSpeed, 1.0f);
                     }).SetTarget(this);
     canJumpOnFinish = true;
 }
@@ -73,7 +54,8 @@ void UnitAnimationsController::OnEnable() {
 
 void UnitAnimationsController::SetAnimationState(UnitAnimationsStates newState) {
     currentState = newState;
-    ANIM(SetTrigger(StateName(newState)))
+    if (anim)
+        anim->SetTrigger(StateName(newState));
 }
 
 void UnitAnimationsController::RespawnAnimation() {
@@ -84,28 +66,33 @@ void UnitAnimationsController::RespawnAnimation() {
 void UnitAnimationsController::ResetData() {
     canJumpOnFinish = true;
     if (anim) {
-        ANIM(ResetTrigger(Jump))
-        ANIM(ResetTrigger(HitWall))
-        ANIM(SetBool(FinishJump, false))
-        ANIM(SetBool(IsGrounded, false))
+        anim->ResetTrigger(Jump);
+        anim->ResetTrigger(HitWall);
+        anim->SetBool(FinishJump, false);
+        anim->SetBool(IsGrounded, false);
     }
 }
 
 void UnitAnimationsController::SetHitAnimation() {
-    ANIM(SetTrigger(HitWall))
+    if (anim)
+        anim->SetTrigger(HitWall);
 }
 
 void UnitAnimationsController::SetJumpAnimation(int jumpType) {
-    ANIM(SetInteger(JumpType, jumpType))
-    ANIM(SetTrigger(Jump))
+    if (!anim)
+        return;
+    anim->SetInteger(JumpType, jumpType);
+    anim->SetTrigger(Jump);
 }
 
 void UnitAnimationsController::SetFinishJump() {
     if (!canJumpOnFinish)
         return;
     canJumpOnFinish = false;
-    ANIM(SetBool(FinishJump, true))
-    ANIM(SetTrigger(FinishJumpTrigger))
+    if (!anim)
+        return;
+    anim->SetBool(FinishJump, true);
+    anim->SetTrigger(FinishJumpTrigger);
 }
 
 void UnitAnimationsController::SetGroundState(bool isGround) {
@@ -113,29 +100,36 @@ void UnitAnimationsController::SetGroundState(bool isGround) {
         return;
     jumpOnGround = isGround;
     endJumpAnimStateRandomIndex = engine::Random::Value() < 0.5f ? 1 : 0;
-    ANIM(SetBool(IsGrounded, isGround))
-    ANIM(SetInteger(EndJumpAnimStateIndex, endJumpAnimStateRandomIndex))
+    if (!anim)
+        return;
+    anim->SetBool(IsGrounded, isGround);
+    anim->SetInteger(EndJumpAnimStateIndex, endJumpAnimStateRandomIndex);
 }
 
 void UnitAnimationsController::SetShopState(bool isOnShop) {
-    ANIM(SetBool(IsOnShop, isOnShop))
+    if (anim)
+        anim->SetBool(IsOnShop, isOnShop);
 }
 
 void UnitAnimationsController::SetSkinChangedAnimation() {
-    ANIM(SetTrigger(SkinChangedTrigger))
+    if (anim)
+        anim->SetTrigger(SkinChangedTrigger);
 }
 
 void UnitAnimationsController::SetOnFinishState() {
-    ANIM(SetTrigger(OnFinishState))
+    if (anim)
+        anim->SetTrigger(OnFinishState);
 }
 
 void UnitAnimationsController::OnUpdateVelocity(float forwardVelocitySpeed) {
-    ANIM(SetFloat(HorizontalSpeed, forwardVelocitySpeed))
+    if (anim)
+        anim->SetFloat(HorizontalSpeed, forwardVelocitySpeed);
 }
 
 void UnitAnimationsController::SetStartIdleAnimationIndex(float minValue, float maxValue) {
     const float r = engine::Random::Value();
-    ANIM(SetInteger(StartIdleAnimationIndex, minValue < r && r < maxValue ? 1 : 0))
+    if (anim)
+        anim->SetInteger(StartIdleAnimationIndex, minValue < r && r < maxValue ? 1 : 0);
 }
 
 }  // namespace velmora

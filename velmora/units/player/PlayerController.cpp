@@ -6,11 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
-#if __has_include("velmora/camera/CameraFollowController.h")
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
-#define VELMORA_HAS_CAMERA 1
-#endif
 #include "velmora/events/CameraFollowStateEvent.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/units/base/UnitAnimationsController.h"
@@ -27,9 +24,7 @@ void PlayerController::InitData() {
         this, &PlayerController::ShopPanelStateChanged);
     corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerController::FadeDone);
     inputController = GetNode().GetComponent<PlayerInputController>();
-#ifdef VELMORA_HAS_CAMERA
     SpawnUnitsManager::PlayerTransform = &GetNode();
-#endif
 }
 
 void PlayerController::TearDown() {
@@ -57,11 +52,9 @@ void PlayerController::UnitDeactivated() {
 void PlayerController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                                             int bonusType) {
     inputController->StopReadInput();
-#ifdef VELMORA_HAS_CAMERA
     auto& callback = CameraFollowController::OnPlayerFinishJump();
     if (callback.Count() > 0)
         callback.Invoke(hoopPosition);
-#endif
     UnitController::StartJumpingOnFinish(jumpDirection, hoopPosition, bonusType);
 }
 

@@ -1,16 +1,6 @@
 #include "velmora/units/player/PlayerInputController.h"
 
-#if __has_include("corvane/systems/input/InputManager.h")
 #include "corvane/systems/input/InputManager.h"
-#else
-#include <glm/vec2.hpp>
-namespace corvane {
-struct InputManager {
-    static bool IsTouching() { return false; }
-    static glm::vec2 GetJoystickInput() { return glm::vec2(0.0f); }
-};
-}  // namespace corvane
-#endif
 #include "engine/core/Node.h"
 #include "velmora/interfaces/IUnitForwardMovement.h"
 #include "velmora/units/base/UnitController.h"
