@@ -55,6 +55,10 @@ LevelPiece PieceOf(LevelPieceKind kind) {
     return p;
 }
 
+// Volumes only racers set off: loose pieces and balls pass them by.
+constexpr const char* kUnitTrigger = "Unit Trigger";
+constexpr float kGateHeight = 7.0f, kGateDepth = 0.4f, kGateSpacing = 3.0f;
+
 Material Lit(const Color& c) {
     return Material::Colored(c);
 }
@@ -97,8 +101,7 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
                                     {0.0f, -d * 0.5f - 0.05f, 0.0f});
     building->SetTag(Tags::Ground);
     CourseArt::SetLayer(*building, "Ground");
-    building->AddComponent<engine::BoxCollider>(glm::vec3(w, d + 0.1f, l),
-                                                glm::vec3(0.0f, 0.05f, 0.0f));
+    building->AddComponent<engine::BoxCollider>(glm::vec3(w, d, l), glm::vec3(0.0f, 0.05f, 0.0f));
     CourseArt::Box(root, "Roof", {w, 0.1f, l},
                    Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
                    {0.0f, -0.04f, 0.0f});
@@ -109,8 +112,18 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
     CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, Lit(CourseArt::kRoofEdge),
                    {0.0f, 0.02f, -l * 0.5f + 0.15f});
 
-    auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, 3.0f, l}, {0.0f, 1.5f, 0.0f},
-                                       Tags::PlatformTrigger);
+    // The platform's trigger is a row of thin gates across the roof rather than one block:
+    // a racer crosses a gate within a few steps of arriving, running or flying, and does
+    // not sit inside a volume for the whole platform (each step inside costs an exact
+    // overlap test).
+    auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, kGateHeight, kGateDepth},
+                                       {0.0f, kGateHeight * 0.5f - 0.5f, -l * 0.5f + kGateDepth},
+                                       Tags::PlatformTrigger, kUnitTrigger);
+    for (float z = -l * 0.5f + kGateDepth + kGateSpacing; z < l * 0.5f; z += kGateSpacing)
+        trigger->GetNode()
+            .AddComponent<engine::BoxCollider>(glm::vec3(w, kGateHeight, kGateDepth),
+                                               glm::vec3(0.0f, kGateHeight * 0.5f - 0.5f, z))
+            ->SetIsTrigger(true);
     Node* respawn = root.CreateChild("Respawn Point");
     respawn->SetLocalPosition(data.respawnPoint);
     Node* marker = CourseArt::Shape(root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f),
@@ -258,7 +271,7 @@ void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
     CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, Glow(CourseArt::kAccent),
                    {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 1.6f, size.z},
-                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline);
+                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline, kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
     auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f},
                                      {0.0f, 0.6f, -size.z * 0.5f - 0.3f}, "Untagged", "Obstacle");
@@ -289,7 +302,7 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
 
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
-                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline);
+                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
     auto* front = CourseArt::Trigger(root, "Front", {width, 1.2f, 0.4f},
                                      {0.0f, 0.6f, -depth * 0.5f - 0.3f}, "Untagged", "Obstacle");
@@ -361,6 +374,8 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
     root.SetName("Billboard");
     Node* pieces = root.CreateChild("Pieces");
     const float panelW = 4.2f, panelH = 2.2f, bottom = 1.4f;
+    // Intact pieces keep clear of the roof and of each other: resting contacts between
+    // pieces that cannot move yet would cost the physics step for nothing.
     auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at,
                      const Material& m) {
         Node* p = CourseArt::Box(*pieces, name, size, m, at);
@@ -371,7 +386,7 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
         body->SetIsKinematic(true);
     };
     for (float x : {-1.0f, 1.0f})
-        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom, 0.18f},
+        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom - 0.3f, 0.18f},
               {x * panelW * 0.35f, bottom * 0.5f, 0.0f}, Lit(Rgb(0x34495E)));
     const int cols = 3, rows = 2;
     for (int r = 0; r < rows; ++r)
@@ -379,13 +394,14 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
             const float cw = panelW / cols, rh = panelH / rows;
             Material m = Textured(CourseArt::Advert(r + c), {0.5f, 0.5f});
             m.textureOffset = {static_cast<float>(c) / cols, static_cast<float>(r) / rows};
-            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.04f, rh - 0.04f, 0.15f},
+            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.15f, rh - 0.15f, 0.15f},
                   {-panelW * 0.5f + cw * (static_cast<float>(c) + 0.5f),
                    bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
                   m);
         }
-    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
-                                       {0.0f, (bottom + panelH) * 0.5f, 0.0f});
+    auto* trigger =
+        CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
+                           {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged", kUnitTrigger);
     auto* detector = root.AddComponent<ObstacleBillboardCollisionDetector>();
     detector->collidersContainer = pieces;
     detector->triggerEnterListener = trigger;
@@ -393,7 +409,7 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
 
 void CoursePrefabs::BuildBox(Node& root) {
     root.SetName("Box");
-    const glm::vec3 size(0.95f);
+    const glm::vec3 size(0.82f);
     root.AddComponent<engine::MeshRenderer>(Mesh::Box(size),
                                             Textured(CourseArt::Crate(), {1.0f, 1.0f}));
     CourseArt::SetLayer(root, "Ignore Unit");
@@ -414,9 +430,10 @@ void CoursePrefabs::BuildBoxes(Node& root, const LevelPiece& data) {
     generator->yLength = data.yLength;
     generator->Generate();
     const float w = static_cast<float>(data.xLength), h = static_cast<float>(data.yLength);
-    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f});
+    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f},
+                                       "Untagged", kUnitTrigger);
     auto* jump = CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f},
-                                    {0.0f, h + 0.75f, 0.0f}, Tags::JumpObstacle);
+                                    {0.0f, h + 0.75f, 0.0f}, Tags::JumpObstacle, kUnitTrigger);
     auto* detector = root.AddComponent<ObstacleBoxesCollisionDetector>();
     detector->collidersContainer = boxes;
     detector->jumpColliderGameObject = &jump->GetNode();
@@ -469,8 +486,8 @@ void CoursePrefabs::BuildSpeedBoost(Node& root) {
     Material halo = Glow(Rgb(0x3DFF8C, 0.35f));
     halo.lit = false;
     CourseArt::Shape(*model, "Halo", Mesh::Cylinder(1.0f, 0.05f), halo, {0.0f, -0.15f, 0.0f});
-    auto* trigger =
-        CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
+                                       {0.0f, 0.0f, 0.0f}, "Untagged", kUnitTrigger);
     auto* anim = root.AddComponent<SpeedBoostAnimationsController>();
     anim->modelTransform = model;
     root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
@@ -527,12 +544,9 @@ void CoursePrefabs::Register() {
     });
     Prefabs::Register("Billboard",
                       [](Node& n) { BuildBillboard(n, PieceOf(LevelPieceKind::Billboard)); });
-    Prefabs::Register("Box Stack",
-                      [](Node& n) { BuildBoxes(n, PieceOf(LevelPieceKind::Boxes)); });
-    Prefabs::Register("Vent Double",
-                      [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent1)); });
-    Prefabs::Register("Vent Single",
-                      [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent2)); });
+    Prefabs::Register("Box Stack", [](Node& n) { BuildBoxes(n, PieceOf(LevelPieceKind::Boxes)); });
+    Prefabs::Register("Vent Double", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent1)); });
+    Prefabs::Register("Vent Single", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent2)); });
     Prefabs::Register(kFinishTrampolinePrefab, [](Node& n) {
         BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f);
     });
