@@ -33,7 +33,8 @@ void CourseArt::SetLayer(engine::Node& node, const std::string& layer) {
 
 corvane::TriggerEnterListener* CourseArt::Trigger(engine::Node& parent, const std::string& name,
                                                   const glm::vec3& size, const glm::vec3& center,
-                                                  const std::string& tag, const std::string& layer) {
+                                                  const std::string& tag,
+                                                  const std::string& layer) {
     engine::Node* n = parent.CreateChild(name);
     n->SetTag(tag);
     SetLayer(*n, layer);
@@ -48,23 +49,28 @@ std::shared_ptr<engine::Texture> CourseArt::Facade() {
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::RoofTiles() {
-    static auto t = engine::Texture::Grid(128, 4, 0.04f, engine::Color(1.0f), engine::Color(0.82f, 0.84f, 0.88f, 1.0f));
+    static auto t = engine::Texture::Grid(128, 4, 0.04f, engine::Color(1.0f),
+                                          engine::Color(0.82f, 0.84f, 0.88f, 1.0f));
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::TrampolineStripes() {
-    static auto t = engine::Texture::Stripes(64, 4, engine::Rgb(0x19C3FF), engine::Rgb(0xFFFFFF), false);
+    static auto t =
+        engine::Texture::Stripes(64, 4, engine::Rgb(0x19C3FF), engine::Rgb(0xFFFFFF), false);
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::HazardStripes() {
-    static auto t = engine::Texture::DiagonalStripes(64, 6, engine::Rgb(0xFFC83D), engine::Rgb(0x222222));
+    static auto t =
+        engine::Texture::DiagonalStripes(64, 6, engine::Rgb(0xFFC83D), engine::Rgb(0x222222));
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::Crate() {
-    static auto t = engine::Texture::Grid(64, 2, 0.12f, engine::Rgb(0xC98B4B), engine::Rgb(0x7A4E25));
+    static auto t =
+        engine::Texture::Grid(64, 2, 0.12f, engine::Rgb(0xC98B4B), engine::Rgb(0x7A4E25));
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::Advert(int variant) {
-    static auto a = engine::Texture::Stripes(64, 3, engine::Rgb(0xFF3D7F), engine::Rgb(0xFFFFFF), true);
+    static auto a =
+        engine::Texture::Stripes(64, 3, engine::Rgb(0xFF3D7F), engine::Rgb(0xFFFFFF), true);
     static auto b = engine::Texture::Checker(64, 4, engine::Rgb(0x7B61FF), engine::Rgb(0xFFD23F));
     return variant % 2 ? b : a;
 }

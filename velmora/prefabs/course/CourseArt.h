@@ -23,7 +23,7 @@ namespace velmora {
 // Building blocks of the course templates: painted shapes, solid and trigger volumes,
 // and the palette, so every piece reads the same at phone size.
 class CourseArt {
-public:
+  public:
     // Palette.
     static constexpr engine::Color kRoof = engine::Rgb(0x5C6B7A);
     static constexpr engine::Color kRoofEdge = engine::Rgb(0xE8ECF0);

@@ -49,7 +49,19 @@ using engine::Rgb;
 
 namespace {
 
-Material Lit(const Color& c) { return Material::Colored(c); }
+LevelPiece PieceOf(LevelPieceKind kind) {
+    LevelPiece p;
+    p.kind = kind;
+    return p;
+}
+
+// Volumes only racers set off: loose pieces and balls pass them by.
+constexpr const char* kUnitTrigger = "Unit Trigger";
+constexpr float kGateHeight = 7.0f, kGateDepth = 0.4f, kGateSpacing = 3.0f;
+
+Material Lit(const Color& c) {
+    return Material::Colored(c);
+}
 Material Glow(const Color& c) {
     Material m = Material::Colored(c);
     m.emission = c * 0.6f;
@@ -89,8 +101,9 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
                                     {0.0f, -d * 0.5f - 0.05f, 0.0f});
     building->SetTag(Tags::Ground);
     CourseArt::SetLayer(*building, "Ground");
-    building->AddComponent<engine::BoxCollider>(glm::vec3(w, d + 0.1f, l), glm::vec3(0.0f, 0.05f, 0.0f));
-    CourseArt::Box(root, "Roof", {w, 0.1f, l}, Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
+    building->AddComponent<engine::BoxCollider>(glm::vec3(w, d, l), glm::vec3(0.0f, 0.05f, 0.0f));
+    CourseArt::Box(root, "Roof", {w, 0.1f, l},
+                   Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
                    {0.0f, -0.04f, 0.0f});
     // Rims along the long edges show where the roof ends; paint only, nothing to trip on.
     for (float side : {-1.0f, 1.0f})
@@ -99,8 +112,18 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
     CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, Lit(CourseArt::kRoofEdge),
                    {0.0f, 0.02f, -l * 0.5f + 0.15f});
 
-    auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, 3.0f, l}, {0.0f, 1.5f, 0.0f},
-                                       Tags::PlatformTrigger);
+    // The platform's trigger is a row of thin gates across the roof rather than one block:
+    // a racer crosses a gate within a few steps of arriving, running or flying, and does
+    // not sit inside a volume for the whole platform (each step inside costs an exact
+    // overlap test).
+    auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, kGateHeight, kGateDepth},
+                                       {0.0f, kGateHeight * 0.5f - 0.5f, -l * 0.5f + kGateDepth},
+                                       Tags::PlatformTrigger, kUnitTrigger);
+    for (float z = -l * 0.5f + kGateDepth + kGateSpacing; z < l * 0.5f; z += kGateSpacing)
+        trigger->GetNode()
+            .AddComponent<engine::BoxCollider>(glm::vec3(w, kGateHeight, kGateDepth),
+                                               glm::vec3(0.0f, kGateHeight * 0.5f - 0.5f, z))
+            ->SetIsTrigger(true);
     Node* respawn = root.CreateChild("Respawn Point");
     respawn->SetLocalPosition(data.respawnPoint);
     Node* marker = CourseArt::Shape(root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f),
@@ -141,19 +164,22 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
             for (std::size_t i = 0; i < data.spawnPoints.size(); ++i) {
                 Node* p = points->CreateChild("Spawn " + std::to_string(i));
                 p->SetLocalPosition(data.spawnPoints[i]);
-                CourseArt::Shape(root, "Spawn Mark " + std::to_string(i), Mesh::Cylinder(0.7f, 0.04f),
-                                 Lit(Rgb(0xFFFFFF, 0.85f)), {data.spawnPoints[i].x, 0.03f, data.spawnPoints[i].z});
+                CourseArt::Shape(root, "Spawn Mark " + std::to_string(i),
+                                 Mesh::Cylinder(0.7f, 0.04f), Lit(Rgb(0xFFFFFF, 0.85f)),
+                                 {data.spawnPoints[i].x, 0.03f, data.spawnPoints[i].z});
             }
             float front = -l * 0.5f;
-            for (const auto& p : data.spawnPoints) front = std::max(front, p.z);
+            for (const auto& p : data.spawnPoints)
+                front = std::max(front, p.z);
             CourseArt::Box(root, "Start Line", {data.size.x - 0.6f, 0.05f, 0.6f},
                            Textured(CourseArt::HazardStripes(), {data.size.x / 2.0f, 0.3f}),
                            {0.0f, 0.03f, front + 1.6f});
             Node* vfx = root.CreateChild("Start Effect");
             vfx->SetLocalPosition({0.0f, 0.2f, front + 1.6f});
             for (float x : {-0.35f, 0.35f}) {
-                auto* ps = Burst(*vfx, "Confetti", x < 0 ? CourseArt::kAccent : CourseArt::kTrampoline, 60,
-                                 {x * data.size.x, 0.0f, 0.0f});
+                auto* ps =
+                    Burst(*vfx, "Confetti", x < 0 ? CourseArt::kAccent : CourseArt::kTrampoline, 60,
+                          {x * data.size.x, 0.0f, 0.0f});
                 ps->settings.playOnAwake = true;
                 ps->settings.startSpeed = {5.0f, 9.0f};
                 ps->settings.shape = engine::ParticleShape::Cone;
@@ -163,9 +189,10 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
             // The shop shows the racer against this panel; hidden while racing.
             Material bg = Material::Colored(Rgb(0x7B61FF, 0.85f));
             bg.lit = false;
-            Node* backdrop = CourseArt::Shape(root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
-                                              {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
-                                               (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
+            Node* backdrop = CourseArt::Shape(
+                root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
+                {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
+                 (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
             auto* start = Rooftop<StartPlatform>(root, data, CourseArt::kStartRoof);
             start->spawnPointsContainer = points;
             start->vfxStart = vfx;
@@ -178,13 +205,15 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
             const int n = static_cast<int>(data.trampolines.size());
             const float rowZ = -l * 0.5f + data.trampolineZ;
             for (int i = 0; i < n; ++i) {
-                const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * data.trampolineSpacing;
+                const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) *
+                                data.trampolineSpacing;
                 engine::Instantiate(
                     [&](Node& t) {
                         BuildFinishTrampoline(t, data.trampolines[static_cast<std::size_t>(i)],
                                               data.trampolineSpacing, data.landingDistance);
                     },
-                    kFinishTrampolinePrefab, row, root.TransformPoint({x, 0.0f, rowZ}), root.Rotation());
+                    kFinishTrampolinePrefab, row, root.TransformPoint({x, 0.0f, rowZ}),
+                    root.Rotation());
             }
             Node* points = root.CreateChild("Finish Points");
             for (std::size_t i = 0; i < data.finishSpawnPoints.size(); ++i) {
@@ -192,8 +221,8 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
                 p->SetLocalPosition(data.finishSpawnPoints[i]);
                 p->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing back up the course
                 p->AddComponent<FinishSpawnPoints>();
-                CourseArt::Shape(root, "Finish Spot Mark " + std::to_string(i), Mesh::Cylinder(0.6f, 0.04f),
-                                 Lit(CourseArt::kAccent),
+                CourseArt::Shape(root, "Finish Spot Mark " + std::to_string(i),
+                                 Mesh::Cylinder(0.6f, 0.04f), Lit(CourseArt::kAccent),
                                  {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z});
             }
             auto* finish = Rooftop<FinishPlatform>(root, data, CourseArt::kFinishRoof);
@@ -211,12 +240,22 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
 
 void CoursePrefabs::BuildPiece(Node& root, const LevelPiece& data) {
     switch (data.kind) {
-        case LevelPieceKind::Trampoline: BuildSimpleTrampoline(root, data); break;
-        case LevelPieceKind::Billboard: BuildBillboard(root, data); break;
-        case LevelPieceKind::Boxes: BuildBoxes(root, data); break;
+        case LevelPieceKind::Trampoline:
+            BuildSimpleTrampoline(root, data);
+            break;
+        case LevelPieceKind::Billboard:
+            BuildBillboard(root, data);
+            break;
+        case LevelPieceKind::Boxes:
+            BuildBoxes(root, data);
+            break;
         case LevelPieceKind::Vent1:
-        case LevelPieceKind::Vent2: BuildVent(root, data); break;
-        case LevelPieceKind::SpeedBoost: BuildSpeedBoost(root); break;
+        case LevelPieceKind::Vent2:
+            BuildVent(root, data);
+            break;
+        case LevelPieceKind::SpeedBoost:
+            BuildSpeedBoost(root);
+            break;
     }
 }
 
@@ -232,10 +271,10 @@ void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
     CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, Glow(CourseArt::kAccent),
                    {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 1.6f, size.z},
-                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline);
+                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline, kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
-    auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f}, {0.0f, 0.6f, -size.z * 0.5f - 0.3f},
-                                     "Untagged", "Obstacle");
+    auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f},
+                                     {0.0f, 0.6f, -size.z * 0.5f - 0.3f}, "Untagged", "Obstacle");
     front->GetNode().AddComponent<GetTrampolineData>();
     auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
 
@@ -249,29 +288,32 @@ void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
     t->triggerEnterListener = trigger;
 }
 
-void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampoline& data, float width,
-                                          float landingDistance) {
+void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampoline& data,
+                                          float width, float landingDistance) {
     root.SetName(kFinishTrampolinePrefab);
     const float w = width * 0.94f, depth = 2.6f;
     Node* model = root.CreateChild("Model");
-    CourseArt::Box(*model, "Frame", {width, 0.2f, depth + 0.3f}, Lit(Rgb(0x1B2A3A)), {0.0f, 0.1f, 0.0f});
-    Node* surface = CourseArt::Box(*model, "Surface", {w, 0.08f, depth},
-                                   Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)),
-                                   {0.0f, 0.22f, 0.0f});
+    CourseArt::Box(*model, "Frame", {width, 0.2f, depth + 0.3f}, Lit(Rgb(0x1B2A3A)),
+                   {0.0f, 0.1f, 0.0f});
+    Node* surface = CourseArt::Box(
+        *model, "Surface", {w, 0.08f, depth},
+        Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)), {0.0f, 0.22f, 0.0f});
     auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
     scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
 
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
-                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline);
+                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
-    auto* front = CourseArt::Trigger(root, "Front", {width, 1.2f, 0.4f}, {0.0f, 0.6f, -depth * 0.5f - 0.3f},
-                                     "Untagged", "Obstacle");
+    auto* front = CourseArt::Trigger(root, "Front", {width, 1.2f, 0.4f},
+                                     {0.0f, 0.6f, -depth * 0.5f - 0.3f}, "Untagged", "Obstacle");
     front->GetNode().AddComponent<GetTrampolineData>();
 
     Node* landing = root.CreateChild("Landing Target");
     landing->SetLocalPosition({0.0f, 0.0f, landingDistance});
-    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f), Lit(Rgb(0xFFFFFF)), {0.0f, 0.02f, 0.0f});
-    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f), Lit(CourseArt::kHoop), {0.0f, 0.03f, 0.0f});
+    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f), Lit(Rgb(0xFFFFFF)),
+                     {0.0f, 0.02f, 0.0f});
+    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f), Lit(CourseArt::kHoop),
+                     {0.0f, 0.03f, 0.0f});
 
     // The hoop: ring, net and backboard, with the multiplier label over the board.
     const float g = engine::Physics::Gravity().y < 0.0f ? engine::Physics::Gravity().y : -9.81f;
@@ -281,14 +323,17 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     CourseArt::Shape(*hoopModel, "Ring", Mesh::Torus(0.62f, 0.07f), Glow(CourseArt::kHoop));
     Material net = Material::Colored(Rgb(0xFFFFFF, 0.55f));
     net.doubleSided = true;
-    CourseArt::Shape(*hoopModel, "Net", Mesh::Cylinder(0.6f, 0.7f, 16, 0.38f), net, {0.0f, -0.38f, 0.0f},
-                     {180.0f, 0.0f, 0.0f});
-    CourseArt::Box(*hoopModel, "Backboard", {1.9f, 1.3f, 0.08f}, Lit(Rgb(0xFFFFFF)), {0.0f, 0.5f, 0.78f});
-    CourseArt::Box(*hoopModel, "Board Mark", {0.7f, 0.5f, 0.02f}, Lit(CourseArt::kHoop), {0.0f, 0.35f, 0.73f});
+    CourseArt::Shape(*hoopModel, "Net", Mesh::Cylinder(0.6f, 0.7f, 16, 0.38f), net,
+                     {0.0f, -0.38f, 0.0f}, {180.0f, 0.0f, 0.0f});
+    CourseArt::Box(*hoopModel, "Backboard", {1.9f, 1.3f, 0.08f}, Lit(Rgb(0xFFFFFF)),
+                   {0.0f, 0.5f, 0.78f});
+    CourseArt::Box(*hoopModel, "Board Mark", {0.7f, 0.5f, 0.02f}, Lit(CourseArt::kHoop),
+                   {0.0f, 0.35f, 0.73f});
     CourseArt::Box(*hoopModel, "Pole", {0.12f, data.hoopHeight, 0.12f}, Lit(Rgb(0x2C3E50)),
                    {0.0f, -data.hoopHeight * 0.5f, 0.9f});
     Node* hoopPoint = hoop->CreateChild("Hoop Point");
-    auto* score = CourseArt::Trigger(*hoop, "Score Trigger", {2.0f, 0.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    auto* score =
+        CourseArt::Trigger(*hoop, "Score Trigger", {2.0f, 0.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
     Node* label = hoop->CreateChild("Multiplier Label");
     label->SetLocalPosition({0.0f, 1.75f, 0.75f});
     auto* text = label->AddComponent<engine::TextLabel>();
@@ -329,7 +374,10 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
     root.SetName("Billboard");
     Node* pieces = root.CreateChild("Pieces");
     const float panelW = 4.2f, panelH = 2.2f, bottom = 1.4f;
-    auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at, const Material& m) {
+    // Intact pieces keep clear of the roof and of each other: resting contacts between
+    // pieces that cannot move yet would cost the physics step for nothing.
+    auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at,
+                     const Material& m) {
         Node* p = CourseArt::Box(*pieces, name, size, m, at);
         CourseArt::SetLayer(*p, "Ignore Unit");
         p->AddComponent<engine::BoxCollider>(size);
@@ -338,20 +386,22 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
         body->SetIsKinematic(true);
     };
     for (float x : {-1.0f, 1.0f})
-        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom, 0.18f}, {x * panelW * 0.35f, bottom * 0.5f, 0.0f},
-              Lit(Rgb(0x34495E)));
+        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom - 0.3f, 0.18f},
+              {x * panelW * 0.35f, bottom * 0.5f, 0.0f}, Lit(Rgb(0x34495E)));
     const int cols = 3, rows = 2;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const float cw = panelW / cols, rh = panelH / rows;
             Material m = Textured(CourseArt::Advert(r + c), {0.5f, 0.5f});
             m.textureOffset = {static_cast<float>(c) / cols, static_cast<float>(r) / rows};
-            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.04f, rh - 0.04f, 0.15f},
-                  {-panelW * 0.5f + cw * (static_cast<float>(c) + 0.5f), bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
+            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.15f, rh - 0.15f, 0.15f},
+                  {-panelW * 0.5f + cw * (static_cast<float>(c) + 0.5f),
+                   bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
                   m);
         }
-    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
-                                       {0.0f, (bottom + panelH) * 0.5f, 0.0f});
+    auto* trigger =
+        CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
+                           {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged", kUnitTrigger);
     auto* detector = root.AddComponent<ObstacleBillboardCollisionDetector>();
     detector->collidersContainer = pieces;
     detector->triggerEnterListener = trigger;
@@ -359,8 +409,9 @@ void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
 
 void CoursePrefabs::BuildBox(Node& root) {
     root.SetName("Box");
-    const glm::vec3 size(0.95f);
-    root.AddComponent<engine::MeshRenderer>(Mesh::Box(size), Textured(CourseArt::Crate(), {1.0f, 1.0f}));
+    const glm::vec3 size(0.82f);
+    root.AddComponent<engine::MeshRenderer>(Mesh::Box(size),
+                                            Textured(CourseArt::Crate(), {1.0f, 1.0f}));
     CourseArt::SetLayer(root, "Ignore Unit");
     root.AddComponent<engine::BoxCollider>(size);
     auto* body = root.AddComponent<engine::Rigidbody>();
@@ -379,9 +430,10 @@ void CoursePrefabs::BuildBoxes(Node& root, const LevelPiece& data) {
     generator->yLength = data.yLength;
     generator->Generate();
     const float w = static_cast<float>(data.xLength), h = static_cast<float>(data.yLength);
-    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f});
-    auto* jump = CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f}, {0.0f, h + 0.75f, 0.0f},
-                                    Tags::JumpObstacle);
+    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f},
+                                       "Untagged", kUnitTrigger);
+    auto* jump = CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f},
+                                    {0.0f, h + 0.75f, 0.0f}, Tags::JumpObstacle, kUnitTrigger);
     auto* detector = root.AddComponent<ObstacleBoxesCollisionDetector>();
     detector->collidersContainer = boxes;
     detector->jumpColliderGameObject = &jump->GetNode();
@@ -392,7 +444,8 @@ void CoursePrefabs::BuildVent(Node& root, const LevelPiece& data) {
     const bool twin = data.kind == LevelPieceKind::Vent1;
     root.SetName(twin ? "Vent Double" : "Vent Single");
     const glm::vec3 size(twin ? 3.0f : 1.6f, 1.0f, 1.6f);
-    Node* body = CourseArt::Box(root, "Body", size, Lit(Rgb(0xB8C2CC)), {0.0f, size.y * 0.5f, 0.0f});
+    Node* body =
+        CourseArt::Box(root, "Body", size, Lit(Rgb(0xB8C2CC)), {0.0f, size.y * 0.5f, 0.0f});
     CourseArt::SetLayer(*body, "Obstacle");
     body->AddComponent<engine::BoxCollider>(size);
     body->AddComponent<GetTrampolineData>();
@@ -402,8 +455,9 @@ void CoursePrefabs::BuildVent(Node& root, const LevelPiece& data) {
         Node* f = root.CreateChild(name);
         f->SetLocalPosition({x, size.y + 0.08f, 0.0f});
         for (int i = 0; i < 3; ++i)
-            CourseArt::Box(*f, "Blade " + std::to_string(i), {1.3f, 0.04f, 0.22f}, Lit(Rgb(0xFF6A13)),
-                           {0.0f, 0.0f, 0.0f}, {0.0f, 60.0f * static_cast<float>(i), 0.0f});
+            CourseArt::Box(*f, "Blade " + std::to_string(i), {1.3f, 0.04f, 0.22f},
+                           Lit(Rgb(0xFF6A13)), {0.0f, 0.0f, 0.0f},
+                           {0.0f, 60.0f * static_cast<float>(i), 0.0f});
         CourseArt::Shape(*f, "Hub", Mesh::Cylinder(0.15f, 0.1f), Lit(Rgb(0x222222)));
         return f;
     };
@@ -432,13 +486,15 @@ void CoursePrefabs::BuildSpeedBoost(Node& root) {
     Material halo = Glow(Rgb(0x3DFF8C, 0.35f));
     halo.lit = false;
     CourseArt::Shape(*model, "Halo", Mesh::Cylinder(1.0f, 0.05f), halo, {0.0f, -0.15f, 0.0f});
-    auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
+                                       {0.0f, 0.0f, 0.0f}, "Untagged", kUnitTrigger);
     auto* anim = root.AddComponent<SpeedBoostAnimationsController>();
     anim->modelTransform = model;
     root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
 }
 
-void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, float halfWidth, float zBegin, float zEnd) {
+void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, float halfWidth, float zBegin,
+                              float zEnd) {
     root.SetName("City");
     auto* setter = root.AddComponent<CityBackgroundsScaleSetter>();
     const Color tints[] = {Rgb(0x9AA8B8), Rgb(0xB6A38F), Rgb(0x8FA3B6), Rgb(0xA8B59A)};
@@ -446,14 +502,17 @@ void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, float halfWidth
     for (int row = 0; row < city.rows; ++row)
         for (float side : {-1.0f, 1.0f})
             for (float z = zBegin; z <= zEnd; z += city.spacing) {
-                const float x = side * (halfWidth + 9.0f + static_cast<float>(row) * city.spacing * 1.1f);
+                const float x =
+                    side * (halfWidth + 9.0f + static_cast<float>(row) * city.spacing * 1.1f);
                 const float w = city.spacing * 0.8f;
                 const float h = city.baseHeight * (1.0f + 0.5f * static_cast<float>(row));
                 Node* b = root.CreateChild("Building " + std::to_string(k));
                 b->SetLocalPosition({x, -42.0f, z + (row % 2 ? city.spacing * 0.5f : 0.0f)});
-                CourseArt::Box(*b, "Block", {w, h, w}, Textured(CourseArt::Facade(), {w / 6.0f, h / 6.0f}, tints[k % 4]),
+                CourseArt::Box(*b, "Block", {w, h, w},
+                               Textured(CourseArt::Facade(), {w / 6.0f, h / 6.0f}, tints[k % 4]),
                                {0.0f, h * 0.5f, 0.0f});
-                CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tints[(k + 1) % 4]), {0.0f, h + 0.75f, 0.0f});
+                CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tints[(k + 1) % 4]),
+                               {0.0f, h + 0.75f, 0.0f});
                 setter->models.push_back(b);
                 ++k;
             }
@@ -480,24 +539,33 @@ void CoursePrefabs::Register() {
     using engine::Prefabs;
     Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
     Prefabs::Register("Speed Boost", [](Node& n) { BuildSpeedBoost(n); });
-    Prefabs::Register("Trampoline", [](Node& n) { BuildSimpleTrampoline(n, LevelPiece{LevelPieceKind::Trampoline}); });
-    Prefabs::Register("Billboard", [](Node& n) { BuildBillboard(n, LevelPiece{LevelPieceKind::Billboard}); });
-    Prefabs::Register("Box Stack", [](Node& n) { BuildBoxes(n, LevelPiece{LevelPieceKind::Boxes}); });
-    Prefabs::Register("Vent Double", [](Node& n) { BuildVent(n, LevelPiece{LevelPieceKind::Vent1}); });
-    Prefabs::Register("Vent Single", [](Node& n) { BuildVent(n, LevelPiece{LevelPieceKind::Vent2}); });
-    Prefabs::Register(kFinishTrampolinePrefab, [](Node& n) { BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f); });
+    Prefabs::Register("Trampoline", [](Node& n) {
+        BuildSimpleTrampoline(n, PieceOf(LevelPieceKind::Trampoline));
+    });
+    Prefabs::Register("Billboard",
+                      [](Node& n) { BuildBillboard(n, PieceOf(LevelPieceKind::Billboard)); });
+    Prefabs::Register("Box Stack", [](Node& n) { BuildBoxes(n, PieceOf(LevelPieceKind::Boxes)); });
+    Prefabs::Register("Vent Double", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent1)); });
+    Prefabs::Register("Vent Single", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent2)); });
+    Prefabs::Register(kFinishTrampolinePrefab, [](Node& n) {
+        BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f);
+    });
     Prefabs::Register(kCameraRigPrefab, [](Node& n) { BuildCameraRig(n, LevelCamera{}); });
     for (PlatformType type : {PlatformType::Building, PlatformType::Start, PlatformType::Finish}) {
         LevelPlatform p;
         p.type = type;
-        p.prefab = type == PlatformType::Start ? "Start Platform"
-                   : type == PlatformType::Finish ? "Finish Platform" : "Building Platform";
+        p.prefab = type == PlatformType::Start    ? "Start Platform"
+                   : type == PlatformType::Finish ? "Finish Platform"
+                                                  : "Building Platform";
         if (type == PlatformType::Start)
-            for (int i = 0; i < 6; ++i) p.spawnPoints.push_back({-5.0f + 2.0f * i, 0.0f, -3.0f});
+            for (int i = 0; i < 6; ++i)
+                p.spawnPoints.push_back({-5.0f + 2.0f * i, 0.0f, -3.0f});
         if (type == PlatformType::Finish) {
             p.size = {26.0f, 36.0f};
-            for (int m : {2, 3, 5, 10, 5, 3, 2}) p.trampolines.push_back({m, 3.5f});
-            for (int i = 0; i < 6; ++i) p.finishSpawnPoints.push_back({-7.5f + 3.0f * i, 0.0f, 15.0f});
+            for (int m : {2, 3, 5, 10, 5, 3, 2})
+                p.trampolines.push_back({m, 3.5f});
+            for (int i = 0; i < 6; ++i)
+                p.finishSpawnPoints.push_back({-7.5f + 3.0f * i, 0.0f, 15.0f});
         }
         Prefabs::Register(p.prefab, [p](Node& n) { BuildPlatform(n, p); });
     }

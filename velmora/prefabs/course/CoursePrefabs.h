@@ -16,7 +16,7 @@ namespace velmora {
 // level's values, and Register() adds every piece under its template name with default
 // values for tools and tests.
 class CoursePrefabs {
-public:
+  public:
     static void Register();
 
     static void BuildPlatform(engine::Node& root, const LevelPlatform& data);

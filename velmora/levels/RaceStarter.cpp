@@ -1,0 +1,26 @@
+#include "velmora/levels/RaceStarter.h"
+
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/Time.h"
+#include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/events/TimerCountDoneEvent.h"
+#include "velmora/events/UnitsPrepareForRunningEvent.h"
+
+namespace velmora {
+
+using corvane::PubSubManager;
+
+engine::Routine RaceStarter::Run() {
+    // One frame for the start platform to hand out its spawn points and the racers to appear.
+    co_await engine::NextFrame();
+    corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
+    PubSubManager::Publish(GameLevelStartEvent{});
+    PubSubManager::Publish(UnitsPrepareForRunningEvent{});
+    co_await engine::Seconds(kCountdownSeconds);
+    countdownDone = true;
+    raceStartTime = engine::Time::TimeSinceStart();
+    PubSubManager::Publish(TimerCountDoneEvent{});
+}
+
+}  // namespace velmora
