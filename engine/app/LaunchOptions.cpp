@@ -11,7 +11,7 @@
 namespace engine {
 
 std::vector<std::string>& InactiveOptions() {
-    static std::vector<std::string> inactive = {"--level", "--race", "--autoplay"};
+    static std::vector<std::string> inactive = {};
     return inactive;
 }
 
