@@ -22,14 +22,20 @@ btDiscreteDynamicsWorld* World() {
 // by the child index Bullet reports for them.
 struct MaskedClosestRay : btCollisionWorld::RayResultCallback {
     MaskedClosestRay(LayerMask m) : mask(m) {}
-    // A collider with an object of its own lies on one layer, so one outside the mask is
-    // skipped before the exact ray test; bodies are checked per child below.
+    // Objects with no collider on the mask's layers are skipped before the exact ray
+    // test; a body with some is tested and its children told apart below.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* tag = o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
-        if (tag && tag->collider && !tag->body)
-            return mask.Contains(tag->collider->GetNode().Layer());
-        return true;
+        if (!tag)
+            return true;
+        if (tag->body) {
+            for (const Collider* c : tag->body->Colliders())
+                if (mask.Contains(c->GetNode().Layer()))
+                    return true;
+            return false;
+        }
+        return !tag->collider || mask.Contains(tag->collider->GetNode().Layer());
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int index = -1;
