@@ -160,3 +160,29 @@ TEST_F(BootstrapTest, FailingInitialiserAbortsTheRestOfTheLaunch) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+class FadeGameManagerBehaviour : public engine::Component {
+  public:
+    int fromTemplate = 0;
+};
+
+TEST_F(BootstrapTest, BehaviourFromATemplateIsBuiltUnderTheHolderAndRenamed) {
+    engine::Prefabs::Register("Fade Template", [](engine::Node& root) {
+        root.AddComponent<FadeGameManagerBehaviour>()->fromTemplate = 7;
+        root.CreateChild("Overlay");
+    });
+    auto* behaviour =
+        CorvaneCore::InitializeManagerBehaviour<FadeGameManagerBehaviour>("Fade Template");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->fromTemplate, 7);
+    EXPECT_EQ(behaviour->GetNode().Name(), "Fade Game Manager Behaviour");
+    EXPECT_EQ(behaviour->GetNode().Parent(), CorvaneCore::BehavioursHolder());
+    EXPECT_NE(behaviour->GetNode().FindChild("Overlay"), nullptr);
+    engine::Prefabs::Clear();
+}
+
+}  // namespace
+}  // namespace corvane

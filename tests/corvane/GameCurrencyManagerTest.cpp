@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "corvane/systems/save/SaveManager.h"
+#include "engine/core/JsonReader.h"
 #include "support/FrameworkTest.h"
 
 namespace corvane {
@@ -123,6 +125,35 @@ TEST_F(GameCurrencyManagerTest, DisplayStringsFollowTheShippedTable) {
 TEST_F(GameCurrencyManagerTest, EmptyTableFormatsWithoutSuffix) {
     GameCurrencyManager::SetSettings({});
     EXPECT_EQ(GameCurrencyManager::GetDisplayString(1290.0f), "1290");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+class CurrencySettingsTest : public testing::FrameworkTest {};
+
+TEST_F(CurrencySettingsTest, DisplayTableOutOfOrderStopsTheLaunchNamingTheEntry) {
+    const auto assets = dir.Path() / "assets";
+    std::filesystem::create_directories(assets / "Resources" / "Game Currency System");
+    std::ofstream(assets / "Resources" / "Game Currency System" / "Settings.json")
+        << R"({"currencyDisplaySettings": [{"suffix": "M", "amount": 1000000},
+                                           {"suffix": "K", "amount": 1000}]})";
+    app.reset();
+    CorvaneCore::ResetStaticState();
+    engine::AppConfig config;
+    config.assetsDir = assets;
+    app = std::make_unique<engine::App>(config);
+    try {
+        GameCurrencyManager::Initialize();
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("currencyDisplaySettings[1].amount"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

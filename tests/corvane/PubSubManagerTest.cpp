@@ -21,6 +21,7 @@ class Recorder {
         : log_(log), name_(std::move(name)) {}
     void OnPing(Ping p) { log_.push_back(name_ + ":" + std::to_string(p.value)); }
     void OnPingPlain() { log_.push_back(name_ + ":plain"); }
+    void OnPingRef(const Ping& p) { log_.push_back(name_ + ":ref" + std::to_string(p.value)); }
 
   private:
     std::vector<std::string>& log_;
@@ -140,6 +141,15 @@ TEST_F(PubSubManagerTest, FailingListenerStopsThePublishAndReachesThePublisher) 
     PubSubManager::RegisterListener<Ping>(&b, &Recorder::OnPingPlain);
     EXPECT_THROW(PubSubManager::Publish(Ping{}), std::runtime_error);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PubSubManagerTest, HandlersTakingAConstReferenceRegisterAndUnregisterToo) {
+    PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPingRef);
+    PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPing);
+    PubSubManager::Publish(Ping{6});
+    PubSubManager::UnregisterListener<Ping>(&a, &Recorder::OnPingRef);
+    PubSubManager::Publish(Ping{7});
+    EXPECT_EQ(log, (std::vector<std::string>{"a:ref6", "a:6", "a:7"}));
 }
 
 void StaticPing(Ping) {}

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,29 @@ TEST_F(SaveManagerTest, SaveReplacesAndDeleteRemovesOneKey) {
     EXPECT_FALSE(SaveManager::Exists("k"));
     EXPECT_EQ(SaveManager::Load("k", 9), 9);
     EXPECT_EQ(SaveManager::Load("other", 0), 5);
+}
+
+TEST_F(SaveManagerTest, NonFiniteNumbersSurviveWithoutSpoilingTheFile) {
+    SaveManager::Save("nan", std::numeric_limits<float>::quiet_NaN());
+    SaveManager::Save("inf", std::numeric_limits<double>::infinity());
+    SaveManager::Save("ninf", -std::numeric_limits<float>::infinity());
+    SaveManager::Save("kept", 5);
+    Restart();
+    EXPECT_TRUE(std::isnan(SaveManager::Load("nan", 0.0f)));
+    EXPECT_EQ(SaveManager::Load("inf", 0.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(SaveManager::Load("ninf", 0.0f), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(SaveManager::Load("kept", 0), 5);
+}
+
+TEST_F(SaveManagerTest, HalfWrittenTemporaryFileFromACrashIsIgnored) {
+    SaveManager::Save("CV_CA", 12.0f);
+    std::ofstream(dir.Path() / "save.json.tmp") << "{\"format\": \"velm";
+    Restart();
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 12.0f);
+    SaveManager::Save("CV_CA", 13.0f);
+    Restart();
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 13.0f);
+    EXPECT_EQ(FilesInDir(), 1);
 }
 
 TEST_F(SaveManagerTest, KeysAreCaseSensitive) {
@@ -160,8 +185,39 @@ TEST_F(SaveManagerTest, UnwritableDirectoryIsLoggedAndTheValueKeptForThisRun) {
     app = std::make_unique<engine::App>(config);
     engine::LogCapture log;
     SaveManager::Save("k", 4);
+    SaveManager::Save("k2", 5);
     EXPECT_EQ(log.CountContaining("Cannot write the save file"), 1u);
     EXPECT_EQ(SaveManager::Load("k", 0), 4);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(SaveManagerAcrossApps, EachNewAppStartsFromWhatTheFileHoldsNow) {
+    testing::TempDir dir;
+    engine::AppConfig config;
+    config.saveDir = dir.Path();
+    {
+        engine::App first(config);
+        SaveManager::Save("k", 1);
+    }
+    std::ofstream(dir.Path() / "save.json", std::ios::trunc)
+        << R"({"format": "velmora-save", "version": 1, "entries": {"k": {"type": "int", "value": 2}}})";
+    {
+        engine::App second(config);  // no reset in between
+        EXPECT_EQ(SaveManager::Load("k", 0), 2);
+    }
+    {
+        engine::App memoryOnly;
+        EXPECT_FALSE(SaveManager::Exists("k"));
+        SaveManager::Save("m", 1);
+    }
+    engine::App nextMemoryOnly;
+    EXPECT_FALSE(SaveManager::Exists("m"));
+    SaveManager::Reset();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
 #include "velmora/utilities/SaveKeys.h"
 
 namespace velmora {
@@ -34,7 +36,8 @@ void LoadLevelManager::InitData() {
 
 void LoadLevelManager::LoadNextLevel(bool cheatLevel) {
     auto& s = S();
-    // Running tweens are discarded here, without completing, once the engine has them.
+    // Nothing of the old scene may keep animating into the new one.
+    engine::Tween::KillAll(false);
     if (cheatLevel) {
         engine::SceneManager::Get().LoadScene(s.cheatLevelIndex);
         return;
@@ -51,9 +54,10 @@ void LoadLevelManager::LoadNextLevel(bool cheatLevel) {
 }
 
 void LoadLevelManager::LevelDone() {
-    // Physics is paused here until the next level's controller resumes it, and the bot
-    // skins are reshuffled, once those systems are part of the game.
+    // Paused until the next level's controller resumes it.
+    engine::Physics::SetAutoSimulation(false);
     IncrementLevel();
+    // The bot skins are reshuffled here once the skin catalogue is part of the game.
 }
 
 void LoadLevelManager::IncrementLevel() {

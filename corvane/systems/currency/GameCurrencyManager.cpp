@@ -54,10 +54,10 @@ void GameCurrencyManager::Initialize() {
     s.settings = std::move(settings);
     s.currencyMultiplier = 1.0f;
     s.currencyAmount = SaveManager::Load(CorvaneSaveKeys::CurrencyAmount, 0.0f);
-    if (!s.hookedToOffline) {
-        OfflineManager::OnGoOffline().Add(&GameCurrencyManager::SaveCurrencyAmount);
-        s.hookedToOffline = true;
-    }
+    auto& offline = OfflineManager::OnGoOffline();
+    if (!offline.Contains(
+            engine::ListenerId::Of(nullptr, &GameCurrencyManager::SaveCurrencyAmount)))
+        offline.Add(&GameCurrencyManager::SaveCurrencyAmount);
 }
 
 void GameCurrencyManager::SetCurrencyAmount(float value) {

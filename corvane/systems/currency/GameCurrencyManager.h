@@ -47,7 +47,6 @@ class GameCurrencyManager {
         GameCurrencyChangeDelegate onGameCurrencyChange;
         float currencyMultiplier = 1.0f;
         float sessionCurrencyAmount = 0.0f;
-        bool hookedToOffline = false;
         State();
     };
     static State& S();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/systems/pubsub/PayloadKey.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -12,14 +13,6 @@
 namespace corvane {
 
 class PubSubManagerBehaviour;
-
-// Key of one payload type: the address of a per-type static.
-using PayloadKey = const void*;
-template <class T>
-PayloadKey PayloadKeyOf() {
-    static const char key = 0;
-    return &key;
-}
 
 // A listener that takes the payload.
 template <class T>
@@ -46,6 +39,25 @@ class PubSubManager {
     static void RegisterListener(void (*function)(T)) {
         AddParameterized<T>(engine::ListenerId::Of(nullptr, function),
                             [function](T e) { function(std::move(e)); });
+    }
+    // Handlers that take the payload by const reference.
+    template <class T, class C>
+    static void RegisterListener(C* owner, void (C::*method)(const T&)) {
+        AddParameterized<T>(engine::ListenerId::Of(owner, method),
+                            [owner, method](T e) { (owner->*method)(e); });
+    }
+    template <class T>
+    static void RegisterListener(void (*function)(const T&)) {
+        AddParameterized<T>(engine::ListenerId::Of(nullptr, function),
+                            [function](T e) { function(e); });
+    }
+    template <class T, class C>
+    static void UnregisterListener(C* owner, void (C::*method)(const T&)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(owner, method));
+    }
+    template <class T>
+    static void UnregisterListener(void (*function)(const T&)) {
+        RemoveParameterized<T>(engine::ListenerId::Of(nullptr, function));
     }
     template <class T>
     static void RegisterListener(engine::ListenerId id, ParameterizedAction<T> action) {

@@ -2,14 +2,11 @@
 
 #include <unordered_map>
 
+#include "corvane/systems/pubsub/PayloadKey.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace corvane {
-
-using PayloadKey = const void*;
-template <class T>
-PayloadKey PayloadKeyOf();
 
 // Frame-based waiting: routines that wait until an event type has been signalled. All
 // waiters of one type share one counter, so one signal releases every one of them.

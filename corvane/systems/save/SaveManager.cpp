@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/core/AppScope.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +40,14 @@ nlohmann::json ToJson(const SaveManager::Value& v) {
                                : std::is_same_v<X, float>        ? "float"
                                : std::is_same_v<X, double>       ? "double"
                                                                  : "text";
+            if constexpr (std::is_floating_point_v<X>) {
+                // JSON has no NaN or infinity; they are kept as text.
+                if (!std::isfinite(x))
+                    return {{"type", type},
+                            {"value", std::isnan(x) ? "nan"
+                                      : x > 0       ? "inf"
+                                                    : "-inf"}};
+            }
             return {{"type", type}, {"value", x}};
         },
         v);
@@ -54,6 +65,21 @@ SaveManager::Value FromJson(const std::string& key, const nlohmann::json& j) {
         const auto i = v.get<std::int64_t>();
         if (i >= INT32_MIN && i <= INT32_MAX)
             return static_cast<std::int32_t>(i);
+    }
+    if ((type == "float" || type == "double") && v.is_string()) {
+        const std::string t = v.get<std::string>();
+        double d = 0.0;
+        if (t == "nan")
+            d = std::numeric_limits<double>::quiet_NaN();
+        else if (t == "inf")
+            d = std::numeric_limits<double>::infinity();
+        else if (t == "-inf")
+            d = -std::numeric_limits<double>::infinity();
+        else
+            throw std::runtime_error("entry \"" + key + "\" holds no valid " + type + " value");
+        if (type == "float")
+            return static_cast<float>(d);
+        return d;
     }
     if (type == "float" && v.is_number())
         return v.get<float>();
@@ -101,7 +127,9 @@ SaveManager::State& SaveManager::S() {
 SaveManager::State& SaveManager::Loaded() {
     State& s = S();
     const auto file = CurrentFile();
-    if (!s.loaded || s.file != file) {
+    // A new app is a restart: what the file holds now is what counts.
+    const bool newApp = AppScope::IsNewApp(&s);
+    if (newApp || !s.loaded || s.file != file) {
         s.entries.clear();
         s.file = file;
         s.loaded = true;
@@ -144,7 +172,7 @@ void SaveManager::ReadFile(State& s) {
     }
 }
 
-void SaveManager::WriteFile(const State& s) {
+void SaveManager::WriteFile(State& s) {
     if (s.file.empty())
         return;
     nlohmann::json entries = nlohmann::json::object();
@@ -177,8 +205,14 @@ void SaveManager::WriteFile(const State& s) {
         std::filesystem::rename(temp, s.file, ec);
         ok = !ec;
     }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
+    if (ok) {
+        s.writeFailed = false;
+        return;
+    }
+    std::filesystem::remove(temp, ec);
+    // One line per run of failures, not one per save.
+    if (!s.writeFailed) {
+        s.writeFailed = true;
         engine::Log::Error("Cannot write the save file {}: {}", s.file.string(),
                            std::strerror(err ? err : EIO));
     }

@@ -13,7 +13,8 @@ namespace corvane {
 // directory). Every write goes to disk at once, atomically: a temporary file is written,
 // flushed and renamed over the old one. A save file that cannot be read is kept aside
 // under a new name, logged once, and the game goes on from defaults. With no save
-// directory configured the store lives in memory only.
+// directory configured the store lives in memory only. Each new app reads the file
+// afresh.
 class SaveManager {
   public:
     using Value = std::variant<bool, std::int32_t, float, double, std::string>;
@@ -56,11 +57,12 @@ class SaveManager {
         bool loaded = false;
         std::filesystem::path file;  // the file the entries came from
         std::map<std::string, Value> entries;
+        bool writeFailed = false;
     };
     static State& S();
     static State& Loaded();
     static void ReadFile(State& s);
-    static void WriteFile(const State& s);
+    static void WriteFile(State& s);
     static void Put(const std::string& identifier, Value value);
     static const Value* Find(const std::string& identifier);
 };
