@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WindowedRun.h"
 #include "velmora/managers/GameManagers.h"
 
 namespace velmora {
@@ -38,7 +39,11 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     engine::App app(config);
     GameManagers::Launch(app, GameManagers::PlaceholderBuildList());
 
-    app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    int status = 0;
+    if (options.headless)
+        app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+    else
+        status = engine::RunWindowed(app, engine::WindowedRunOptions::From(options));
     app.NotifyQuit();
 
     if (report) {
@@ -50,7 +55,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["levels"] = nlohmann::json::array();
         (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }
-    return 0;
+    return status;
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
@@ -60,13 +65,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
         return parsed.exitCode;
     }
-    if (!options.headless) {
-        std::cerr
-            << "velmora: the game window is not available in this build yet; run with --headless\n";
-        return 2;
-    }
     // OpenAL reads this before its first call: headless runs never open a sound device.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 1);
 
     nlohmann::json report;
     int status = 0;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <glm/vec2.hpp>
+
+#include "corvane/systems/input/KeyEventType.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+namespace corvane {
+
+class InputManagerBehaviour;
+
+// The framework's input service: once per frame it turns one finger into a virtual
+// joystick (its offset from where it went down, in screen heights, × 3, at most 0.6
+// long) and runs the actions subscribed to keyboard keys.
+class InputManager {
+  public:
+    static void Initialize();
+
+    static bool IsTouching();
+    static glm::vec2 GetJoystickInput() { return S().joystickInput; }
+
+    static void Subscribe(KeyEventType type, engine::KeyCode key, engine::ListenerId id,
+                          std::function<void()> action);
+    static bool Unsubscribe(KeyEventType type, engine::KeyCode key, const engine::ListenerId& id);
+    template <class C>
+    static void Subscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {
+        Subscribe(type, key, engine::ListenerId::Of(owner, method),
+                  [owner, method] { (owner->*method)(); });
+    }
+    template <class C>
+    static bool Unsubscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {
+        return Unsubscribe(type, key, engine::ListenerId::Of(owner, method));
+    }
+    static void Subscribe(KeyEventType type, engine::KeyCode key, void (*action)()) {
+        Subscribe(type, key, engine::ListenerId::Of(nullptr, action), action);
+    }
+    static bool Unsubscribe(KeyEventType type, engine::KeyCode key, void (*action)()) {
+        return Unsubscribe(type, key, engine::ListenerId::Of(nullptr, action));
+    }
+    static bool HasSubscribers(KeyEventType type, engine::KeyCode key);
+
+    // Runs the action of (type, key) as if the key event happened.
+    static void SimulateKeyPress(KeyEventType type, engine::KeyCode key);
+
+    // Both finger ids -1, joystick and axes zero; also on every scene unload.
+    static void ResetFields();
+    // Joystick, then swipe tracker, then key actions.
+    static void Check();
+
+    static InputManagerBehaviour* Behaviour() { return S().behaviour.Get(); }
+    // Forgets everything, subscriptions included (app start, tests).
+    static void Reset();
+
+  private:
+    struct State {
+        std::map<KeyEventType, std::map<engine::KeyCode, engine::Event<>>> inputSubscribers;
+        glm::vec2 currentAxesInput{0.0f};
+        glm::vec2 previousAxesInput{0.0f};
+        glm::vec2 joystickInput{0.0f};
+        int lastJoystickTouchFingerId = -1;
+        glm::vec2 touchStartPosition{0.0f};
+        int lastAxesTouchFingerId = -1;
+        engine::Touch touch;
+        engine::Touch axesTouch;
+        engine::Ref<InputManagerBehaviour> behaviour;
+    };
+    static State& S();
+    static void UpdateJoystick();
+    static void UpdateAxes();
+    static void RunKeyActions();
+};
+
+}  // namespace corvane

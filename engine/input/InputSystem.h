@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/app/AppSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// Turns raw pointer, touch and key events into the frame's touches and key states.
+// The window feeds it real events; tests and the autoplayer feed it the same events
+// directly or through the script. Events queued between frames apply together at the
+// start of the next frame. A press and release inside one frame still shows as Began
+// in that frame and Ended in the next, so no tap is lost.
+class InputSystem : public AppSystem {
+  public:
+    InputSystem();
+    ~InputSystem() override;
+
+    static InputSystem* Current() { return current_; }
+
+    // Raw events (pixels, origin bottom-left).
+    void PointerDown(int finger, glm::vec2 position);
+    void PointerMove(int finger, glm::vec2 position);
+    void PointerUp(int finger, glm::vec2 position);
+    void PointerUp(int finger);  // where it last was
+    void PointerCancel(int finger);
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    void TextInput(const std::string& utf8);
+    void SetScreenSize(int width, int height);
+    // Lifts every finger and key (focus lost).
+    void ReleaseAll();
+
+    ScriptedInput& Script() { return script_; }
+
+    // Text fields ask for the on-screen keyboard / SDL text input while focused.
+    void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool TextInputWanted() const { return textInputWanted_; }
+
+    // Frame state.
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
+    bool GetKey(KeyCode k) const { return held_[Index(k)]; }
+    bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
+    const std::string& InputString() const { return text_; }
+    int ScreenWidth() const { return width_; }
+    int ScreenHeight() const { return height_; }
+    bool FingerDown(int finger) const;  // pending state included
+
+    void BeginFrame() override;
+
+  private:
+    enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text };
+    struct RawEvent {
+        RawEvent(EventKind k, int f = 0, glm::vec2 p = glm::vec2(0.0f), KeyCode kc = KeyCode::None,
+                 std::string t = {})
+            : kind(k), finger(f), position(p), key(kc), text(std::move(t)) {}
+        EventKind kind;
+        int finger = 0;
+        glm::vec2 position{0.0f};
+        KeyCode key = KeyCode::None;
+        std::string text;
+    };
+    static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
+    Touch* FindTouch(int finger);
+
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+    std::deque<RawEvent> queue_;
+    std::vector<Touch> touches_;
+    std::array<bool, kKeys> down_{}, held_{}, up_{};
+    std::string text_;
+    int width_ = 540;
+    int height_ = 960;
+    bool textInputWanted_ = false;
+    ScriptedInput script_;
+    InputSystem* previous_ = nullptr;
+    static InputSystem* current_;
+};
+
+}  // namespace engine

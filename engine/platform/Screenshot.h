@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Writes RGBA rows (top to bottom) as a PNG; false with a reason when it cannot.
+bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+              std::string* error = nullptr);
+
+}  // namespace engine

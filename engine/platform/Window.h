@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+class App;
+class InputSystem;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Velmora";
+    bool resizable = true;
+    bool hidden = false;  // tests and benchmarks draw without showing anything
+};
+
+// The SDL window with its GL 3.3 core context (made current). Opening throws
+// PlatformError with one clear message when there is no display or GL is too old.
+class Window {
+  public:
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 DrawableSize() const;
+    void SetVSync(int interval);
+    void Present();
+    // True on SDL's offscreen driver, where every frame must be finished explicitly.
+    bool Offscreen() const { return offscreen_; }
+    const std::string& GlDescription() const { return glDescription_; }
+
+    // Moves pending SDL events into the input system and the app's notifications.
+    // Returns false once the window has been closed.
+    bool PumpEvents(InputSystem& input, App* app);
+
+  private:
+    Window() = default;
+    int FingerFor(long long sdlFinger);
+    glm::vec2 ToPixels(float x, float y) const;  // window coordinates to pixels, y up
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    int vsync_ = -2;
+    bool textInput_ = false;
+    bool mouseDown_ = false;
+    std::unordered_map<long long, int> fingers_;
+    std::string glDescription_;
+};
+
+}  // namespace engine

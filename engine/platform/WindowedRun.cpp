@@ -1,0 +1,115 @@
+#include "engine/platform/WindowedRun.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/App.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/DisplaySettings.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/TestScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Registry.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+bool NothingToShow() {
+    return !Camera::Main() && Registry<Canvas>::Items().empty();
+}
+}  // namespace
+
+WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
+    WindowedRunOptions o;
+    o.window.width = launch.windowWidth;
+    o.window.height = launch.windowHeight;
+    o.screenshotPath = launch.screenshotPath;
+    o.screenshotAt = launch.screenshotAt;
+    o.maxSeconds = launch.maxSeconds;
+    return o;
+}
+
+int RunWindowed(App& app, const WindowedRunOptions& o) {
+    // A missing font is the same kind of start-up fault as a missing display: say so first.
+    try {
+        (void)Font::Default();
+        (void)Font::DefaultBold();
+    } catch (const FontError& e) {
+        throw PlatformError(e.what());
+    }
+    InputSystem* input = app.GetSystem<InputSystem>();
+    RenderSystem* render = app.GetSystem<RenderSystem>();
+    if (!input || !render)
+        throw PlatformError("the app has no input or render system");
+
+    auto window = Window::Open(o.window);
+    Log::Info("window {}x{}, OpenGL {}", o.window.width, o.window.height, window->GlDescription());
+    render->SetBackend(std::make_unique<GlRenderer>());
+    const glm::ivec2 size = window->DrawableSize();
+    input->SetScreenSize(size.x, size.y);
+
+    const bool screenshot = !o.screenshotPath.empty();
+    int status = 0;
+    bool checkedEmpty = !o.testSceneWhenEmpty;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!app.QuitRequested()) {
+        if (!window->PumpEvents(*input, &app))
+            break;
+        const DisplaySettings::Values& ds = DisplaySettings::Get();
+        window->SetVSync(screenshot ? 0 : ds.vSyncCount);
+        const auto frameStart = Clock::now();
+        float dt;
+        if (screenshot) {
+            dt = app.FrameStep();  // same seed, same picture
+        } else {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+        }
+        last = frameStart;
+        app.Tick(dt);
+        if (!checkedEmpty) {
+            checkedEmpty = true;
+            if (NothingToShow())
+                BuildTestScene();
+        }
+        if (screenshot && app.SimulatedSeconds() + 1e-9 >= o.screenshotAt) {
+            std::vector<std::uint8_t> pixels;
+            int w = 0, h = 0;
+            std::string error;
+            if (!render->Backend()->ReadPixels(pixels, w, h) ||
+                !WritePng(o.screenshotPath, pixels, w, h, &error)) {
+                Log::Error("cannot write the screenshot {}: {}", o.screenshotPath, error);
+                status = 1;
+            } else {
+                Log::Info("screenshot {} ({}x{}) at {:.3f} s", o.screenshotPath, w, h,
+                          app.SimulatedSeconds());
+            }
+            break;
+        }
+        window->Present();
+        if (o.maxSeconds && Time::UnscaledTime() >= *o.maxSeconds)
+            break;
+        // Vertical sync is not always honoured (virtual displays): hold the frame rate here too.
+        if (!screenshot && ds.targetFrameRate > 0) {
+            const auto next =
+                frameStart + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / ds.targetFrameRate));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    app.NotifyQuit();
+    // GL objects go while their context still exists.
+    render->SetBackend(nullptr);
+    window.reset();
+    return status;
+}
+
+}  // namespace engine

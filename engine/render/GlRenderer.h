@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+// Forward OpenGL 3.3 renderer of the scene: sky gradient, opaque meshes, transparent
+// ones back to front, particles, world labels, then every canvas on top. Draws into its
+// own multisampled framebuffer and copies the result to the window, so a frame can be
+// read back exactly as shown. Needs a current GL 3.3 core context for its whole life.
+class GlRenderer : public RenderBackend {
+  public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    void RenderFrame(int width, int height) override;
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+    int DrawCalls() const;  // of the last frame
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

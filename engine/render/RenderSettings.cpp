@@ -1,0 +1,7 @@
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+RenderSettings::Values RenderSettings::values_;
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/DisplaySettings.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+RenderSystem* RenderSystem::current_ = nullptr;
+
+RenderSystem::RenderSystem() : previous_(current_) {
+    current_ = this;
+    RenderSettings::Reset();
+    DisplaySettings::Reset();
+}
+
+RenderSystem::~RenderSystem() {
+    backend_.reset();
+    if (current_ == this)
+        current_ = previous_;
+}
+
+void RenderSystem::Render() {
+    if (backend_)
+        backend_->RenderFrame(Input::ScreenWidth(), Input::ScreenHeight());
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include <stb_image.h>
+#include <stb_perlin.h>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
+
+// Darker or lighter, alpha kept.
+Color Shade(const Color& c, float k) {
+    return Color(glm::vec3(c) * k, c.a);
+}
+
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+template <class F>
+std::shared_ptr<Texture> Generate(int w, int h, F&& colorAt) {
+    auto t = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y, colorAt(x, y));
+    return t;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      id_(nextTextureId++) {
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * Channels(), 255);
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * Channels();
+    if (format_ == TextureFormat::R8) {
+        pixels_[i] = ToByte(c.r);
+    } else {
+        pixels_[i] = ToByte(c.r);
+        pixels_[i + 1] = ToByte(c.g);
+        pixels_[i + 2] = ToByte(c.b);
+        pixels_[i + 3] = ToByte(c.a);
+    }
+    ++revision_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * Channels();
+    if (format_ == TextureFormat::R8) {
+        const float v = pixels_[i] / 255.0f;
+        return {v, v, v, 1.0f};
+    }
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
+            pixels_[i + 3] / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::Solid(const Color& c) {
+    auto t = std::make_shared<Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            t->SetPixel(x, y, c);
+    t->mipmaps = false;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Stripes(int size, int count, const Color& a, const Color& b,
+                                          bool vertical) {
+    count = std::max(count, 1);
+    return Generate(size, size, [&](int x, int y) {
+        const int along = vertical ? x : y;
+        return ((along * count * 2) / size) % 2 == 0 ? a : b;
+    });
+}
+
+std::shared_ptr<Texture> Texture::DiagonalStripes(int size, int count, const Color& a,
+                                                  const Color& b) {
+    count = std::max(count, 1);
+    return Generate(size, size,
+                    [&](int x, int y) { return (((x + y) * count * 2) / size) % 2 == 0 ? a : b; });
+}
+
+std::shared_ptr<Texture> Texture::Grid(int size, int cells, float lineWidth,
+                                       const Color& background, const Color& line) {
+    cells = std::max(cells, 1);
+    const float cell = static_cast<float>(size) / cells;
+    return Generate(size, size, [&](int x, int y) {
+        const float fx = std::fmod(x + 0.5f, cell), fy = std::fmod(y + 0.5f, cell);
+        const float d = std::min(std::min(fx, cell - fx), std::min(fy, cell - fy));
+        const float t = std::clamp(lineWidth * 0.5f - d + 0.5f, 0.0f, 1.0f);
+        return Mix(background, line, t);
+    });
+}
+
+std::shared_ptr<Texture> Texture::Checker(int size, int cells, const Color& a, const Color& b) {
+    cells = std::max(cells, 1);
+    return Generate(size, size, [&](int x, int y) {
+        return ((x * cells / size) + (y * cells / size)) % 2 == 0 ? a : b;
+    });
+}
+
+std::shared_ptr<Texture> Texture::Windows(int width, int height, int columns, int rows,
+                                          const Color& wall, const Color& lit, const Color& dark,
+                                          float litShare, std::uint32_t seed) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    const float cw = static_cast<float>(width) / columns, ch = static_cast<float>(height) / rows;
+    return Generate(width, height, [&](int x, int y) {
+        const int cx = static_cast<int>(x / cw), cy = static_cast<int>(y / ch);
+        const float fx = (x - cx * cw) / cw, fy = (y - cy * ch) / ch;
+        const bool inWindow = fx > 0.18f && fx < 0.82f && fy > 0.22f && fy < 0.8f;
+        // a little grime towards the bottom of each floor keeps the wall from looking flat
+        if (!inWindow)
+            return Shade(wall, 1.0f - (1.0f - fy) * 0.063f);
+        const std::uint32_t h =
+            Hash(seed * 7919u + static_cast<std::uint32_t>(cx * 131 + cy * 977));
+        const bool on = (h % 1000) < static_cast<std::uint32_t>(litShare * 1000.0f);
+        const Color base = on ? lit : dark;
+        return Shade(base, 1.0f - fy * 0.08f);  // glass darkens towards the top
+    });
+}
+
+std::shared_ptr<Texture> Texture::Noise(int size, float frequency, const Color& a, const Color& b,
+                                        std::uint32_t seed) {
+    const int wrap = std::max(1, static_cast<int>(std::lround(frequency)));
+    const float z = static_cast<float>(seed % 256) + 0.5f;
+    return Generate(size, size, [&](int x, int y) {
+        const float u = static_cast<float>(x) / size * wrap,
+                    v = static_cast<float>(y) / size * wrap;
+        float n = stb_perlin_noise3(u, v, z, wrap, wrap, 0) * 0.65f +
+                  stb_perlin_noise3(u * 2, v * 2, z, wrap * 2, wrap * 2, 0) * 0.35f;
+        return Mix(a, b, std::clamp(n * 0.5f + 0.5f, 0.0f, 1.0f));
+    });
+}
+
+std::shared_ptr<Texture> Texture::SoftCircle(int size, float softness) {
+    const float r = size * 0.5f;
+    auto t = Generate(size, size, [&](int x, int y) {
+        const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+        const float edge = std::max(softness, 1.0f / r);
+        const float a = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
+        return Color(1, 1, 1, a * a * (3 - 2 * a));
+    });
+    t->wrap = TextureWrap::Clamp;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::RoundedRect(int width, int height, int radius) {
+    const float r = static_cast<float>(std::min({radius, width / 2, height / 2}));
+    auto t = Generate(width, height, [&](int x, int y) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        const float qx = std::max(std::max(r - px, px - (width - r)), 0.0f);
+        const float qy = std::max(std::max(r - py, py - (height - r)), 0.0f);
+        const float d = std::hypot(qx, qy) - r;  // < 0 inside
+        return Color(1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f));
+    });
+    t->wrap = TextureWrap::Clamp;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Warn("cannot read the image {}: {}", path,
+                  stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(w, h);
+    std::copy(data, data + static_cast<std::size_t>(w) * h * 4, t->MutablePixels().begin());
+    stbi_image_free(data);
+    return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+
+// Raises onClick when a touch that went down on it is lifted on it, while interactable.
+// How a press looks is left to the game.
+class Button : public Component, public PointerHandler {
+  public:
+    Event<> onClick;
+    bool interactable = true;
+
+    bool IsPressed() const { return pressed_; }
+    // Clicks it as a touch would (tests, autoplay, keyboard shortcuts).
+    void Click();
+
+    void OnPointerDown(glm::vec2) override;
+    void OnPointerUp(glm::vec2, bool inside) override;
+    void OnPointerClick() override;
+    void OnDisable() override { pressed_ = false; }
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace engine

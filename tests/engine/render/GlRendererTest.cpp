@@ -1,0 +1,184 @@
+#include "engine/render/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Node.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlTestContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CircleSoftMask.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        window = testing::OpenGlOrSkipReason(kW, kH, reason);
+        if (!window)
+            GTEST_SKIP() << "no GL context: " << reason;
+        app = std::make_unique<App>();
+        app->GetSystem<InputSystem>()->SetScreenSize(kW, kH);
+        renderer = std::make_unique<GlRenderer>();
+        Node* cam = CreateNode("Camera");
+        cam->SetLocalPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        Node* sun = CreateNode("Sun");
+        sun->SetLocalEulerAngles({30, 0, 0});
+        sun->AddComponent<DirectionalLight>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        app.reset();
+        window.reset();
+    }
+    Node* Box(glm::vec3 pos, Color c, glm::vec3 size = glm::vec3(2.0f)) {
+        Node* n = CreateNode("Box");
+        n->SetLocalPosition(pos);
+        auto* r = n->AddComponent<MeshRenderer>(Mesh::Box(size), Material::Colored(c));
+        r->GetMaterial().lit = false;
+        r->GetMaterial().fog = false;
+        return n;
+    }
+    // RGBA at (x, y) with y measured from the top, as in the picture.
+    glm::ivec4 Pixel(int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    void Draw() {
+        app->Tick(app->FrameStep());
+        renderer->RenderFrame(kW, kH);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+        ASSERT_EQ(width, kW);
+        ASSERT_EQ(height, kH);
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<App> app;
+    std::unique_ptr<GlRenderer> renderer;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(GlRendererTest, PlusXIsDrawnOnTheRightOfThePicture) {
+    Box({2.5f, 0, 0}, Color(1, 0, 0, 1));
+    Box({-2.5f, 0, 0}, Color(0, 0, 1, 1));
+    Draw();
+    const glm::ivec4 right = Pixel(kW * 3 / 4, kH / 2), left = Pixel(kW / 4, kH / 2);
+    EXPECT_GT(right.r, 200);
+    EXPECT_LT(right.b, 50);
+    EXPECT_GT(left.b, 200);
+    EXPECT_LT(left.r, 50);
+}
+
+TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
+    // A quad faces -z, towards this camera; turned half round it shows its back and is culled.
+    Node* q = CreateNode("Quad");
+    auto* r = q->AddComponent<MeshRenderer>(Mesh::Quad(6, 6), Material::Colored(Color(0, 1, 0, 1)));
+    r->GetMaterial().fog = false;
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).g, 100);
+    EXPECT_LT(Pixel(kW / 2, kH / 2).r, 40);
+    q->SetLocalEulerAngles({0, 180, 0});
+    Draw();
+    EXPECT_LT(Pixel(kW / 2, kH / 2).g - Pixel(kW / 2, kH / 2).r, 60);  // sky, not green
+    r->GetMaterial().doubleSided = true;
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).g, 100);
+}
+
+TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
+    Box({0, 0, 5}, Color(1, 0, 0, 1), {8, 8, 1});
+    Box({0, 0, 0}, Color(0, 0, 1, 0.5f), {8, 8, 1});
+    Node* canvas = CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* img = CreateNode("Image", canvas);
+    img->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {400, 200}, {0, -100});  // top middle
+    img->AddComponent<Image>()->color = Color(1, 1, 0, 1);
+    Draw();
+    const glm::ivec4 mid = Pixel(kW / 2, kH / 2);
+    EXPECT_NEAR(mid.r, 128, 20);  // half blue over red
+    EXPECT_NEAR(mid.b, 128, 20);
+    const glm::ivec4 top = Pixel(kW / 2, 10);
+    EXPECT_GT(top.r, 240);
+    EXPECT_GT(top.g, 240);
+    EXPECT_LT(top.b, 20);
+}
+
+TEST_F(GlRendererTest, TransparentObjectsAreSortedBackToFrontWhateverTheirOrder) {
+    // Half-red far, half-green near, over white: near over far gives more green than red.
+    Box({0, 0, 8}, Color(1, 1, 1, 1), {20, 20, 1});
+    for (bool nearFirst : {false, true}) {
+        Node* a = Box({0, 0, nearFirst ? 0.0f : 3.0f},
+                      nearFirst ? Color(0, 1, 0, 0.5f) : Color(1, 0, 0, 0.5f), {6, 6, 0.2f});
+        Node* b = Box({0, 0, nearFirst ? 3.0f : 0.0f},
+                      nearFirst ? Color(1, 0, 0, 0.5f) : Color(0, 1, 0, 0.5f), {6, 6, 0.2f});
+        Draw();
+        const glm::ivec4 c = Pixel(kW / 2, kH / 2);
+        EXPECT_GT(c.g, c.r + 40) << "near first " << nearFirst;
+        app->Scenes().DestroyImmediate(a);
+        app->Scenes().DestroyImmediate(b);
+    }
+}
+
+TEST_F(GlRendererTest, CircleSoftMaskCutsAHoleThatScalesWithItsCircle) {
+    Box({0, 0, 2}, Color(1, 0, 0, 1), {20, 20, 1});
+    Node* canvas = CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* cover = CreateNode("Cover", canvas);
+    cover->AddComponent<RectTransform>()->Stretch();
+    cover->AddComponent<Image>()->color = Color(0, 0, 0, 1);
+    Node* circle = CreateNode("Circle", cover);
+    auto* circleRt = circle->AddComponent<RectTransform>();
+    circleRt->Place({0.5f, 0.5f}, {600, 600});
+    auto* mask = cover->AddComponent<CircleSoftMask>();
+    mask->circle = circleRt;
+    mask->softness = 10;
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).r, 200);  // the scene shows through the hole
+    EXPECT_LT(Pixel(5, 5).r, 20);             // the corners stay covered
+    circle->SetLocalScale({0.1f, 0.1f, 1});   // nearly closed
+    Draw();
+    EXPECT_LT(Pixel(kW / 2 + 30, kH / 2).r, 20);
+    mask->SetEnabled(false);
+    Draw();
+    EXPECT_LT(Pixel(kW / 2, kH / 2).r, 20);
+}
+
+TEST_F(GlRendererTest, WorldLabelsDrawTheirTextWhereTheirNodeIs) {
+    Node* label = CreateNode("Label");
+    label->SetLocalPosition({2, 0, 0});
+    auto* t = label->AddComponent<TextLabel>();
+    t->text = "MMMM";
+    t->fontSize = 1.5f;
+    t->color = Color(1, 1, 0, 1);
+    t->outlineWidth = 0;
+    auto yellow = [&](bool rightHalf) {
+        int n = 0;
+        for (int y = kH / 2 - 20; y < kH / 2 + 20; ++y)
+            for (int x = rightHalf ? kW / 2 : 0; x < (rightHalf ? kW : kW / 2); ++x) {
+                const glm::ivec4 p = Pixel(x, y);
+                n += (p.r > 200 && p.g > 200 && p.b < 80) ? 1 : 0;
+            }
+        return n;
+    };
+    Draw();
+    EXPECT_GT(yellow(true), 200);
+    EXPECT_LT(yellow(false), yellow(true) / 4);
+    label->SetLocalScale(glm::vec3(0.0f));  // hidden, as the hoop labels start
+    Draw();
+    EXPECT_EQ(yellow(true), 0);
+}
+
+}  // namespace
+}  // namespace engine
