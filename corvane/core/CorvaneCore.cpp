@@ -8,11 +8,16 @@
 
 #include "corvane/sdk/AppsFlyerManager.h"
 #include "corvane/sdk/FacebookManager.h"
+#include "corvane/sdk/Haptics.h"
 #include "corvane/systems/analytics/AnalyticsManager.h"
 #include "corvane/systems/analytics/AppMetricaManager.h"
+#include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/creative/CreativeManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/debug/DebugConsole.h"
+#include "corvane/systems/debug/DebugConsoleDefaults.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/graphics/GraphicsManager.h"
 #include "corvane/systems/input/InputManager.h"
 #include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/pooling/PoolingManager.h"
@@ -22,6 +27,7 @@
 #include "corvane/systems/score/ScoreManager.h"
 #include "corvane/systems/storereview/StoreReviewManager.h"
 #include "corvane/systems/upgrades/UpgradesManager.h"
+#include "corvane/systems/vibration/VibrationManager.h"
 #include "engine/core/Log.h"
 
 namespace corvane {
@@ -50,7 +56,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
     return {
         {"LoadLevelManager", bus, {}},  // the game's; bound by the game
         {"SkinsManager", bus, {}},      // the game's; bound by the game
-        {"VibrationManager", bus, {}},  // not in this build yet
+        {"VibrationManager", bus, &VibrationManager::Initialize},
         {"UpgradesManager", none, &UpgradesManager::Initialize},
         {"StoreReviewManager", none, &StoreReviewManager::Initialize},
         {"ScoreManager", none, &ScoreManager::Initialize},
@@ -59,14 +65,14 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"PoolingManager", none, &PoolingManager::Initialize},
         {"OfflineManager", bus, &OfflineManager::Initialize},
         {"InputManager", none, &InputManager::Initialize},
-        {"GraphicsManager", none, {}},  // not in this build yet
-        {"FadeGameManager", bus, {}},   // not in this build yet
+        {"GraphicsManager", none, &GraphicsManager::Initialize},
+        {"FadeGameManager", bus, {}},  // not in this build yet
         {"GameCurrencyManager",
          {"PubSubManager", "OfflineManager"},
          &GameCurrencyManager::Initialize},
         {"CreativeManager", {"InputManager"}, &CreativeManager::Initialize},
-        {"DebugConsoleDefaults", none, {}},  // not in this build yet
-        {"AudioManager", bus, {}},           // not in this build yet
+        {"DebugConsoleDefaults", none, &DebugConsoleDefaults::Initialize},
+        {"AudioManager", bus, &AudioManager::Initialize},
         {"AnalyticsManager", none, &AnalyticsManager::Initialize},
         {"AppMetricaManager", {"AnalyticsManager"}, &AppMetricaManager::Initialize},
         {"AppsFlyerManager", none, &AppsFlyerManager::Initialize},
@@ -192,6 +198,12 @@ void CorvaneCore::ResetStaticState() {
     AppMetricaManager::Reset();
     AppsFlyerManager::Reset();
     FacebookManager::Reset();
+    VibrationManager::Reset();
+    Haptics::Reset();
+    GraphicsManager::Reset();
+    DebugConsole::Reset();
+    DebugConsoleDefaults::Reset();
+    AudioManager::Reset();
 }
 
 }  // namespace corvane

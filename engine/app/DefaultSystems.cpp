@@ -1,6 +1,8 @@
 #include "engine/app/DefaultSystems.h"
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +17,8 @@ void AddDefaultSystems(App& app) {
     app.AddSystem(std::make_unique<UiSystem>());
     app.AddSystem(std::make_unique<PhysicsSystem>());
     app.AddSystem(std::make_unique<TweenSystem>());
+    app.AddSystem(std::make_unique<AnimatorSystem>());
+    app.AddSystem(std::make_unique<AudioSystem>(!app.Config().headless));
     // Draws nothing until a window gives it a GL backend; headless runs never get one.
     app.AddSystem(std::make_unique<RenderSystem>());
 }

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "corvane/core/CorvaneCore.h"
+#include "corvane/systems/debug/DebugConsoleDefaults.h"
+#include "corvane/systems/debug/DebugOverlays.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Scene.h"
+#include "velmora/events/LevelSetEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/LoadSceneInBoot.h"
 #include "velmora/managers/PlayLevelState.h"
@@ -13,6 +17,9 @@ namespace velmora {
 
 void GameManagers::BindLaunchInitializers() {
     corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
+    corvane::CorvaneCore::OverlayFactory() = &corvane::DebugOverlays::Create;
+    corvane::DebugConsoleDefaults::SetLevelPublisher(
+        [](int level) { corvane::PubSubManager::Publish(LevelSetEvent{level}); });
 }
 
 void GameManagers::ResetStaticState() {

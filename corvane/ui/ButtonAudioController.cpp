@@ -1,0 +1,28 @@
+#include "corvane/ui/ButtonAudioController.h"
+
+#include "corvane/systems/audio/AudioManager.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+
+namespace corvane {
+
+ButtonAudioController::ButtonAudioController()
+    : sfx(engine::AudioClips::Get(engine::AudioClips::kClick)) {}
+
+void ButtonAudioController::Awake() {
+    thisButton = GetNode().GetComponent<engine::Button>();
+    if (auto* button = thisButton.Get())
+        button->onClick.Add(this, &ButtonAudioController::OnButtonClick);
+}
+
+void ButtonAudioController::OnDestroy() {
+    if (auto* button = thisButton.Get())
+        button->onClick.Remove(this, &ButtonAudioController::OnButtonClick);
+}
+
+void ButtonAudioController::OnButtonClick() {
+    AudioManager::PlaySfx(sfx, 1.0f);
+}
+
+}  // namespace corvane

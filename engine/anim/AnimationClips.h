@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace engine {
+
+// The clips controllers can name: the racer's built-in set plus any registered later.
+class AnimationClips {
+  public:
+    static const AnimationClip* Find(const std::string& name);
+    // Adds a clip; false (and nothing changes) when the name is taken, since animators
+    // hold on to the clips they found.
+    static bool Register(AnimationClip clip);
+    static std::vector<std::string> Names();
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/anim/RacerParts.h"
+
+namespace engine {
+
+// One part's offset from its rest pose. Position is in units of the figure's hip height.
+struct PartPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+// A whole figure's offsets; default-constructed it is the rest pose.
+struct Pose {
+    std::array<PartPose, RacerParts::Count> parts{};
+
+    PartPose& operator[](std::size_t part) { return parts[part]; }
+    const PartPose& operator[](std::size_t part) const { return parts[part]; }
+
+    // a at weight 0, b at weight 1.
+    static Pose Blend(const Pose& a, const Pose& b, float weight) {
+        Pose out;
+        for (std::size_t i = 0; i < a.parts.size(); ++i) {
+            out.parts[i].position = glm::mix(a.parts[i].position, b.parts[i].position, weight);
+            out.parts[i].rotation = glm::slerp(a.parts[i].rotation, b.parts[i].rotation, weight);
+            out.parts[i].scale = glm::mix(a.parts[i].scale, b.parts[i].scale, weight);
+        }
+        return out;
+    }
+};
+
+}  // namespace engine
