@@ -9,6 +9,9 @@
 #include "engine/render/RenderSettings.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
+#include "velmora/names/PlayerNameUpdateManager.h"
+#include "velmora/names/UnitsNamesManager.h"
+#include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 
@@ -17,6 +20,7 @@ namespace velmora {
 void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     CoursePrefabs::Register();
     RacerPrefabs::Register();
+    RaceHudPrefab::Register();
 
     auto& look = engine::RenderSettings::Get();
     look.fogStart = 70.0f;
@@ -48,8 +52,13 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     engine::Instantiate([&](engine::Node& n) { CoursePrefabs::BuildCameraRig(n, level.camera); },
                         CoursePrefabs::kCameraRigPrefab, nullptr, playerSpot);
 
+    // Before the racers: the standings start empty and take each racer as it appears.
+    engine::Prefabs::Instantiate(RaceHudPrefab::kName);
+
     engine::Node* units = scene.CreateNode(kUnits);
     engine::Node* managers = scene.CreateNode(kManagers);
+    managers->AddComponent<UnitsNamesManager>();
+    managers->AddComponent<PlayerNameUpdateManager>();
     auto* spawn = managers->AddComponent<SpawnUnitsManager>();
     spawn->unitsContainer = units;
     spawn->playerPrefab = RacerPrefabs::kPlayer;

@@ -373,7 +373,7 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
 void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
     root.SetName("Billboard");
     Node* pieces = root.CreateChild("Pieces");
-    const float panelW = 4.2f, panelH = 2.2f, bottom = 1.4f;
+    const float panelW = 4.2f, panelH = 2.2f, bottom = 0.6f;
     // Intact pieces keep clear of the roof and of each other: resting contacts between
     // pieces that cannot move yet would cost the physics step for nothing.
     auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at,
@@ -424,6 +424,8 @@ void CoursePrefabs::BuildBoxes(Node& root, const LevelPiece& data) {
     Node* boxes = root.CreateChild("Boxes");
     auto* generator = root.AddComponent<ObstacleBoxesGenerator>();
     generator->boxesContainer = boxes;
+    if (!engine::Prefabs::Has(kBoxPrefab))
+        engine::Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
     generator->boxPrefab = kBoxPrefab;
     generator->boxSpace = 1.0f;
     generator->xLength = data.xLength;
