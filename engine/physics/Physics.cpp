@@ -22,7 +22,15 @@ btDiscreteDynamicsWorld* World() {
 // by the child index Bullet reports for them.
 struct MaskedClosestRay : btCollisionWorld::RayResultCallback {
     MaskedClosestRay(LayerMask m) : mask(m) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // A collider with an object of its own lies on one layer, so one outside the mask is
+    // skipped before the exact ray test; bodies are checked per child below.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+        if (tag && tag->collider && !tag->body)
+            return mask.Contains(tag->collider->GetNode().Layer());
+        return true;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int index = -1;
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1)

@@ -454,8 +454,11 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         const std::uint64_t rev = node.TransformRevision();
         if (b->isKinematic_) {
             // Bullet derives the kinematic velocity from the move, so it pushes what it meets.
-            body->setWorldTransform(BodyPoseFromNode(b));
-            world->updateSingleAabb(body);
+            // A kinematic body whose node stayed put keeps its pose and box.
+            if (rev != be.revision || rebuild) {
+                body->setWorldTransform(BodyPoseFromNode(b));
+                world->updateSingleAabb(body);
+            }
         } else if (rev != be.revision) {
             const btTransform pose = BodyPoseFromNode(b);
             body->setWorldTransform(pose);

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
+#include "velmora/levels/LevelRun.h"
+#include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
 
 namespace velmora {
@@ -40,7 +42,8 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
-    GameManagers::Launch(app, GameManagers::PlaceholderBuildList());
+    GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
+    LevelRun::Begin(app, options);
 
     int status = 0;
     if (options.headless)
@@ -55,9 +58,10 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["frames"] = app.Frames();
         (*report)["simulated_seconds"] = app.SimulatedSeconds();
         (*report)["wall_seconds"] = wall.count();
-        (*report)["levels"] = nlohmann::json::array();
+        (*report)["levels"] = LevelRun::Levels();
         (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }
+    LevelRun::End();
     return status;
 }
 

@@ -1,0 +1,204 @@
+#include "velmora/camera/CameraFollowController.h"
+
+#include <algorithm>
+
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "velmora/events/CameraFollowStateEvent.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
+
+namespace velmora {
+
+using corvane::PubSubManager;
+
+namespace {
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+engine::Event<glm::vec3>& CameraFollowController::OnPlayerFinishJump() {
+    static engine::Event<glm::vec3> e;
+    return e;
+}
+engine::Event<>& CameraFollowController::OnPlayerJump() {
+    static engine::Event<> e;
+    return e;
+}
+engine::Event<float>& CameraFollowController::OnPlayerSpeedUpdate() {
+    static engine::Event<float> e;
+    return e;
+}
+
+float CameraFollowController::FieldOfViewFor(float baseFov, float speedRatio) {
+    return Lerp(baseFov, baseFov * 1.2f, speedRatio * 0.8f);
+}
+
+float CameraFollowController::SmoothSpeed(float current, float reported) {
+    const float step = 0.03f;
+    if (reported > current)
+        return std::min(reported, current + step);
+    return std::max(reported, current - step);
+}
+
+void CameraFollowController::InitData() {
+    PubSubManager::RegisterListener<CameraFollowStateEvent>(
+        this, &CameraFollowController::HandleCameraFollow);
+    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
+        this, &CameraFollowController::ShopPanelStateChanged);
+    corvane::GameStateManager::OnGameStateChange().Add(this,
+                                                       &CameraFollowController::GameStateChanged);
+
+    if (cameraTransform)
+        cameraTransform->SetLocalScale(glm::vec3(1.5f));
+    if (cameraChildTransform)
+        shopInitPosition = cameraChildTransform->LocalPosition();
+    shopTargetPosition = {0.0f, 1.12f, -11.0f};
+    if (childCamera)
+        shopInitFov = childCamera->FieldOfView();
+    shopTargetFov = 50.0f;
+
+    OnPlayerSpeedUpdate().Clear();
+    OnPlayerFinishJump().Clear();
+    OnPlayerJump().Clear();
+    maxFovValue = shopInitFov * 1.2f;
+    OnPlayerJump().Add(this, &CameraFollowController::RunUnitOnJumpAnimation);
+    OnPlayerFinishJump().Add(this, &CameraFollowController::RunFinishJumpAnimation);
+    OnPlayerSpeedUpdate().Add(this, &CameraFollowController::PlayerSpeedUpdate);
+}
+
+void CameraFollowController::OnDestroy() {
+    PubSubManager::UnregisterListener<CameraFollowStateEvent>(
+        this, &CameraFollowController::HandleCameraFollow);
+    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
+        this, &CameraFollowController::ShopPanelStateChanged);
+    corvane::GameStateManager::OnGameStateChange().Remove(
+        this, &CameraFollowController::GameStateChanged);
+    // A destroyed camera must never be called back.
+    OnPlayerJump().RemoveOwner(this);
+    OnPlayerFinishJump().RemoveOwner(this);
+    OnPlayerSpeedUpdate().RemoveOwner(this);
+    scaleTween.Kill();
+    shopPositionTween.Kill();
+    shopFovTween.Kill();
+    moveZSpeedTween.Kill();
+}
+
+void CameraFollowController::RunIdleAnimation() {
+    scaleTween.Kill();
+    if (!cameraTransform)
+        return;
+    engine::Node* rig = cameraTransform;
+    scaleTween = engine::Tween::DoScale(*rig, glm::vec3(1.0f), 1.5f)
+                     .SetEase(engine::Ease::InOutBack)
+                     .SetDelay(0.5f)
+                     .OnComplete([this, rig] {
+                         scaleTween = engine::Tween::DoScale(*rig, glm::vec3(1.05f), 1.5f)
+                                          .SetEase(engine::Ease::InOutFlash)
+                                          .SetLoops(-1, engine::LoopType::Yoyo);
+                     });
+}
+
+void CameraFollowController::StopIdleAnimation() {
+    scaleTween.Kill();
+    if (!cameraTransform)
+        return;
+    scaleTween = engine::Tween::DoScale(*cameraTransform, glm::vec3(1.0f), 1.5f)
+                     .SetEase(engine::Ease::InOutBack);
+}
+
+void CameraFollowController::AnimateZMoveSpeed(float targetValue) {
+    moveZSpeedTween.Kill();
+    auto value = std::make_shared<float>(0.0f);
+    currentZFollowSpeed = 0.0f;
+    moveZSpeedTween = engine::Tween::To([value] { return *value; },
+                                        [this, value](float v) {
+                                            *value = v;
+                                            currentZFollowSpeed = v;
+                                        },
+                                        targetValue, 0.2f)
+                          .SetEase(engine::Ease::OutExpo)
+                          .SetTarget(this);
+}
+
+void CameraFollowController::HandleCameraFollow(CameraFollowStateEvent data) {
+    switch (data.FollowState) {
+        case CameraFollowStates::FocusOnStart:
+            followTarget = data.FollowTarget;
+            canUpdate = true;
+            break;
+        case CameraFollowStates::StartFollow:
+            followTarget = data.FollowTarget;
+            StopIdleAnimation();
+            AnimateZMoveSpeed(zFollowSpeed);
+            canUpdate = true;
+            break;
+        case CameraFollowStates::StopFollow:
+            canUpdate = false;
+            followTarget = cameraTransform;
+            RunIdleAnimation();
+            break;
+        default:
+            break;
+    }
+}
+
+void CameraFollowController::GameStateChanged(corvane::GameState gameState) {
+    if (gameState != corvane::GameState::LevelComplete &&
+        gameState != corvane::GameState::LevelFailed)
+        return;
+    StopIdleAnimation();
+    canUpdate = false;
+    followTarget = cameraTransform;
+    RunIdleAnimation();
+}
+
+void CameraFollowController::RunFinishJumpAnimation(glm::vec3) {
+    AnimateZMoveSpeed(zFollowSpeed * 0.2f);
+}
+
+void CameraFollowController::PlayerSpeedUpdate(float speedClamped) {
+    playerForwardSpeedClamped = SmoothSpeed(playerForwardSpeedClamped, speedClamped);
+}
+
+void CameraFollowController::LateUpdate() {
+    if (canUpdate)
+        UpdateCameraPosition();
+}
+
+void CameraFollowController::UpdateCameraPosition() {
+    if (!cameraTransform || !followTarget)
+        return;
+    const float dt = engine::Time::DeltaTime();
+    cameraPosition = cameraTransform->Position();
+    targetPosition = followTarget->Position();
+    cameraTransform->SetPosition(
+        {Lerp(cameraPosition.x, targetPosition.x, dt * xFollowSpeed),
+         Lerp(cameraPosition.y, targetPosition.y, dt * yFollowSpeed),
+         Lerp(cameraPosition.z, targetPosition.z, dt * currentZFollowSpeed)});
+    if (childCamera)
+        childCamera->SetFieldOfView(FieldOfViewFor(shopInitFov, playerForwardSpeedClamped));
+}
+
+void CameraFollowController::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {
+    shopPositionTween.Kill();
+    shopFovTween.Kill();
+    const glm::vec3 position = data.IsOpen ? shopTargetPosition : shopInitPosition;
+    const float fov = data.IsOpen ? shopTargetFov : shopInitFov;
+    if (cameraChildTransform)
+        shopPositionTween = engine::Tween::DoLocalMove(*cameraChildTransform, position, 1.0f)
+                                .SetEase(engine::Ease::InOutCubic);
+    if (childCamera) {
+        engine::Camera* cam = childCamera;
+        shopFovTween = engine::Tween::To([cam] { return cam->FieldOfView(); },
+                                         [cam](float f) { cam->SetFieldOfView(f); }, fov, 1.0f)
+                           .SetEase(engine::Ease::InOutExpo)
+                           .SetTarget(cam);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "corvane/systems/gamestate/GameState.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Camera;
+class Node;
+}  // namespace engine
+
+namespace velmora {
+
+struct CameraFollowStateEvent;
+struct ShopPanelStateChangedEvent;
+
+// The level's camera rig: follows the player's racer with its own smoothing per axis,
+// widens the view with speed, slows its forward follow for the finish flight, breathes
+// while idle and swings to the shop view while the shop is open.
+class CameraFollowController : public engine::Component {
+  public:
+    engine::Node* cameraTransform = nullptr;
+    engine::Node* cameraChildTransform = nullptr;
+    engine::Camera* childCamera = nullptr;
+    float xFollowSpeed = 5.0f;
+    float yFollowSpeed = 3.0f;
+    float zFollowSpeed = 8.0f;
+
+    // Raised by the player's racer; only the newest camera listens. Raisers skip an
+    // empty callback.
+    static engine::Event<glm::vec3>& OnPlayerFinishJump();
+    static engine::Event<>& OnPlayerJump();
+    static engine::Event<float>& OnPlayerSpeedUpdate();
+
+    // Field of view for a smoothed speed ratio: the base at standstill, 1.2 × base at a
+    // ratio of 1.25 and above.
+    static float FieldOfViewFor(float baseFov, float speedRatio);
+    // One report's step of the smoothed ratio: at most 0.03 towards the reported one.
+    static float SmoothSpeed(float current, float reported);
+
+    bool CanUpdate() const { return canUpdate; }
+    float CurrentZFollowSpeed() const { return currentZFollowSpeed; }
+    float PlayerForwardSpeedClamped() const { return playerForwardSpeedClamped; }
+    float ShopInitFov() const { return shopInitFov; }
+    float MaxFovValue() const { return maxFovValue; }
+    engine::Node* FollowTarget() const { return followTarget; }
+
+    void Awake() override { InitData(); }
+    void Start() override { RunIdleAnimation(); }
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Exposed for the class-level callbacks.
+    void RunFinishJumpAnimation(glm::vec3 hoopPosition);
+    void RunUnitOnJumpAnimation() {}
+    void PlayerSpeedUpdate(float speedClamped);
+
+  private:
+    void InitData();
+    void HandleCameraFollow(CameraFollowStateEvent data);
+    void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
+    void GameStateChanged(corvane::GameState gameState);
+    void RunIdleAnimation();
+    void StopIdleAnimation();
+    void AnimateZMoveSpeed(float targetValue);
+    void UpdateCameraPosition();
+
+    bool canUpdate = false;
+    engine::Node* followTarget = nullptr;
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 targetPosition{0.0f};
+    glm::vec3 shopTargetPosition{0.0f, 1.12f, -11.0f};
+    glm::vec3 shopInitPosition{0.0f};
+    float shopTargetFov = 50.0f;
+    float shopInitFov = 60.0f;
+    float currentZFollowSpeed = 0.0f;
+    float maxFovValue = 72.0f;
+    float playerForwardSpeedClamped = 0.0f;
+    engine::TweenHandle scaleTween;
+    engine::TweenHandle shopPositionTween;
+    engine::TweenHandle shopFovTween;
+    engine::TweenHandle moveZSpeedTween;
+};
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#include "velmora/course/finish/BasketballHoopController.h"
+
+#include <string>
+
+#include "corvane/utilities/TriggerEnterListener.h"
+#include "engine/core/Node.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "velmora/course/finish/BasketballHoopAnimations.h"
+#include "velmora/interfaces/IUnitBallHoopHit.h"
+#include "velmora/utilities/Tags.h"
+
+namespace velmora {
+
+void BasketballHoopController::Awake() {
+    basketballHoopAnimations = GetNode().GetComponent<BasketballHoopAnimations>();
+    if (triggerEnterListener)
+        triggerEnterListener->Subscribe(this, &BasketballHoopController::OnBallEnter);
+}
+
+void BasketballHoopController::OnDestroy() {
+    if (triggerEnterListener)
+        triggerEnterListener->Unsubscribe(this, &BasketballHoopController::OnBallEnter);
+}
+
+void BasketballHoopController::SetWinMultiplier(int value) {
+    if (winMultiplyText)
+        winMultiplyText->SetText("x" + std::to_string(value));
+}
+
+void BasketballHoopController::ActivateWinMultiplier() {
+    if (basketballHoopAnimations)
+        basketballHoopAnimations->StartAnimations();
+}
+
+void BasketballHoopController::OnBallEnter(engine::Collider& other) {
+    if (!other.GetNode().CompareTag(Tags::UnitBall))
+        return;
+    auto* ball = other.GetNode().GetComponentInParent<IUnitBallHoopHit>(true);
+    if (!ball)
+        return;
+    const glm::vec3 down = modelTransform ? -modelTransform->Up() : glm::vec3(0.0f, -1.0f, 0.0f);
+    ball->OnBallHoopHit(down);
+    if (basketballHoopAnimations)
+        basketballHoopAnimations->RunBallHitAnimations();
+    if (hitBallVfx)
+        hitBallVfx->Play(true);
+}
+
+}  // namespace velmora

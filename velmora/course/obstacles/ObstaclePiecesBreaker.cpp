@@ -1,0 +1,40 @@
+#include "velmora/course/obstacles/ObstaclePiecesBreaker.h"
+
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+
+namespace velmora {
+
+std::vector<engine::Rigidbody*> ObstaclePiecesBreaker::CollectBodies(engine::Node* container) {
+    if (!container)
+        return {};
+    return container->GetComponentsInChildren<engine::Rigidbody>();
+}
+
+void ObstaclePiecesBreaker::Break(const std::vector<engine::Rigidbody*>& pieces,
+                                  const glm::vec3& racerPosition, const glm::vec3& forceDirection,
+                                  float force) {
+    for (engine::Rigidbody* body : pieces) {
+        body->SetIsKinematic(false);
+        engine::Node* node = &body->GetNode();
+        engine::Tween::DoScale(*node, glm::vec3(0.0f), 0.5f)
+            .SetDelay(0.7f)
+            .SetEase(engine::Ease::InOutQuad)
+            .OnComplete([node] { node->SetActive(false); });
+    }
+    const glm::vec3 knock = forceDirection * force;
+    const auto mask = engine::LayerMask::GetMask({"Ignore Unit"});
+    for (engine::Collider* c : engine::Physics::OverlapSphere(racerPosition, kKnockRadius, mask)) {
+        engine::Rigidbody* body = c->AttachedRigidbody();
+        if (!body)
+            continue;
+        body->AddForce(knock, engine::ForceMode::Impulse);
+        body->AddTorque(knock, engine::ForceMode::Impulse);
+    }
+}
+
+}  // namespace velmora

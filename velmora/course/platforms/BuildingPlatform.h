@@ -1,0 +1,12 @@
+#pragma once
+
+#include "velmora/course/platforms/PlatformBase.h"
+
+namespace velmora {
+
+class BuildingPlatform : public PlatformBase {
+  public:
+    BuildingPlatform() : PlatformBase(PlatformType::Building) {}
+};
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "velmora/course/platforms/PlatformBase.h"
+
+namespace velmora {
+
+class FinishSpawnPoints;
+class TrampolineController;
+struct RespawnUnitsOnFinishEvent;
+
+// The end of the course: reveals the win multipliers once the player is close, and
+// stands bots that have scored on its finish spots in turn.
+class FinishPlatform : public PlatformBase {
+  public:
+    FinishPlatform() : PlatformBase(PlatformType::Finish) {}
+
+    engine::Node* trampolinesControllersContainer = nullptr;
+    float minDistance = 0.8f;
+    engine::Node* pointsContainer = nullptr;
+
+    const std::vector<TrampolineController*>& Trampolines() const {
+        return trampolineControllersArray;
+    }
+    const std::vector<FinishSpawnPoints*>& FinishPoints() const { return finishSpawnPointsArray; }
+    int CurrentSpawnPointIndex() const { return currentSpawnPointIndex; }
+    bool MultipliersRevealed() const { return revealStarted; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+  protected:
+    void InitData() override;
+
+  private:
+    engine::Routine StartCheckPlayerDistance();
+    engine::Routine ActivateAllWinMultipliers();
+    void RespawnUnitsOnFinish(RespawnUnitsOnFinishEvent data);
+
+    int currentSpawnPointIndex = 0;
+    std::vector<TrampolineController*> trampolineControllersArray;
+    std::vector<FinishSpawnPoints*> finishSpawnPointsArray;
+    double waitToUpdatePlayerDistance = 0.2;
+    double waitToActivateMultiplier = 0.1;
+    bool revealStarted = false;
+};
+
+}  // namespace velmora

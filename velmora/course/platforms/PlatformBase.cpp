@@ -1,0 +1,31 @@
+#include "velmora/course/platforms/PlatformBase.h"
+
+#include "corvane/utilities/TriggerEnterListener.h"
+#include "engine/core/Node.h"
+#include "velmora/units/base/UnitController.h"
+#include "velmora/utilities/Tags.h"
+
+namespace velmora {
+
+glm::vec3 PlatformBase::RespawnPoint() const {
+    return respawnPoint ? respawnPoint->Position() : GetNode().Position();
+}
+
+void PlatformBase::InitData() {
+    if (triggerEnterListener)
+        triggerEnterListener->Subscribe(this, &PlatformBase::OnPlatformTriggerEnter);
+}
+
+void PlatformBase::OnDestroy() {
+    if (triggerEnterListener)
+        triggerEnterListener->Unsubscribe(this, &PlatformBase::OnPlatformTriggerEnter);
+}
+
+void PlatformBase::OnPlatformTriggerEnter(engine::Collider& other) {
+    if (!other.GetNode().CompareTag(Tags::Unit))
+        return;
+    if (auto* unit = other.GetNode().GetComponentInParent<UnitController>(true))
+        unit->SetRespawnPlatformIndex(platformIndex_);
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#include "velmora/course/spawning/SpawnUnitsManager.h"
+
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/utilities/Shuffle.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "velmora/events/SetUnitsSpawnPointsEvent.h"
+
+namespace velmora {
+
+using corvane::PubSubManager;
+
+engine::Ref<engine::Node> SpawnUnitsManager::PlayerTransform;
+
+void SpawnUnitsManager::Awake() {
+    PubSubManager::RegisterListener<SetUnitsSpawnPointsEvent>(
+        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
+}
+
+void SpawnUnitsManager::OnDestroy() {
+    PubSubManager::UnregisterListener<SetUnitsSpawnPointsEvent>(
+        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
+}
+
+void SpawnUnitsManager::SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data) {
+    spawnPoints = std::move(data.SpawnPoints);
+    if (spawnPoints.empty())
+        return;
+    playerSpawnPosition = spawnPoints.front()->Position();
+    spawnPoints.erase(spawnPoints.begin());
+    corvane::Shuffle(spawnPoints);
+
+    engine::Prefabs::Instantiate(playerPrefab, unitsContainer, playerSpawnPosition);
+    for (int i = 0; i < amountEnemies && i < static_cast<int>(spawnPoints.size()); ++i)
+        engine::Prefabs::Instantiate(enemyPrefab, unitsContainer,
+                                     spawnPoints[static_cast<std::size_t>(i)]->Position());
+}
+
+}  // namespace velmora

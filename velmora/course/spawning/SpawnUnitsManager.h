@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Node;
+}
+
+namespace velmora {
+
+struct SetUnitsSpawnPointsEvent;
+
+// Creates the player's racer on the first spawn point and the bots on the others, in a
+// random order, once the start platform hands out its points.
+class SpawnUnitsManager : public engine::Component {
+  public:
+    engine::Node* unitsContainer = nullptr;
+    std::string playerPrefab;
+    std::string enemyPrefab;
+    int amountEnemies = 5;
+
+    // The player's racer writes itself here when it is created; reads absent once that
+    // racer is gone with its scene.
+    static engine::Ref<engine::Node> PlayerTransform;
+
+    const glm::vec3& PlayerSpawnPosition() const { return playerSpawnPosition; }
+    const std::vector<engine::Node*>& EnemySpawnPoints() const { return spawnPoints; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data);
+
+    glm::vec3 playerSpawnPosition{0.0f};
+    std::vector<engine::Node*> spawnPoints;
+};
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "velmora/course/platforms/PlatformType.h"
+
+namespace velmora {
+
+// What stands on a platform, placed relative to the centre of the platform's top.
+enum class LevelPieceKind { Trampoline, Billboard, Boxes, Vent1, Vent2, SpeedBoost };
+
+struct LevelPiece {
+    LevelPieceKind kind = LevelPieceKind::Billboard;
+    std::string prefab;  // the template name the level gave
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;
+    // Simple trampolines.
+    float jumpForceMultiply = 1.0f;
+    float upliftModifier = 1.0f;
+    // Vents: seconds per full turn of each fan.
+    float duration1 = 2.0f;
+    float duration2 = 2.0f;
+    // Box stacks.
+    int xLength = 3;
+    int yLength = 2;
+};
+
+struct LevelFinishTrampoline {
+    int winMultiplier = 1;
+    float hoopHeight = 3.0f;
+};
+
+struct LevelPlatform {
+    PlatformType type = PlatformType::Building;
+    std::string prefab;
+    glm::vec3 position{0.0f};      // centre of the top surface
+    glm::vec2 size{10.0f, 20.0f};  // width along x, length along z
+    float depth = 30.0f;           // how far the building reaches down
+    glm::vec3 respawnPoint{0.0f};  // local to the top centre
+    std::vector<LevelPiece> pieces;
+    // Start platform.
+    std::vector<glm::vec3> spawnPoints;
+    float backdropAlpha = 0.85f;
+    // Finish platform.
+    float minDistance = 0.8f;
+    float trampolineSpacing = 3.2f;
+    float trampolineZ = 6.0f;      // distance of the trampoline row from the front edge
+    float landingDistance = 9.0f;  // from a trampoline to its landing target
+    std::vector<LevelFinishTrampoline> trampolines;
+    std::vector<glm::vec3> finishSpawnPoints;
+};
+
+struct LevelCamera {
+    glm::vec3 offset{0.0f, 7.0f, -9.0f};  // the camera's place in its rig
+    float pitch = 25.0f;                  // degrees down
+    float fieldOfView = 60.0f;
+    float xFollowSpeed = 6.0f;
+    float yFollowSpeed = 3.0f;
+    float zFollowSpeed = 8.0f;
+};
+
+struct LevelCity {
+    int rows = 2;  // building rows on each side of the course
+    float spacing = 9.0f;
+    float baseHeight = 18.0f;
+};
+
+// One level scene as its file describes it, checked on load.
+struct LevelData {
+    std::string file;
+    std::string name;
+    int startGameState = 1;  // a GameState value
+    std::string fadePrefab;
+    int amountEnemies = 5;
+    LevelCamera camera;
+    LevelCity city;
+    std::vector<LevelPlatform> platforms;  // start first, finish last, in course order
+
+    const LevelPlatform& Start() const { return platforms.front(); }
+    const LevelPlatform& Finish() const { return platforms.back(); }
+};
+
+}  // namespace velmora

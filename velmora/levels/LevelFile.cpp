@@ -1,0 +1,287 @@
+#include "velmora/levels/LevelFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/core/JsonReader.h"
+#include "engine/core/Resources.h"
+
+namespace velmora {
+
+namespace {
+
+using engine::JsonReader;
+
+constexpr std::array<const char*, 6> kGameStates = {"None", "Menu",          "PreGame",
+                                                    "Game", "LevelComplete", "LevelFailed"};
+
+// A misspelt optional key would otherwise be dropped without a word.
+void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
+    for (const auto& [key, value] : r.Raw().items()) {
+        const bool known =
+            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        if (!known)
+            r.Fail(key, "is not a known field here");
+    }
+}
+
+std::string Join(std::initializer_list<const char*> names) {
+    std::string out;
+    for (const char* n : names) {
+        if (!out.empty())
+            out += ", ";
+        out += std::string("\"") + n + "\"";
+    }
+    return out;
+}
+
+glm::vec3 Vec3In(const JsonReader& r, const std::string& key, const glm::vec3& fallback,
+                 float limit) {
+    const glm::vec3 v = r.Vec3(key, fallback);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(v[i]) > limit)
+            r.Fail(key, "must hold numbers between " + std::to_string(-limit) + " and " +
+                            std::to_string(limit));
+    return v;
+}
+
+std::vector<glm::vec3> PointList(const JsonReader& r, const std::string& key) {
+    const auto& raw = r.Raw();
+    if (!r.Has(key))
+        r.Fail(key, "is missing");
+    const auto& list = raw.at(key);
+    if (!list.is_array())
+        r.Fail(key, "must be a list of [x, y, z] points");
+    std::vector<glm::vec3> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string field = key + "[" + std::to_string(i) + "]";
+        const auto& p = list[i];
+        bool ok = p.is_array() && p.size() == 3;
+        for (std::size_t k = 0; ok && k < 3; ++k)
+            ok = p[k].is_number();
+        if (!ok)
+            r.Fail(field, "must be a list of 3 numbers");
+        glm::vec3 v(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            r.Fail(field, "must hold finite numbers");
+        out.push_back(v);
+    }
+    return out;
+}
+
+// Points and pieces must stand on their platform's top.
+void CheckOnTop(const JsonReader& r, const std::string& field, const glm::vec3& local,
+                const glm::vec2& size) {
+    if (std::fabs(local.x) > size.x * 0.5f || std::fabs(local.z) > size.y * 0.5f)
+        r.Fail(field, "lies outside its platform (x within ±" + std::to_string(size.x * 0.5f) +
+                          ", z within ±" + std::to_string(size.y * 0.5f) + ")");
+}
+
+LevelPiece ReadPiece(const JsonReader& r, const glm::vec2& platformSize) {
+    LevelPiece piece;
+    piece.prefab = r.String("prefab");
+    const std::string& p = piece.prefab;
+    if (p == LevelFile::kTrampoline) {
+        CheckKeys(r, {"prefab", "position", "yaw", "jumpForceMultiply", "upliftModifier"});
+        piece.kind = LevelPieceKind::Trampoline;
+        piece.jumpForceMultiply = r.FloatIn("jumpForceMultiply", 0.1f, 10.0f);
+        piece.upliftModifier = r.FloatIn("upliftModifier", 0.0f, 10.0f);
+    } else if (p == LevelFile::kBillboard || p == LevelFile::kSpeedBoost) {
+        CheckKeys(r, {"prefab", "position", "yaw"});
+        piece.kind =
+            p == LevelFile::kBillboard ? LevelPieceKind::Billboard : LevelPieceKind::SpeedBoost;
+    } else if (p == LevelFile::kBoxes) {
+        CheckKeys(r, {"prefab", "position", "yaw", "xLength", "yLength"});
+        piece.kind = LevelPieceKind::Boxes;
+        piece.xLength = r.Has("xLength") ? r.IntIn("xLength", 1, 6) : 3;
+        piece.yLength = r.Has("yLength") ? r.IntIn("yLength", 1, 4) : 2;
+    } else if (p == LevelFile::kVent1) {
+        CheckKeys(r, {"prefab", "position", "yaw", "duration1", "duration2"});
+        piece.kind = LevelPieceKind::Vent1;
+        piece.duration1 = r.FloatIn("duration1", 0.1f, 60.0f);
+        piece.duration2 = r.FloatIn("duration2", 0.1f, 60.0f);
+    } else if (p == LevelFile::kVent2) {
+        CheckKeys(r, {"prefab", "position", "yaw", "duration1"});
+        piece.kind = LevelPieceKind::Vent2;
+        piece.duration1 = r.FloatIn("duration1", 0.1f, 60.0f);
+    } else {
+        r.Fail("prefab", "names no course piece (\"" + p + "\"); expected one of " +
+                             Join({LevelFile::kTrampoline, LevelFile::kBillboard, LevelFile::kBoxes,
+                                   LevelFile::kVent1, LevelFile::kVent2, LevelFile::kSpeedBoost}));
+    }
+    piece.position = r.Vec3("position");
+    CheckOnTop(r, "position", piece.position, platformSize);
+    piece.yaw = r.Has("yaw") ? r.FloatIn("yaw", -360.0f, 360.0f) : 0.0f;
+    return piece;
+}
+
+LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
+    LevelPlatform platform;
+    platform.prefab = r.String("prefab");
+    const std::string& p = platform.prefab;
+    if (p == LevelFile::kStartPlatform) {
+        platform.type = PlatformType::Start;
+        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces",
+                      "spawnPoints", "backdropAlpha"});
+    } else if (p == LevelFile::kFinishPlatform) {
+        platform.type = PlatformType::Finish;
+        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces",
+                      "minDistance", "trampolines", "trampolineSpacing", "trampolineZ",
+                      "landingDistance", "finishSpawnPoints"});
+    } else if (p == LevelFile::kBuildingPlatform) {
+        platform.type = PlatformType::Building;
+        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces"});
+    } else {
+        r.Fail("prefab", "names no platform (\"" + p + "\"); expected one of " +
+                             Join({LevelFile::kStartPlatform, LevelFile::kBuildingPlatform,
+                                   LevelFile::kFinishPlatform}));
+    }
+
+    platform.position = Vec3In(r, "position", glm::vec3(0.0f), 10000.0f);
+    platform.size = r.Vec2("size");
+    if (platform.size.x < 2.0f || platform.size.y < 2.0f || platform.size.x > 200.0f ||
+        platform.size.y > 1000.0f)
+        r.Fail("size", "must be [width, length] with width 2 to 200 and length 2 to 1000");
+    platform.depth = r.Has("depth") ? r.FloatIn("depth", 1.0f, 200.0f) : 30.0f;
+    platform.respawnPoint = r.Vec3("respawnPoint");
+    CheckOnTop(r, "respawnPoint", platform.respawnPoint, platform.size);
+    if (r.Has("pieces"))
+        for (const auto& piece : r.Array("pieces"))
+            platform.pieces.push_back(ReadPiece(piece, platform.size));
+
+    if (platform.type == PlatformType::Start) {
+        platform.spawnPoints = PointList(r, "spawnPoints");
+        const std::size_t needed = static_cast<std::size_t>(amountEnemies) + 1;
+        if (platform.spawnPoints.size() < needed)
+            r.Fail("spawnPoints", "holds " + std::to_string(platform.spawnPoints.size()) +
+                                      " points but amountEnemies " + std::to_string(amountEnemies) +
+                                      " needs at least " + std::to_string(needed) +
+                                      " (one for the player)");
+        for (std::size_t i = 0; i < platform.spawnPoints.size(); ++i)
+            CheckOnTop(r, "spawnPoints[" + std::to_string(i) + "]", platform.spawnPoints[i],
+                       platform.size);
+        platform.backdropAlpha =
+            r.Has("backdropAlpha") ? r.FloatIn("backdropAlpha", 0.0f, 1.0f) : 0.85f;
+    }
+    if (platform.type == PlatformType::Finish) {
+        platform.minDistance = r.FloatIn("minDistance", 0.0f, 1.0f);
+        const auto trampolines = r.Array("trampolines");
+        if (trampolines.empty())
+            r.Fail("trampolines", "is empty; a finish needs at least one trampoline");
+        for (const auto& t : trampolines) {
+            CheckKeys(t, {"winMultiplier", "hoopHeight"});
+            LevelFinishTrampoline ft;
+            ft.winMultiplier = t.IntIn("winMultiplier", 1, 99);
+            ft.hoopHeight = t.FloatIn("hoopHeight", 0.5f, 20.0f);
+            platform.trampolines.push_back(ft);
+        }
+        platform.trampolineSpacing =
+            r.Has("trampolineSpacing") ? r.FloatIn("trampolineSpacing", 1.5f, 20.0f) : 3.2f;
+        platform.trampolineZ = r.Has("trampolineZ") ? r.FloatIn("trampolineZ", 1.0f, 100.0f) : 6.0f;
+        platform.landingDistance =
+            r.Has("landingDistance") ? r.FloatIn("landingDistance", 2.0f, 100.0f) : 9.0f;
+        const float rowWidth =
+            platform.trampolineSpacing * static_cast<float>(platform.trampolines.size());
+        if (rowWidth > platform.size.x)
+            r.Fail("trampolines",
+                   std::to_string(platform.trampolines.size()) + " trampolines at spacing " +
+                       std::to_string(platform.trampolineSpacing) +
+                       " do not fit the platform's width " + std::to_string(platform.size.x));
+        if (platform.trampolineZ + platform.landingDistance > platform.size.y)
+            r.Fail("landingDistance", "puts the landing targets beyond the platform's far end");
+        platform.finishSpawnPoints = PointList(r, "finishSpawnPoints");
+        if (platform.finishSpawnPoints.empty())
+            r.Fail("finishSpawnPoints", "is empty; a finish needs at least one spawn point");
+        for (std::size_t i = 0; i < platform.finishSpawnPoints.size(); ++i)
+            CheckOnTop(r, "finishSpawnPoints[" + std::to_string(i) + "]",
+                       platform.finishSpawnPoints[i], platform.size);
+    }
+    return platform;
+}
+
+}  // namespace
+
+LevelData LevelFile::Load(const std::filesystem::path& file) {
+    const nlohmann::json json = engine::Resources::ReadJsonFile(file);
+    return Parse(json, file.string());
+}
+
+LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) {
+    const JsonReader r(json, file);
+    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city",
+                  "platforms"});
+    LevelData level;
+    level.file = file;
+    level.name = r.String("name");
+    if (level.name.empty())
+        r.Fail("name", "must not be empty");
+
+    const std::string state = r.String("startGameState");
+    const auto it = std::find_if(kGameStates.begin(), kGameStates.end(),
+                                 [&](const char* s) { return state == s; });
+    if (it == kGameStates.end())
+        r.Fail("startGameState",
+               "must be one of \"None\", \"Menu\", \"PreGame\", \"Game\", "
+               "\"LevelComplete\", \"LevelFailed\" (got \"" +
+                   state + "\")");
+    level.startGameState = static_cast<int>(it - kGameStates.begin());
+
+    level.fadePrefab = r.String("fadePrefab");
+    if (level.fadePrefab.empty())
+        r.Fail("fadePrefab", "must name a fade template");
+    level.amountEnemies = r.IntIn("amountEnemies", 0, 15);
+
+    const JsonReader cam = r.Object("camera");
+    CheckKeys(cam,
+              {"offset", "pitch", "fieldOfView", "xFollowSpeed", "yFollowSpeed", "zFollowSpeed"});
+    level.camera.offset = Vec3In(cam, "offset", level.camera.offset, 100.0f);
+    level.camera.pitch = cam.Has("pitch") ? cam.FloatIn("pitch", -89.0f, 89.0f) : 25.0f;
+    level.camera.fieldOfView = cam.FloatIn("fieldOfView", 20.0f, 100.0f);
+    level.camera.xFollowSpeed = cam.FloatIn("xFollowSpeed", 0.0f, 1000.0f);
+    level.camera.yFollowSpeed = cam.FloatIn("yFollowSpeed", 0.0f, 1000.0f);
+    level.camera.zFollowSpeed = cam.FloatIn("zFollowSpeed", 0.0f, 1000.0f);
+
+    if (r.Has("city")) {
+        const JsonReader city = r.Object("city");
+        CheckKeys(city, {"rows", "spacing", "baseHeight"});
+        level.city.rows = city.Has("rows") ? city.IntIn("rows", 0, 6) : level.city.rows;
+        level.city.spacing =
+            city.Has("spacing") ? city.FloatIn("spacing", 3.0f, 50.0f) : level.city.spacing;
+        level.city.baseHeight = city.Has("baseHeight") ? city.FloatIn("baseHeight", 1.0f, 100.0f)
+                                                       : level.city.baseHeight;
+    }
+
+    const auto platforms = r.Array("platforms");
+    if (platforms.size() < 2)
+        r.Fail("platforms", "needs at least a start platform and a finish platform");
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        LevelPlatform p = ReadPlatform(platforms[i], level.amountEnemies);
+        const std::string field = "platforms[" + std::to_string(i) + "].prefab";
+        const bool first = i == 0, last = i + 1 == platforms.size();
+        if (first && p.type != PlatformType::Start)
+            throw engine::DataError(file, field, "the course must begin with a \"Start Platform\"");
+        if (last && p.type != PlatformType::Finish)
+            throw engine::DataError(file, field, "the course must end with a \"Finish Platform\"");
+        if (!first && !last && p.type != PlatformType::Building)
+            throw engine::DataError(file, field,
+                                    "only the first platform may be a start and only the last "
+                                    "a finish");
+        if (!level.platforms.empty()) {
+            const LevelPlatform& prev = level.platforms.back();
+            const float prevEnd = prev.position.z + prev.size.y * 0.5f;
+            const float begin = p.position.z - p.size.y * 0.5f;
+            if (begin < prevEnd)
+                throw engine::DataError(
+                    file, "platforms[" + std::to_string(i) + "].position",
+                    "overlaps the platform before it; the course runs along +z, so this one "
+                    "must begin at z " +
+                        std::to_string(prevEnd) + " or later");
+        }
+        level.platforms.push_back(std::move(p));
+    }
+    return level;
+}
+
+}  // namespace velmora

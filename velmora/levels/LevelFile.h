@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/levels/LevelData.h"
+
+namespace velmora {
+
+// Reads and checks a level file. Anything missing, mistyped or out of range stops the
+// load with one engine::DataError that names the file and the field.
+class LevelFile {
+  public:
+    static LevelData Load(const std::filesystem::path& file);
+    static LevelData Parse(const nlohmann::json& json, const std::string& file);
+
+    // Template names a level may use.
+    static constexpr const char* kStartPlatform = "Start Platform";
+    static constexpr const char* kBuildingPlatform = "Building Platform";
+    static constexpr const char* kFinishPlatform = "Finish Platform";
+    static constexpr const char* kTrampoline = "Trampoline";
+    static constexpr const char* kBillboard = "Billboard";
+    static constexpr const char* kBoxes = "Box Stack";
+    static constexpr const char* kVent1 = "Vent Double";
+    static constexpr const char* kVent2 = "Vent Single";
+    static constexpr const char* kSpeedBoost = "Speed Boost";
+};
+
+}  // namespace velmora

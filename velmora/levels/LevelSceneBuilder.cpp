@@ -1,0 +1,72 @@
+#include "velmora/levels/LevelSceneBuilder.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/RenderSettings.h"
+#include "velmora/course/spawning/SpawnUnitsManager.h"
+#include "velmora/course/spawning/UnitsRespawnManager.h"
+#include "velmora/names/PlayerNameUpdateManager.h"
+#include "velmora/names/UnitsNamesManager.h"
+#include "velmora/prefabs/RaceHudPrefab.h"
+#include "velmora/prefabs/RacerPrefabs.h"
+#include "velmora/prefabs/course/CoursePrefabs.h"
+
+namespace velmora {
+
+void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
+    CoursePrefabs::Register();
+    RacerPrefabs::Register();
+    RaceHudPrefab::Register();
+
+    auto& look = engine::RenderSettings::Get();
+    look.fogStart = 70.0f;
+    look.fogEnd = 260.0f;
+
+    engine::Node* sun = scene.CreateNode("Sun");
+    sun->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::DirectionalLight>()->intensity = 1.05f;
+
+    engine::Node* course = scene.CreateNode(kCourse);
+    float halfWidth = 0.0f;
+    for (const auto& platform : level.platforms) {
+        engine::Instantiate([&](engine::Node& n) { CoursePrefabs::BuildPlatform(n, platform); },
+                            platform.prefab, course, platform.position);
+        halfWidth = std::max(halfWidth, platform.size.x * 0.5f);
+    }
+
+    const LevelPlatform& start = level.Start();
+    const LevelPlatform& finish = level.Finish();
+    engine::Instantiate(
+        [&](engine::Node& n) {
+            CoursePrefabs::BuildCity(n, level.city, halfWidth, start.position.z - 30.0f,
+                                     finish.position.z + finish.size.y * 0.5f + 40.0f);
+        },
+        "City", nullptr);
+
+    const glm::vec3 playerSpot =
+        start.position + (start.spawnPoints.empty() ? glm::vec3(0.0f) : start.spawnPoints.front());
+    engine::Instantiate([&](engine::Node& n) { CoursePrefabs::BuildCameraRig(n, level.camera); },
+                        CoursePrefabs::kCameraRigPrefab, nullptr, playerSpot);
+
+    // Before the racers: the standings start empty and take each racer as it appears.
+    engine::Prefabs::Instantiate(RaceHudPrefab::kName);
+
+    engine::Node* units = scene.CreateNode(kUnits);
+    engine::Node* managers = scene.CreateNode(kManagers);
+    managers->AddComponent<UnitsNamesManager>();
+    managers->AddComponent<PlayerNameUpdateManager>();
+    auto* spawn = managers->AddComponent<SpawnUnitsManager>();
+    spawn->unitsContainer = units;
+    spawn->playerPrefab = RacerPrefabs::kPlayer;
+    spawn->enemyPrefab = RacerPrefabs::kEnemy;
+    spawn->amountEnemies = level.amountEnemies;
+    auto* respawn = managers->AddComponent<UnitsRespawnManager>();
+    respawn->platformsContainer = course;
+    respawn->gamePlayLocation = course;
+}
+
+}  // namespace velmora

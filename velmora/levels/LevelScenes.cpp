@@ -1,0 +1,49 @@
+#include "velmora/levels/LevelScenes.h"
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "velmora/levels/LevelBuildList.h"
+#include "velmora/levels/LevelFile.h"
+#include "velmora/levels/LevelSceneBuilder.h"
+#include "velmora/managers/LoadSceneInBoot.h"
+
+namespace velmora {
+
+namespace {
+std::vector<std::shared_ptr<const LevelData>>& Loaded() {
+    static std::vector<std::shared_ptr<const LevelData>> levels;
+    return levels;
+}
+}  // namespace
+
+std::vector<engine::SceneDefinition> LevelScenes::BuildList(
+    const std::filesystem::path& assetsDir) {
+    auto& loaded = Loaded();
+    loaded.clear();
+    std::vector<engine::SceneDefinition> scenes;
+    scenes.push_back({"Boot", [](engine::Scene& scene) {
+                          scene.CreateNode("Load Scene In Boot")->AddComponent<LoadSceneInBoot>();
+                      }});
+    for (const auto& file : LevelBuildList::Load(assetsDir / "levels")) {
+        auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
+        loaded.push_back(level);
+        scenes.push_back({level->name, [level](engine::Scene& scene) {
+                              LevelSceneBuilder::Build(scene, *level);
+                          }});
+    }
+    return scenes;
+}
+
+const LevelData* LevelScenes::Level(int buildIndex) {
+    const auto& loaded = Loaded();
+    if (buildIndex < 1 || buildIndex > static_cast<int>(loaded.size()))
+        return nullptr;
+    return loaded[static_cast<std::size_t>(buildIndex - 1)].get();
+}
+
+int LevelScenes::LevelCount() {
+    return static_cast<int>(Loaded().size());
+}
+
+}  // namespace velmora

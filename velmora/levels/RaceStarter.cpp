@@ -1,0 +1,33 @@
+#include "velmora/levels/RaceStarter.h"
+
+#include "corvane/systems/fade/FadeGameManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/Time.h"
+#include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/events/TimerCountDoneEvent.h"
+#include "velmora/events/UnitsPrepareForRunningEvent.h"
+
+namespace velmora {
+
+using corvane::PubSubManager;
+
+engine::Routine RaceStarter::Run() {
+    // One frame for the start platform to hand out its spawn points and the racers to appear.
+    co_await engine::NextFrame();
+    // The level opens uncovered (no screen fade runs before a race started from the
+    // command line), so say so as the end of the opening fade would: the player's racer
+    // shows its name and the camera turns to it.
+    auto& fadeDone = corvane::FadeGameManager::OnFadeComplete();
+    if (fadeDone.Count() > 0)
+        fadeDone.Invoke(corvane::FadeType::FadeOut);
+    corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
+    PubSubManager::Publish(GameLevelStartEvent{});
+    PubSubManager::Publish(UnitsPrepareForRunningEvent{});
+    co_await engine::Seconds(kCountdownSeconds);
+    countdownDone = true;
+    raceStartTime = engine::Time::TimeSinceStart();
+    PubSubManager::Publish(TimerCountDoneEvent{});
+}
+
+}  // namespace velmora

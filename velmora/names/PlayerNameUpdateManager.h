@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "corvane/systems/fade/FadeType.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class InputField;
+}
+
+namespace velmora {
+
+// The player's name: loaded from the save store, typed into the menu's field, saved, and
+// told to the player's racer on every change and after every level's fade-in.
+class PlayerNameUpdateManager : public engine::Component {
+  public:
+    static constexpr const char* kDefaultName = "Player";
+    static constexpr std::size_t kMaxNameLength = 16;  // code points
+
+    // Configured.
+    engine::InputField* nameInputField = nullptr;
+
+    static engine::Event<const std::string&> OnPlayerNameChanged;
+    static const std::string& PlayerName() { return playerName; }
+
+    // A typed name. Surrounding blanks and control characters are dropped and the name is
+    // cut to kMaxNameLength; what is left empty keeps the previous name.
+    void LoadNameFromInput(const std::string& input);
+    // The cleaned form of a typed name (empty when nothing usable is left).
+    static std::string CleanName(const std::string& input);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void FadeDone(corvane::FadeType fadeType);
+
+    static std::string playerName;
+};
+
+}  // namespace velmora

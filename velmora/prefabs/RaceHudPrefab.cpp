@@ -1,0 +1,86 @@
+#include "velmora/prefabs/RaceHudPrefab.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "velmora/standings/UIDistanceTraveledController.h"
+
+namespace velmora {
+
+namespace {
+
+using engine::Node;
+
+engine::RectTransform* Rect(Node& n) {
+    auto* r = n.GetComponent<engine::RectTransform>();
+    return r ? r : n.AddComponent<engine::RectTransform>();
+}
+
+Node* Element(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
+              glm::vec2 position = glm::vec2(0.0f)) {
+    Node* n = parent.CreateChild(name);
+    Rect(*n)->Place(anchor, size, position);
+    return n;
+}
+
+engine::Image* Fill(Node& n, const engine::Color& color) {
+    auto* image = n.AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+void RaceHudPrefab::Build(Node& root) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->sortOrder = 1;
+    Rect(root)->Stretch();
+
+    // Progress bar across the top, with start and finish marks at its ends.
+    Node* bar = Element(root, "Distance Bar", {0.5f, 1.0f}, {760.0f, 120.0f}, {0.0f, -150.0f});
+    Node* track = Element(*bar, "Track", {0.5f, 0.5f}, {620.0f, 44.0f});
+    Fill(*track, engine::Rgb(0x1B2440, 0.75f));
+    Node* fill = track->CreateChild("Fill");
+    Rect(*fill)->Stretch(6.0f);
+    Fill(*fill, engine::Rgb(0xFFB020));
+    auto* slider = track->AddComponent<engine::Slider>();
+    slider->interactable = false;
+    slider->minValue = 0.0f;
+    slider->maxValue = 1.0f;
+    slider->fillRect = Rect(*fill);
+    Node* start = Element(*bar, "Start", {0.5f, 0.5f}, {56.0f, 56.0f}, {-340.0f, 0.0f});
+    Fill(*start, engine::Rgb(0x3FA7F5));
+    Node* finish = Element(*bar, "Finish", {0.5f, 0.5f}, {56.0f, 56.0f}, {340.0f, 0.0f});
+    Fill(*finish, engine::Rgb(0xFFFFFF));
+    Node* flag = Element(*finish, "Check", {0.5f, 0.5f}, {28.0f, 28.0f}, {-7.0f, 7.0f});
+    Fill(*flag, engine::Rgb(0x1B2440));
+    Node* flag2 = Element(*finish, "Check 2", {0.5f, 0.5f}, {28.0f, 28.0f}, {7.0f, -7.0f});
+    Fill(*flag2, engine::Rgb(0x1B2440));
+
+    // The player's place, big enough to read at a glance on a phone.
+    Node* place = Element(root, "Player Place", {0.5f, 1.0f}, {360.0f, 180.0f}, {0.0f, -320.0f});
+    auto* text = place->AddComponent<engine::Text>("1st");
+    text->fontSize = 150.0f;
+    text->bold = true;
+    text->color = engine::Rgb(0xFFFFFF);
+    text->outlineColor = engine::Rgb(0x1B2440);
+    text->outlineWidth = 8.0f;
+    text->wrap = false;
+
+    auto* hud = root.AddComponent<UIDistanceTraveledController>();
+    hud->progressBarSlider = slider;
+    hud->distanceBarTransform = bar;
+    hud->playerPlaceTransform = place;
+    hud->playerPlaceText = text;
+}
+
+void RaceHudPrefab::Register() {
+    engine::Prefabs::Register(kName, &RaceHudPrefab::Build);
+}
+
+}  // namespace velmora

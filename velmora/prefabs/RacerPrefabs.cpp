@@ -1,0 +1,264 @@
+#include "velmora/prefabs/RacerPrefabs.h"
+
+#include <cmath>
+#include "engine/anim/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "velmora/ball/UnitBallController.h"
+#include "velmora/prefabs/RacerModel.h"
+#include "velmora/standings/CrownAnimations.h"
+#include "velmora/standings/TraveledUnitInfoController.h"
+#include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/units/base/UnitBoostsController.h"
+#include "velmora/units/base/UnitDeathTrigger.h"
+#include "velmora/units/enemy/EnemyAnimationsController.h"
+#include "velmora/units/enemy/EnemyBrainController.h"
+#include "velmora/units/enemy/EnemyController.h"
+#include "velmora/units/enemy/EnemyForwardMovement.h"
+#include "velmora/units/enemy/EnemyHorizontalMovement.h"
+#include "velmora/units/enemy/EnemyJumpController.h"
+#include "velmora/units/enemy/EnemySensorsController.h"
+#include "velmora/units/player/PlayerAnimationsController.h"
+#include "velmora/units/player/PlayerController.h"
+#include "velmora/units/player/PlayerForwardMovement.h"
+#include "velmora/units/player/PlayerHorizontalMovement.h"
+#include "velmora/units/player/PlayerInputController.h"
+#include "velmora/units/player/PlayerJumpController.h"
+#include "velmora/units/player/PlayerSensorsController.h"
+#include "velmora/utilities/Tags.h"
+
+namespace velmora {
+
+namespace {
+
+using engine::Node;
+
+Node* Point(Node& parent, const char* name, const glm::vec3& p) {
+    Node* n = parent.CreateChild(name);
+    n->SetLocalPosition(p);
+    return n;
+}
+
+// Nodes shared by both kinds; the components are added by each kind in its own order.
+struct Skeleton {
+    Node* forwardStart;
+    Node* forwardEnd;
+    Node* downStart;
+    Node* downEnd;
+    Node* legs;
+    Node* direction;
+    Node* model;
+    Node* ball;
+    Node* ballModel;
+    engine::SphereCollider* ballCollider;
+    Node* label;
+    TraveledUnitInfoController* info;
+    Node* boostVfx;
+};
+
+engine::TextLabel* Label(Node& parent, const char* name, const glm::vec3& p, float size,
+                         const engine::Color& color) {
+    Node* n = Point(parent, name, p);
+    auto* t = n->AddComponent<engine::TextLabel>();
+    t->fontSize = size;
+    t->color = color;
+    return t;
+}
+
+Skeleton BuildSkeleton(Node& root, bool player) {
+    Skeleton s{};
+    root.SetTag(Tags::Unit);
+    root.SetLayer(engine::Layers::NameToLayer("Unit"));
+
+    // The root sits at the feet. A wall shows on the forward ray at knee height before
+    // the body touches it; the down ray looks for ground a stride ahead.
+    s.forwardStart = Point(root, "Forward Ray Start", glm::vec3(0.0f, 0.6f, 0.0f));
+    s.forwardEnd = Point(root, "Forward Ray End", glm::vec3(0.0f, 0.6f, 1.1f));
+    s.downStart = Point(root, "Down Ray Start", glm::vec3(0.0f, 0.6f, 1.0f));
+    s.downEnd = Point(root, "Down Ray End", glm::vec3(0.0f, -0.8f, 1.0f));
+    s.legs = Point(root, "Legs", glm::vec3(0.0f));
+    s.direction = Point(root, "Unit Direction Follow", glm::vec3(0.0f, 0.8f, 0.0f));
+
+    s.model = Point(root, "Model", glm::vec3(0.0f));
+    RacerModel::Build(*s.model, player ? RacerModel::PlayerPalette() : RacerModel::BotPalette());
+    RacerModel::ShowVariant(*s.model, UnitSkinType::Simple);
+
+    // The ball rides at the right hand, 1 unit above the feet (the height the finish
+    // hoops are placed for), on its own kinematic body; it turns into a free body only
+    // once it has scored.
+    s.ball = Point(root, "Ball", glm::vec3(0.42f, 1.0f, 0.3f));
+    s.ball->SetTag(Tags::UnitBall);
+    s.ball->SetLayer(engine::Layers::NameToLayer("UnitBall"));
+    auto* ballBody = s.ball->AddComponent<engine::Rigidbody>();
+    ballBody->SetIsKinematic(true);
+    ballBody->SetUseGravity(false);
+    ballBody->SetMass(0.3f);
+    s.ballCollider = s.ball->AddComponent<engine::SphereCollider>(0.22f);
+    s.ballModel = Point(*s.ball, "Ball Model", glm::vec3(0.0f));
+    {
+        Node* sphere = Point(*s.ballModel, "Sphere", glm::vec3(0.0f));
+        sphere->AddComponent<engine::MeshRenderer>(
+            engine::Mesh::Sphere(0.2f), engine::Material::Colored(engine::Rgb(0xF57C1F)));
+        Node* seam = Point(*s.ballModel, "Seam", glm::vec3(0.0f));
+        seam->AddComponent<engine::MeshRenderer>(engine::Mesh::Torus(0.2f, 0.012f),
+                                                 engine::Material::Colored(engine::Rgb(0x2A1A10)));
+        Node* seam2 = Point(*s.ballModel, "Seam Cross", glm::vec3(0.0f));
+        seam2->SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
+        seam2->AddComponent<engine::MeshRenderer>(engine::Mesh::Torus(0.2f, 0.012f),
+                                                  engine::Material::Colored(engine::Rgb(0x2A1A10)));
+    }
+
+    // Floating label: name, place, crown and the points popup.
+    s.label = Point(root, "Label", glm::vec3(0.0f, 2.3f, 0.0f));
+    s.info = s.label->AddComponent<TraveledUnitInfoController>();
+    s.info->unitNameText =
+        Label(*s.label, "Name", glm::vec3(0.0f, 0.0f, 0.0f), 0.38f, engine::Color(1.0f));
+    s.info->traveledPlaceTransform = Point(*s.label, "Place", glm::vec3(0.0f, 0.45f, 0.0f));
+    s.info->traveledPlaceText = Label(*s.info->traveledPlaceTransform, "Place Text",
+                                      glm::vec3(0.0f), 0.5f, engine::Rgb(0xFFE14D));
+    s.info->crownTransform = Point(*s.label, "Crown", glm::vec3(0.0f, 0.55f, 0.0f));
+    {
+        auto* crown = s.info->crownTransform->AddComponent<CrownAnimations>();
+        Node* crownModel = Point(*s.info->crownTransform, "Crown Model", glm::vec3(0.0f));
+        crown->modelTransform = crownModel;
+        const engine::Color gold = engine::Rgb(0xFFC53D);
+        Node* band = Point(*crownModel, "Band", glm::vec3(0.0f));
+        band->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(0.22f, 0.14f, 20),
+                                                 engine::Material::Colored(gold));
+        for (int i = 0; i < 5; ++i) {
+            Node* spike = crownModel->CreateChild("Spike");
+            const float a = glm::radians(72.0f * static_cast<float>(i));
+            spike->SetLocalPosition(glm::vec3(0.18f * std::sin(a), 0.15f, 0.18f * std::cos(a)));
+            spike->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(0.06f, 0.16f, 8, 0.0f),
+                                                      engine::Material::Colored(gold));
+        }
+    }
+    s.info->pointsTextTransform = Point(*s.label, "Points", glm::vec3(0.0f, 0.9f, 0.0f));
+    s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
+                               engine::Rgb(0x7CFF6B));
+
+    // Speed streaks around the racer while a boost runs.
+    s.boostVfx = Point(root, "Speed Boost", glm::vec3(0.0f, 0.8f, 0.0f));
+    {
+        auto* fx = s.boostVfx->AddComponent<engine::ParticleSystem>();
+        engine::ParticleSettings& p = fx->settings;
+        p.looping = true;
+        p.playOnAwake = true;
+        p.rateOverTime = 60.0f;
+        p.startLifetime = {0.2f, 0.35f};
+        p.startSpeed = {1.0f, 2.0f};
+        p.startSize = {0.08f, 0.16f};
+        p.startColor = engine::Rgb(0x9BF6FF);
+        p.endColor = engine::Rgb(0x3FA7F5, 0.0f);
+        p.gravity = 0.0f;
+        p.shapeRadius = 0.6f;
+        p.additive = true;
+    }
+    return s;
+}
+
+void AddBody(Node& root) {
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(1.0f);
+    body->SetAngularDrag(0.5f);
+    // Placed racers stand still until the countdown activates them.
+    body->SetIsKinematic(true);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX |
+                         engine::RigidbodyConstraints::FreezeRotationZ);
+    auto* capsule =
+        root.AddComponent<engine::CapsuleCollider>(0.32f, 1.5f, 1, glm::vec3(0.0f, 0.75f, 0.0f));
+    capsule->SetFriction(0.0f);
+}
+
+template <class Anim>
+void AddAnimator(Node& model, Anim* animations) {
+    auto* animator = model.AddComponent<engine::Animator>();
+    animator->SetController(engine::AnimatorController::Load("Animators/Racer"));
+    animations->anim = animator;
+}
+
+void Wire(const Skeleton& s, UnitController* unit, UnitForwardMovement* forward,
+          UnitSensorsController* sensors, UnitTraveledDataController* traveled,
+          UnitBoostsController* boosts) {
+    unit->unitDirectionFollow = s.direction;
+    forward->modelTransform = s.model;
+    sensors->forwardRayStartPoint = s.forwardStart;
+    sensors->forwardRayEndPoint = s.forwardEnd;
+    sensors->downRayStartPoint = s.downStart;
+    sensors->downRayEndPoint = s.downEnd;
+    sensors->legsTransform = s.legs;
+    traveled->traveledUnitInfoController = s.info;
+    boosts->speedBoostVfxContainer = s.boostVfx;
+}
+
+UnitBallController* AddBall(const Skeleton& s, UnitController* unit) {
+    auto* ball = s.ball->AddComponent<UnitBallController>();
+    ball->unitController = unit;
+    ball->ballModel = s.ballModel;
+    ball->sphereCollider = s.ballCollider;
+    unit->unitBallController = ball;
+    return ball;
+}
+
+}  // namespace
+
+void RacerPrefabs::BuildPlayer(Node& root) {
+    const Skeleton s = BuildSkeleton(root, true);
+    AddBody(root);
+    auto* input = root.AddComponent<PlayerInputController>();
+    (void)input;
+    auto* forward = root.AddComponent<PlayerForwardMovement>();
+    forward->moveForce = kPlayerMoveForce;
+    auto* steering = root.AddComponent<PlayerHorizontalMovement>();
+    steering->maxRotationAngle = kMaxRotationAngle;
+    auto* jump = root.AddComponent<PlayerJumpController>();
+    jump->jumpForce = kJumpForce;
+    auto* sensors = root.AddComponent<PlayerSensorsController>();
+    auto* animations = root.AddComponent<PlayerAnimationsController>();
+    root.AddComponent<UnitDeathTrigger>();
+    auto* traveled = root.AddComponent<UnitTraveledDataController>();
+    traveled->isPlayer = true;
+    auto* boosts = root.AddComponent<UnitBoostsController>();
+    auto* unit = root.AddComponent<PlayerController>();
+    Wire(s, unit, forward, sensors, traveled, boosts);
+    AddBall(s, unit);
+    AddAnimator(*s.model, animations);
+}
+
+void RacerPrefabs::BuildEnemy(Node& root) {
+    const Skeleton s = BuildSkeleton(root, false);
+    AddBody(root);
+    auto* forward = root.AddComponent<EnemyForwardMovement>();
+    forward->moveForce = kEnemyMoveForce;
+    auto* steering = root.AddComponent<EnemyHorizontalMovement>();
+    steering->maxRotationAngle = kMaxRotationAngle;
+    steering->rotationForce = kEnemyRotationForce;
+    auto* brain = root.AddComponent<EnemyBrainController>();
+    brain->noiseScale = kNoiseScale;
+    brain->noiseAmplitude = kNoiseAmplitude;
+    auto* jump = root.AddComponent<EnemyJumpController>();
+    jump->jumpForce = kJumpForce;
+    auto* sensors = root.AddComponent<EnemySensorsController>();
+    auto* animations = root.AddComponent<EnemyAnimationsController>();
+    root.AddComponent<UnitDeathTrigger>();
+    auto* traveled = root.AddComponent<UnitTraveledDataController>();
+    auto* boosts = root.AddComponent<UnitBoostsController>();
+    auto* unit = root.AddComponent<EnemyController>();
+    Wire(s, unit, forward, sensors, traveled, boosts);
+    AddBall(s, unit);
+    AddAnimator(*s.model, animations);
+}
+
+void RacerPrefabs::Register() {
+    engine::Prefabs::Register(kPlayer, &RacerPrefabs::BuildPlayer);
+    engine::Prefabs::Register(kEnemy, &RacerPrefabs::BuildEnemy);
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class Mesh;
+class MeshRenderer;
+class Node;
+class Texture;
+}  // namespace engine
+namespace corvane {
+class TriggerEnterListener;
+}
+
+namespace velmora {
+
+// Building blocks of the course templates: painted shapes, solid and trigger volumes,
+// and the palette, so every piece reads the same at phone size.
+class CourseArt {
+  public:
+    // Palette.
+    static constexpr engine::Color kRoof = engine::Rgb(0x5C6B7A);
+    static constexpr engine::Color kRoofEdge = engine::Rgb(0xE8ECF0);
+    static constexpr engine::Color kStartRoof = engine::Rgb(0x2F80ED);
+    static constexpr engine::Color kFinishRoof = engine::Rgb(0x3A4A5C);
+    static constexpr engine::Color kAccent = engine::Rgb(0xFFC83D);
+    static constexpr engine::Color kHoop = engine::Rgb(0xFF6A13);
+    static constexpr engine::Color kTrampoline = engine::Rgb(0x19C3FF);
+    static constexpr engine::Color kBoost = engine::Rgb(0x3DFF8C);
+    static constexpr engine::Color kRespawn = engine::Rgb(0x7CF2FF);
+
+    // A child drawing mesh with material, at a local pose.
+    static engine::Node* Shape(engine::Node& parent, const std::string& name,
+                               std::shared_ptr<engine::Mesh> mesh, const engine::Material& material,
+                               const glm::vec3& position = glm::vec3(0.0f),
+                               const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+    static engine::Node* Box(engine::Node& parent, const std::string& name, const glm::vec3& size,
+                             const engine::Material& material,
+                             const glm::vec3& position = glm::vec3(0.0f),
+                             const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+
+    // A child trigger volume with its enter relay; tag and layer name as given.
+    static corvane::TriggerEnterListener* Trigger(engine::Node& parent, const std::string& name,
+                                                  const glm::vec3& size, const glm::vec3& center,
+                                                  const std::string& tag = "Untagged",
+                                                  const std::string& layer = "Default");
+    static void SetLayer(engine::Node& node, const std::string& layer);
+
+    // Shared textures, made once per run.
+    static std::shared_ptr<engine::Texture> Facade();
+    static std::shared_ptr<engine::Texture> RoofTiles();
+    static std::shared_ptr<engine::Texture> TrampolineStripes();
+    static std::shared_ptr<engine::Texture> HazardStripes();
+    static std::shared_ptr<engine::Texture> Crate();
+    static std::shared_ptr<engine::Texture> Advert(int variant);
+};
+
+}  // namespace velmora

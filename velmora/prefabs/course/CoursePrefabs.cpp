@@ -1,0 +1,576 @@
+#include "velmora/prefabs/course/CoursePrefabs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "corvane/utilities/TriggerEnterListener.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
+#include "velmora/camera/CameraFollowController.h"
+#include "velmora/course/boosts/SpeedBoostAnimationsController.h"
+#include "velmora/course/boosts/SpeedBoostController.h"
+#include "velmora/course/environment/CityBackgroundsScaleSetter.h"
+#include "velmora/course/finish/BasketballHoopAnimations.h"
+#include "velmora/course/finish/BasketballHoopController.h"
+#include "velmora/course/obstacles/ObstacleBillboardCollisionDetector.h"
+#include "velmora/course/obstacles/ObstacleBoxesCollisionDetector.h"
+#include "velmora/course/obstacles/ObstacleBoxesGenerator.h"
+#include "velmora/course/obstacles/ObstacleVent1.h"
+#include "velmora/course/obstacles/ObstacleVent2.h"
+#include "velmora/course/platforms/BuildingPlatform.h"
+#include "velmora/course/platforms/FinishPlatform.h"
+#include "velmora/course/platforms/FinishSpawnPoints.h"
+#include "velmora/course/platforms/StartPlatform.h"
+#include "velmora/course/trampolines/GetTrampolineData.h"
+#include "velmora/course/trampolines/TrampolineController.h"
+#include "velmora/course/trampolines/TrampolineDataSetup.h"
+#include "velmora/course/trampolines/TrampolineFinishAnimations.h"
+#include "velmora/course/trampolines/TrampolineVfxController.h"
+#include "velmora/course/trampolines/VelocityCalculator.h"
+#include "velmora/prefabs/course/CourseArt.h"
+#include "velmora/utilities/Tags.h"
+
+namespace velmora {
+
+using engine::Color;
+using engine::Material;
+using engine::Mesh;
+using engine::Node;
+using engine::Rgb;
+
+namespace {
+
+LevelPiece PieceOf(LevelPieceKind kind) {
+    LevelPiece p;
+    p.kind = kind;
+    return p;
+}
+
+// Volumes only racers set off: loose pieces and balls pass them by.
+constexpr const char* kUnitTrigger = "Unit Trigger";
+constexpr float kGateHeight = 7.0f, kGateDepth = 0.4f, kGateSpacing = 3.0f;
+
+Material Lit(const Color& c) {
+    return Material::Colored(c);
+}
+Material Glow(const Color& c) {
+    Material m = Material::Colored(c);
+    m.emission = c * 0.6f;
+    return m;
+}
+Material Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
+                  const Color& c = Color(1.0f)) {
+    Material m = Material::Textured(std::move(t), c);
+    m.textureScale = scale;
+    return m;
+}
+
+engine::ParticleSystem* Burst(Node& parent, const std::string& name, const Color& a, int count,
+                              const glm::vec3& at) {
+    Node* n = parent.CreateChild(name);
+    n->SetLocalPosition(at);
+    engine::ParticleSettings s;
+    s.burstCount = count;
+    s.duration = 0.6f;
+    s.startSpeed = {3.0f, 6.0f};
+    s.startSize = {0.15f, 0.3f};
+    s.startLifetime = {0.4f, 0.8f};
+    s.startColor = a;
+    s.endColor = Color(a.r, a.g, a.b, 0.0f);
+    s.gravity = 0.6f;
+    s.additive = true;
+    return n->AddComponent<engine::ParticleSystem>(s);
+}
+
+// A rooftop: the building under it, its roof, a low painted rim, the platform trigger
+// and the respawn marker.
+template <class P>
+P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
+    const float w = data.size.x, l = data.size.y, d = data.depth;
+    Node* building = CourseArt::Box(root, "Building", {w, d, l},
+                                    Textured(CourseArt::Facade(), {w / 6.0f, d / 6.0f}),
+                                    {0.0f, -d * 0.5f - 0.05f, 0.0f});
+    building->SetTag(Tags::Ground);
+    CourseArt::SetLayer(*building, "Ground");
+    building->AddComponent<engine::BoxCollider>(glm::vec3(w, d, l), glm::vec3(0.0f, 0.05f, 0.0f));
+    CourseArt::Box(root, "Roof", {w, 0.1f, l},
+                   Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
+                   {0.0f, -0.04f, 0.0f});
+    // Rims along the long edges show where the roof ends; paint only, nothing to trip on.
+    for (float side : {-1.0f, 1.0f})
+        CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right", {0.3f, 0.12f, l},
+                       Lit(CourseArt::kRoofEdge), {side * (w * 0.5f - 0.15f), 0.02f, 0.0f});
+    CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, Lit(CourseArt::kRoofEdge),
+                   {0.0f, 0.02f, -l * 0.5f + 0.15f});
+
+    // The platform's trigger is a row of thin gates across the roof rather than one block:
+    // a racer crosses a gate within a few steps of arriving, running or flying, and does
+    // not sit inside a volume for the whole platform (each step inside costs an exact
+    // overlap test).
+    auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, kGateHeight, kGateDepth},
+                                       {0.0f, kGateHeight * 0.5f - 0.5f, -l * 0.5f + kGateDepth},
+                                       Tags::PlatformTrigger, kUnitTrigger);
+    for (float z = -l * 0.5f + kGateDepth + kGateSpacing; z < l * 0.5f; z += kGateSpacing)
+        trigger->GetNode()
+            .AddComponent<engine::BoxCollider>(glm::vec3(w, kGateHeight, kGateDepth),
+                                               glm::vec3(0.0f, kGateHeight * 0.5f - 0.5f, z))
+            ->SetIsTrigger(true);
+    Node* respawn = root.CreateChild("Respawn Point");
+    respawn->SetLocalPosition(data.respawnPoint);
+    Node* marker = CourseArt::Shape(root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f),
+                                    Glow(CourseArt::kRespawn),
+                                    {data.respawnPoint.x, 0.05f, data.respawnPoint.z});
+
+    P* platform = root.AddComponent<P>();
+    platform->respawnPoint = respawn;
+    platform->respawnObject = marker;
+    platform->triggerEnterListener = trigger;
+    return platform;
+}
+
+}  // namespace
+
+float CoursePrefabs::HoopDistance(float hoopHeight, float landingDistance, float g) {
+    const glm::vec3 origin(0.0f, kLaunchHeight, kLaunchZ);
+    const glm::vec3 end(0.0f, 1.8f, landingDistance);
+    const auto launch = VelocityCalculator::CalculateLaunchData(origin, end, hoopHeight + 2.0f, g);
+    const glm::vec3 v = launch.InitialVelocity();
+    // Ball height over time: y0 + vy t + g t²/2; the later root is the way down.
+    const float a = 0.5f * g, b = v.y, c = kLaunchHeight + kBallHeight - hoopHeight;
+    const float disc = std::max(0.0f, b * b - 4.0f * a * c);
+    float t = (-b - std::sqrt(disc)) / (2.0f * a);
+    t = std::clamp(t, 0.0f, launch.TimeToTarget());
+    return origin.z + v.z * t;
+}
+
+void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
+    root.SetName(data.prefab.empty() ? "Platform" : data.prefab);
+    const float l = data.size.y;
+    switch (data.type) {
+        case PlatformType::Building:
+            Rooftop<BuildingPlatform>(root, data, CourseArt::kRoof);
+            break;
+        case PlatformType::Start: {
+            Node* points = root.CreateChild("Spawn Points");
+            for (std::size_t i = 0; i < data.spawnPoints.size(); ++i) {
+                Node* p = points->CreateChild("Spawn " + std::to_string(i));
+                p->SetLocalPosition(data.spawnPoints[i]);
+                CourseArt::Shape(root, "Spawn Mark " + std::to_string(i),
+                                 Mesh::Cylinder(0.7f, 0.04f), Lit(Rgb(0xFFFFFF, 0.85f)),
+                                 {data.spawnPoints[i].x, 0.03f, data.spawnPoints[i].z});
+            }
+            float front = -l * 0.5f;
+            for (const auto& p : data.spawnPoints)
+                front = std::max(front, p.z);
+            CourseArt::Box(root, "Start Line", {data.size.x - 0.6f, 0.05f, 0.6f},
+                           Textured(CourseArt::HazardStripes(), {data.size.x / 2.0f, 0.3f}),
+                           {0.0f, 0.03f, front + 1.6f});
+            Node* vfx = root.CreateChild("Start Effect");
+            vfx->SetLocalPosition({0.0f, 0.2f, front + 1.6f});
+            for (float x : {-0.35f, 0.35f}) {
+                auto* ps =
+                    Burst(*vfx, "Confetti", x < 0 ? CourseArt::kAccent : CourseArt::kTrampoline, 60,
+                          {x * data.size.x, 0.0f, 0.0f});
+                ps->settings.playOnAwake = true;
+                ps->settings.startSpeed = {5.0f, 9.0f};
+                ps->settings.shape = engine::ParticleShape::Cone;
+                ps->settings.coneAngle = 25.0f;
+            }
+            vfx->SetActive(false);
+            // The shop shows the racer against this panel; hidden while racing.
+            Material bg = Material::Colored(Rgb(0x7B61FF, 0.85f));
+            bg.lit = false;
+            Node* backdrop = CourseArt::Shape(
+                root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
+                {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
+                 (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
+            auto* start = Rooftop<StartPlatform>(root, data, CourseArt::kStartRoof);
+            start->spawnPointsContainer = points;
+            start->vfxStart = vfx;
+            start->skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>();
+            backdrop->GetComponent<engine::MeshRenderer>()->SetAlpha(data.backdropAlpha);
+            break;
+        }
+        case PlatformType::Finish: {
+            Node* row = root.CreateChild("Trampolines");
+            const int n = static_cast<int>(data.trampolines.size());
+            const float rowZ = -l * 0.5f + data.trampolineZ;
+            for (int i = 0; i < n; ++i) {
+                const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) *
+                                data.trampolineSpacing;
+                engine::Instantiate(
+                    [&](Node& t) {
+                        BuildFinishTrampoline(t, data.trampolines[static_cast<std::size_t>(i)],
+                                              data.trampolineSpacing, data.landingDistance);
+                    },
+                    kFinishTrampolinePrefab, row, root.TransformPoint({x, 0.0f, rowZ}),
+                    root.Rotation());
+            }
+            Node* points = root.CreateChild("Finish Points");
+            for (std::size_t i = 0; i < data.finishSpawnPoints.size(); ++i) {
+                Node* p = points->CreateChild("Finish Spot " + std::to_string(i));
+                p->SetLocalPosition(data.finishSpawnPoints[i]);
+                p->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing back up the course
+                p->AddComponent<FinishSpawnPoints>();
+                CourseArt::Shape(root, "Finish Spot Mark " + std::to_string(i),
+                                 Mesh::Cylinder(0.6f, 0.04f), Lit(CourseArt::kAccent),
+                                 {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z});
+            }
+            auto* finish = Rooftop<FinishPlatform>(root, data, CourseArt::kFinishRoof);
+            finish->trampolinesControllersContainer = row;
+            finish->pointsContainer = points;
+            finish->minDistance = data.minDistance;
+            break;
+        }
+    }
+    for (const auto& piece : data.pieces)
+        engine::Instantiate([&](Node& n) { BuildPiece(n, piece); }, piece.prefab, &root,
+                            root.TransformPoint(piece.position),
+                            root.Rotation() * engine::EulerToQuat({0.0f, piece.yaw, 0.0f}));
+}
+
+void CoursePrefabs::BuildPiece(Node& root, const LevelPiece& data) {
+    switch (data.kind) {
+        case LevelPieceKind::Trampoline:
+            BuildSimpleTrampoline(root, data);
+            break;
+        case LevelPieceKind::Billboard:
+            BuildBillboard(root, data);
+            break;
+        case LevelPieceKind::Boxes:
+            BuildBoxes(root, data);
+            break;
+        case LevelPieceKind::Vent1:
+        case LevelPieceKind::Vent2:
+            BuildVent(root, data);
+            break;
+        case LevelPieceKind::SpeedBoost:
+            BuildSpeedBoost(root);
+            break;
+    }
+}
+
+void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
+    root.SetName("Trampoline");
+    // Wide enough that most racers running down the roof go through it.
+    const glm::vec3 size(8.0f, 0.35f, 3.0f);
+    Node* model = root.CreateChild("Model");
+    CourseArt::Box(*model, "Frame", {size.x + 0.4f, 0.25f, size.z + 0.4f}, Lit(Rgb(0x1B2A3A)),
+                   {0.0f, 0.12f, 0.0f});
+    CourseArt::Box(*model, "Surface", {size.x, 0.1f, size.z},
+                   Textured(CourseArt::TrampolineStripes(), {4.0f, 1.0f}), {0.0f, 0.3f, 0.0f});
+    CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, Glow(CourseArt::kAccent),
+                   {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
+    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 1.6f, size.z},
+                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline, kUnitTrigger);
+    trigger->GetNode().AddComponent<GetTrampolineData>();
+    auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f},
+                                     {0.0f, 0.6f, -size.z * 0.5f - 0.3f}, "Untagged", "Obstacle");
+    front->GetNode().AddComponent<GetTrampolineData>();
+    auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
+
+    auto* vfx = root.AddComponent<TrampolineVfxController>();
+    vfx->modelTransform = model;
+    vfx->hitVfx = hit;
+    auto* t = root.AddComponent<TrampolineController>();
+    t->trampolineType = TrampolineType::Simple;
+    t->jumpForceMultiply = data.jumpForceMultiply;
+    t->upliftModifier = data.upliftModifier;
+    t->triggerEnterListener = trigger;
+}
+
+void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampoline& data,
+                                          float width, float landingDistance) {
+    root.SetName(kFinishTrampolinePrefab);
+    const float w = width * 0.94f, depth = 2.6f;
+    Node* model = root.CreateChild("Model");
+    CourseArt::Box(*model, "Frame", {width, 0.2f, depth + 0.3f}, Lit(Rgb(0x1B2A3A)),
+                   {0.0f, 0.1f, 0.0f});
+    Node* surface = CourseArt::Box(
+        *model, "Surface", {w, 0.08f, depth},
+        Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)), {0.0f, 0.22f, 0.0f});
+    auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
+    scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
+
+    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
+                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
+    trigger->GetNode().AddComponent<GetTrampolineData>();
+    auto* front = CourseArt::Trigger(root, "Front", {width, 1.2f, 0.4f},
+                                     {0.0f, 0.6f, -depth * 0.5f - 0.3f}, "Untagged", "Obstacle");
+    front->GetNode().AddComponent<GetTrampolineData>();
+
+    Node* landing = root.CreateChild("Landing Target");
+    landing->SetLocalPosition({0.0f, 0.0f, landingDistance});
+    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f), Lit(Rgb(0xFFFFFF)),
+                     {0.0f, 0.02f, 0.0f});
+    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f), Lit(CourseArt::kHoop),
+                     {0.0f, 0.03f, 0.0f});
+
+    // The hoop: ring, net and backboard, with the multiplier label over the board.
+    const float g = engine::Physics::Gravity().y < 0.0f ? engine::Physics::Gravity().y : -9.81f;
+    Node* hoop = root.CreateChild("Hoop");
+    hoop->SetLocalPosition({0.0f, 0.0f, HoopDistance(data.hoopHeight, landingDistance, g)});
+    Node* hoopModel = hoop->CreateChild("Model");
+    CourseArt::Shape(*hoopModel, "Ring", Mesh::Torus(0.62f, 0.07f), Glow(CourseArt::kHoop));
+    Material net = Material::Colored(Rgb(0xFFFFFF, 0.55f));
+    net.doubleSided = true;
+    CourseArt::Shape(*hoopModel, "Net", Mesh::Cylinder(0.6f, 0.7f, 16, 0.38f), net,
+                     {0.0f, -0.38f, 0.0f}, {180.0f, 0.0f, 0.0f});
+    CourseArt::Box(*hoopModel, "Backboard", {1.9f, 1.3f, 0.08f}, Lit(Rgb(0xFFFFFF)),
+                   {0.0f, 0.5f, 0.78f});
+    CourseArt::Box(*hoopModel, "Board Mark", {0.7f, 0.5f, 0.02f}, Lit(CourseArt::kHoop),
+                   {0.0f, 0.35f, 0.73f});
+    CourseArt::Box(*hoopModel, "Pole", {0.12f, data.hoopHeight, 0.12f}, Lit(Rgb(0x2C3E50)),
+                   {0.0f, -data.hoopHeight * 0.5f, 0.9f});
+    Node* hoopPoint = hoop->CreateChild("Hoop Point");
+    auto* score =
+        CourseArt::Trigger(*hoop, "Score Trigger", {2.0f, 0.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    Node* label = hoop->CreateChild("Multiplier Label");
+    label->SetLocalPosition({0.0f, 1.75f, 0.75f});
+    auto* text = label->AddComponent<engine::TextLabel>();
+    text->fontSize = 1.1f;
+    text->color = CourseArt::kAccent;
+    text->outlineColor = Rgb(0x1B1B1B);
+    text->outlineWidth = 0.18f;
+    auto* hitBall = Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
+
+    auto* hoopController = hoop->AddComponent<BasketballHoopController>();
+    hoopController->modelTransform = hoopModel;
+    hoopController->winMultiplyTextTransform = label;
+    hoopController->winMultiplyText = text;
+    hoopController->hitBallVfx = hitBall;
+    hoopController->triggerEnterListener = score;
+    hoop->AddComponent<BasketballHoopAnimations>()->modelTransform = hoopModel;
+
+    auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
+    auto* vfx = root.AddComponent<TrampolineVfxController>();
+    vfx->modelTransform = model;
+    vfx->hitVfx = hit;
+    auto* t = root.AddComponent<TrampolineController>();
+    t->trampolineType = TrampolineType::Finish;
+    t->targetLanding = landing;
+    t->hoopPosition = hoopPoint;
+    t->hoopTransform = hoop;
+    t->basketballHoopController = hoopController;
+    t->triggerEnterListener = trigger;
+    t->pointsHeight = 1.8f;
+    auto* setup = root.AddComponent<TrampolineDataSetup>();
+    setup->winMultiplier = data.winMultiplier;
+    setup->hoopHeight = data.hoopHeight;
+    setup->trampolineController = t;
+    setup->Apply();  // the values a level editor would have saved with the level
+}
+
+void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
+    root.SetName("Billboard");
+    Node* pieces = root.CreateChild("Pieces");
+    const float panelW = 4.2f, panelH = 2.2f, bottom = 0.6f;
+    // Intact pieces keep clear of the roof and of each other: resting contacts between
+    // pieces that cannot move yet would cost the physics step for nothing.
+    auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at,
+                     const Material& m) {
+        Node* p = CourseArt::Box(*pieces, name, size, m, at);
+        CourseArt::SetLayer(*p, "Ignore Unit");
+        p->AddComponent<engine::BoxCollider>(size);
+        auto* body = p->AddComponent<engine::Rigidbody>();
+        body->SetMass(0.5f);
+        body->SetIsKinematic(true);
+    };
+    for (float x : {-1.0f, 1.0f})
+        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom - 0.3f, 0.18f},
+              {x * panelW * 0.35f, bottom * 0.5f, 0.0f}, Lit(Rgb(0x34495E)));
+    const int cols = 3, rows = 2;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const float cw = panelW / cols, rh = panelH / rows;
+            Material m = Textured(CourseArt::Advert(r + c), {0.5f, 0.5f});
+            m.textureOffset = {static_cast<float>(c) / cols, static_cast<float>(r) / rows};
+            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.15f, rh - 0.15f, 0.15f},
+                  {-panelW * 0.5f + cw * (static_cast<float>(c) + 0.5f),
+                   bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
+                  m);
+        }
+    auto* trigger =
+        CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
+                           {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged", kUnitTrigger);
+    auto* detector = root.AddComponent<ObstacleBillboardCollisionDetector>();
+    detector->collidersContainer = pieces;
+    detector->triggerEnterListener = trigger;
+}
+
+void CoursePrefabs::BuildBox(Node& root) {
+    root.SetName("Box");
+    const glm::vec3 size(0.82f);
+    root.AddComponent<engine::MeshRenderer>(Mesh::Box(size),
+                                            Textured(CourseArt::Crate(), {1.0f, 1.0f}));
+    CourseArt::SetLayer(root, "Ignore Unit");
+    root.AddComponent<engine::BoxCollider>(size);
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(0.4f);
+    body->SetIsKinematic(true);
+}
+
+void CoursePrefabs::BuildBoxes(Node& root, const LevelPiece& data) {
+    root.SetName("Box Stack");
+    Node* boxes = root.CreateChild("Boxes");
+    auto* generator = root.AddComponent<ObstacleBoxesGenerator>();
+    generator->boxesContainer = boxes;
+    if (!engine::Prefabs::Has(kBoxPrefab))
+        engine::Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
+    generator->boxPrefab = kBoxPrefab;
+    generator->boxSpace = 1.0f;
+    generator->xLength = data.xLength;
+    generator->yLength = data.yLength;
+    generator->Generate();
+    const float w = static_cast<float>(data.xLength), h = static_cast<float>(data.yLength);
+    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f},
+                                       "Untagged", kUnitTrigger);
+    auto* jump = CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f},
+                                    {0.0f, h + 0.75f, 0.0f}, Tags::JumpObstacle, kUnitTrigger);
+    auto* detector = root.AddComponent<ObstacleBoxesCollisionDetector>();
+    detector->collidersContainer = boxes;
+    detector->jumpColliderGameObject = &jump->GetNode();
+    detector->triggerEnterListener = trigger;
+}
+
+void CoursePrefabs::BuildVent(Node& root, const LevelPiece& data) {
+    const bool twin = data.kind == LevelPieceKind::Vent1;
+    root.SetName(twin ? "Vent Double" : "Vent Single");
+    const glm::vec3 size(twin ? 3.0f : 1.6f, 1.0f, 1.6f);
+    Node* body =
+        CourseArt::Box(root, "Body", size, Lit(Rgb(0xB8C2CC)), {0.0f, size.y * 0.5f, 0.0f});
+    CourseArt::SetLayer(*body, "Obstacle");
+    body->AddComponent<engine::BoxCollider>(size);
+    body->AddComponent<GetTrampolineData>();
+    CourseArt::Box(root, "Grille", {size.x - 0.2f, 0.04f, size.z - 0.2f}, Lit(Rgb(0x2C3E50)),
+                   {0.0f, size.y + 0.02f, 0.0f});
+    auto fan = [&](const std::string& name, float x) {
+        Node* f = root.CreateChild(name);
+        f->SetLocalPosition({x, size.y + 0.08f, 0.0f});
+        for (int i = 0; i < 3; ++i)
+            CourseArt::Box(*f, "Blade " + std::to_string(i), {1.3f, 0.04f, 0.22f},
+                           Lit(Rgb(0xFF6A13)), {0.0f, 0.0f, 0.0f},
+                           {0.0f, 60.0f * static_cast<float>(i), 0.0f});
+        CourseArt::Shape(*f, "Hub", Mesh::Cylinder(0.15f, 0.1f), Lit(Rgb(0x222222)));
+        return f;
+    };
+    if (twin) {
+        auto* vent = root.AddComponent<ObstacleVent1>();
+        vent->vent1Transform = fan("Fan 1", -0.75f);
+        vent->vent2Transform = fan("Fan 2", 0.75f);
+        vent->duration1 = data.duration1;
+        vent->duration2 = data.duration2;
+    } else {
+        auto* vent = root.AddComponent<ObstacleVent2>();
+        vent->vent1Transform = fan("Fan", 0.0f);
+        vent->duration1 = data.duration1;
+    }
+}
+
+void CoursePrefabs::BuildSpeedBoost(Node& root) {
+    root.SetName("Speed Boost");
+    Node* model = root.CreateChild("Model");
+    for (int i = 0; i < 2; ++i) {
+        const float z = -0.35f + 0.6f * static_cast<float>(i);
+        for (float side : {-1.0f, 1.0f})
+            CourseArt::Box(*model, "Chevron", {0.9f, 0.18f, 0.28f}, Glow(CourseArt::kBoost),
+                           {side * 0.3f, 0.0f, z}, {0.0f, side * 40.0f, 0.0f});
+    }
+    Material halo = Glow(Rgb(0x3DFF8C, 0.35f));
+    halo.lit = false;
+    CourseArt::Shape(*model, "Halo", Mesh::Cylinder(1.0f, 0.05f), halo, {0.0f, -0.15f, 0.0f});
+    auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
+                                       {0.0f, 0.0f, 0.0f}, "Untagged", kUnitTrigger);
+    auto* anim = root.AddComponent<SpeedBoostAnimationsController>();
+    anim->modelTransform = model;
+    root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
+}
+
+void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, float halfWidth, float zBegin,
+                              float zEnd) {
+    root.SetName("City");
+    auto* setter = root.AddComponent<CityBackgroundsScaleSetter>();
+    const Color tints[] = {Rgb(0x9AA8B8), Rgb(0xB6A38F), Rgb(0x8FA3B6), Rgb(0xA8B59A)};
+    int k = 0;
+    for (int row = 0; row < city.rows; ++row)
+        for (float side : {-1.0f, 1.0f})
+            for (float z = zBegin; z <= zEnd; z += city.spacing) {
+                const float x =
+                    side * (halfWidth + 9.0f + static_cast<float>(row) * city.spacing * 1.1f);
+                const float w = city.spacing * 0.8f;
+                const float h = city.baseHeight * (1.0f + 0.5f * static_cast<float>(row));
+                Node* b = root.CreateChild("Building " + std::to_string(k));
+                b->SetLocalPosition({x, -42.0f, z + (row % 2 ? city.spacing * 0.5f : 0.0f)});
+                CourseArt::Box(*b, "Block", {w, h, w},
+                               Textured(CourseArt::Facade(), {w / 6.0f, h / 6.0f}, tints[k % 4]),
+                               {0.0f, h * 0.5f, 0.0f});
+                CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tints[(k + 1) % 4]),
+                               {0.0f, h + 0.75f, 0.0f});
+                setter->models.push_back(b);
+                ++k;
+            }
+}
+
+void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
+    root.SetName(kCameraRigPrefab);
+    Node* child = root.CreateChild("Camera");
+    child->SetLocalPosition(data.offset);
+    child->SetLocalEulerAngles({data.pitch, 0.0f, 0.0f});
+    auto* camera = child->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(data.fieldOfView);
+    camera->farClip = 400.0f;
+    auto* follow = root.AddComponent<CameraFollowController>();
+    follow->cameraTransform = &root;
+    follow->cameraChildTransform = child;
+    follow->childCamera = camera;
+    follow->xFollowSpeed = data.xFollowSpeed;
+    follow->yFollowSpeed = data.yFollowSpeed;
+    follow->zFollowSpeed = data.zFollowSpeed;
+}
+
+void CoursePrefabs::Register() {
+    using engine::Prefabs;
+    Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
+    Prefabs::Register("Speed Boost", [](Node& n) { BuildSpeedBoost(n); });
+    Prefabs::Register("Trampoline", [](Node& n) {
+        BuildSimpleTrampoline(n, PieceOf(LevelPieceKind::Trampoline));
+    });
+    Prefabs::Register("Billboard",
+                      [](Node& n) { BuildBillboard(n, PieceOf(LevelPieceKind::Billboard)); });
+    Prefabs::Register("Box Stack", [](Node& n) { BuildBoxes(n, PieceOf(LevelPieceKind::Boxes)); });
+    Prefabs::Register("Vent Double", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent1)); });
+    Prefabs::Register("Vent Single", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent2)); });
+    Prefabs::Register(kFinishTrampolinePrefab, [](Node& n) {
+        BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f);
+    });
+    Prefabs::Register(kCameraRigPrefab, [](Node& n) { BuildCameraRig(n, LevelCamera{}); });
+    for (PlatformType type : {PlatformType::Building, PlatformType::Start, PlatformType::Finish}) {
+        LevelPlatform p;
+        p.type = type;
+        p.prefab = type == PlatformType::Start    ? "Start Platform"
+                   : type == PlatformType::Finish ? "Finish Platform"
+                                                  : "Building Platform";
+        if (type == PlatformType::Start)
+            for (int i = 0; i < 6; ++i)
+                p.spawnPoints.push_back({-5.0f + 2.0f * i, 0.0f, -3.0f});
+        if (type == PlatformType::Finish) {
+            p.size = {26.0f, 36.0f};
+            for (int m : {2, 3, 5, 10, 5, 3, 2})
+                p.trampolines.push_back({m, 3.5f});
+            for (int i = 0; i < 6; ++i)
+                p.finishSpawnPoints.push_back({-7.5f + 3.0f * i, 0.0f, 15.0f});
+        }
+        Prefabs::Register(p.prefab, [p](Node& n) { BuildPlatform(n, p); });
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "velmora/levels/LevelData.h"
+
+namespace engine {
+class Node;
+}
+
+namespace velmora {
+
+// The course templates. Each builder fills a fresh node; the level builder passes the
+// level's values, and Register() adds every piece under its template name with default
+// values for tools and tests.
+class CoursePrefabs {
+  public:
+    static void Register();
+
+    static void BuildPlatform(engine::Node& root, const LevelPlatform& data);
+    static void BuildSimpleTrampoline(engine::Node& root, const LevelPiece& data);
+    static void BuildFinishTrampoline(engine::Node& root, const LevelFinishTrampoline& data,
+                                      float width, float landingDistance);
+    static void BuildBillboard(engine::Node& root, const LevelPiece& data);
+    static void BuildBoxes(engine::Node& root, const LevelPiece& data);
+    static void BuildBox(engine::Node& root);
+    static void BuildVent(engine::Node& root, const LevelPiece& data);
+    static void BuildSpeedBoost(engine::Node& root);
+    static void BuildPiece(engine::Node& root, const LevelPiece& data);
+    // Background buildings on both sides of the course, from zBegin to zEnd.
+    static void BuildCity(engine::Node& root, const LevelCity& city, float courseHalfWidth,
+                          float zBegin, float zEnd);
+    static void BuildCameraRig(engine::Node& root, const LevelCamera& camera);
+
+    // Where along a finish trampoline its hoop must hang so that a ball carried
+    // ballHeight above a racer's feet drops through it on the way down.
+    static float HoopDistance(float hoopHeight, float landingDistance, float gravityY);
+
+    static constexpr const char* kBoxPrefab = "Box";
+    static constexpr const char* kFinishTrampolinePrefab = "Finish Trampoline";
+    static constexpr const char* kCameraRigPrefab = "Camera Rig";
+    // A racer's feet as it enters a finish trampoline, and its ball above them.
+    static constexpr float kLaunchHeight = 0.4f;
+    static constexpr float kLaunchZ = -0.6f;
+    static constexpr float kBallHeight = 1.0f;
+};
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class Node;
+class Collider;
+struct Collision;
+}  // namespace engine
+
+namespace velmora {
+
+class ITrampolineData;
+class UnitController;
+
+// The racer's eyes and skin: ray casts for ground ahead, walls, obstacles and the ground
+// under the legs, and contact rules that turn touches into landings, crashes and jumps.
+// It decides nothing itself; it calls the unit controller.
+class UnitSensorsController : public engine::Component {
+  public:
+    // Configured.
+    engine::Node* forwardRayStartPoint = nullptr;
+    engine::Node* forwardRayEndPoint = nullptr;
+    engine::Node* downRayStartPoint = nullptr;
+    engine::Node* downRayEndPoint = nullptr;
+    engine::Node* legsTransform = nullptr;
+
+    virtual void CloseSensor();
+    virtual void StartSensor();
+    virtual void StopSensor();
+
+    bool CanCastRays() const { return canCastRays; }
+    bool CanCastDownRay() const { return canCastDownRay; }
+    bool CanCheckCollisions() const { return canCheckCollisions; }
+    bool ForwardGroundRayResult() const { return forwardGroundRayResult; }
+    bool ForwardObstacleRayResult() const { return forwardObstacleRayResult; }
+    bool DownRayResult() const { return downRayResult; }
+    bool LegsDownRayResult() const { return legsDownRayResult; }
+    float ForwardRayMaxDistance() const { return forwardRayMaxDistance; }
+    float DownRayMaxDistance() const { return downRayMaxDistance; }
+
+    void Awake() final;
+    void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+  protected:
+    virtual void InitData();
+    virtual void UnitOnRespawn();
+    virtual void ResetData();
+    virtual void OnTriggerSimpleTrampoline();
+    virtual void OnTriggerFinishTrampoline();
+
+    engine::Routine UpdateSensor();
+    void CastForwardGroundRay();
+    void CastLegsDownGroundRay();
+    void CastRays();
+
+    glm::vec3 Ray1Direction() const;
+    glm::vec3 Ray2Direction() const;
+    static int RandomJumpVariant();
+
+    float forwardRayMaxDistance = 0.0f;
+    float downRayMaxDistance = 0.0f;
+    bool forwardObstacleRayResult = false;
+    bool forwardGroundRayResult = false;
+    bool downRayResult = false;
+    bool legsDownRayResult = false;
+    bool canCastRays = false;
+    bool canCastDownRay = true;
+    bool canCheckCollisions = false;
+    engine::RaycastHit forwardRayHit;
+    ITrampolineData* obstacleTrampolineData = nullptr;
+    UnitController* unitController = nullptr;
+
+    engine::LayerMask groundMask;
+    engine::LayerMask obstacleMask;
+};
+
+}  // namespace velmora

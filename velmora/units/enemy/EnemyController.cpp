@@ -1,0 +1,56 @@
+#include "velmora/units/enemy/EnemyController.h"
+
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+#include "velmora/events/RespawnUnitsOnFinishEvent.h"
+#include "velmora/units/base/UnitAnimationsController.h"
+#include "velmora/units/enemy/EnemyBrainController.h"
+
+namespace velmora {
+
+void EnemyController::InitData() {
+    UnitController::InitData();
+    enemyBrainController = GetNode().GetComponent<EnemyBrainController>();
+}
+
+void EnemyController::ActivateUnit() {
+    rigidbody->SetVelocity(glm::vec3(0.0f));
+    rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+    MakeBodyDynamicUpright();
+}
+
+void EnemyController::UnitActivated() {
+    UnitController::UnitActivated();
+    enemyBrainController->StartReadInput();
+}
+
+void EnemyController::UnitDeactivated() {
+    enemyBrainController->StopReadInput();
+}
+
+void EnemyController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
+                                           int bonusType) {
+    enemyBrainController->StopReadInput();
+    UnitController::StartJumpingOnFinish(jumpDirection, hoopPosition, bonusType);
+}
+
+void EnemyController::OnBallOnHoop() {
+    engine::Ref<EnemyController> self(this);
+    corvane::PubSubManager::Publish(RespawnUnitsOnFinishEvent{&GetNode(), [self] {
+                                                                  if (EnemyController* e =
+                                                                          self.Get())
+                                                                      e->UnitOnFinishRespawn();
+                                                              }});
+}
+
+void EnemyController::UnitOnFinishRespawn() {
+    GetNode().SetActive(true);
+    engine::Tween::DoScale(GetNode(), 1.0f, 0.3f).SetEase(engine::Ease::InBack).OnComplete([this] {
+        unitAnimationsController->SetOnFinishState();
+    });
+    ActivateUnit();
+}
+
+}  // namespace velmora

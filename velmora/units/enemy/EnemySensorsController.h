@@ -1,0 +1,9 @@
+#pragma once
+
+#include "velmora/units/base/UnitSensorsController.h"
+
+namespace velmora {
+
+class EnemySensorsController : public UnitSensorsController {};
+
+}  // namespace velmora

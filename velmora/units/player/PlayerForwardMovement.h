@@ -1,0 +1,15 @@
+#pragma once
+
+#include "velmora/units/base/UnitForwardMovement.h"
+
+namespace velmora {
+
+// The player's drive also tells the follow camera its speed ratio.
+class PlayerForwardMovement : public UnitForwardMovement {
+  protected:
+    void OnStartForwardMoving() override {}
+    void OnStopForwardMoving() override {}
+    void CalculateForwardVelocitySpeed() override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "velmora/units/base/UnitSensorsController.h"
+
+namespace velmora {
+
+class PlayerSensorsController : public UnitSensorsController {};
+
+}  // namespace velmora
