@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -15,6 +16,9 @@ AudioSystem* AudioSystem::current_ = nullptr;
 
 AudioSystem::DeviceOpener AudioSystem::DefaultDevice() {
     return [](std::string& error) -> std::unique_ptr<AudioBackend> {
+        // A missing device is told in our own one line; OpenAL's error lines would only
+        // repeat it. Read before the first OpenAL call; a value set outside wins.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
         auto openAl = std::make_unique<OpenAlAudioBackend>();
         if (!openAl->Open(error))
             return nullptr;

@@ -263,9 +263,7 @@ void SceneManager::ProcessSceneLoad() {
     UnloadActive();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(def.name, index);
-    // The empty scene an app starts with was never loaded, so it is not reported.
-    if (old->BuildIndex() >= 0)
-        sceneUnloaded.Invoke(*old);
+    sceneUnloaded.Invoke(*old);
     old.reset();
     {
         BuildScope scope(*this);

@@ -103,9 +103,13 @@ void InputSystem::BeginFrame() {
     up_.fill(false);
     text_.clear();
 
-    std::deque<RawEvent> later;
-    std::vector<int> begunNow;
-    std::vector<KeyCode> keysDownNow;
+    // Scratch kept between frames so a steady frame allocates nothing.
+    std::deque<RawEvent>& later = deferred_;
+    std::vector<int>& begunNow = begunNow_;
+    std::vector<KeyCode>& keysDownNow = keysDownNow_;
+    later.clear();
+    begunNow.clear();
+    keysDownNow.clear();
     auto begun = [&](int f) {
         return std::find(begunNow.begin(), begunNow.end(), f) != begunNow.end();
     };
@@ -195,7 +199,7 @@ void InputSystem::BeginFrame() {
                 break;
         }
     }
-    queue_ = std::move(later);
+    std::swap(queue_, later);
 }
 
 }  // namespace engine

@@ -74,6 +74,9 @@ class InputSystem : public AppSystem {
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     std::deque<RawEvent> queue_;
+    std::deque<RawEvent> deferred_;
+    std::vector<int> begunNow_;
+    std::vector<KeyCode> keysDownNow_;
     std::vector<Touch> touches_;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     std::string text_;

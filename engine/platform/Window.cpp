@@ -8,7 +8,6 @@
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/PlatformError.h"
 
 namespace engine {
@@ -83,9 +82,13 @@ std::string NoWindowMessage(const std::string& why) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+void Window::CheckDisplay() {
     if (NoDisplay())
         throw PlatformError(NoWindowMessage("no display: DISPLAY is not set"));
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    CheckDisplay();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -206,7 +209,6 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        DebugOverlay::ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

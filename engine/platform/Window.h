@@ -26,6 +26,9 @@ struct WindowOptions {
 class Window {
   public:
     static std::unique_ptr<Window> Open(const WindowOptions& options);
+    // Throws the same PlatformError as Open when there is plainly no display to open a
+    // window on, so a run can stop before it starts anything else.
+    static void CheckDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

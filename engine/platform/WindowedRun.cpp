@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/DisplaySettings.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Screenshot.h"
@@ -55,7 +54,6 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     auto window = Window::Open(o.window);
     Log::Info("window {}x{}, OpenGL {}", o.window.width, o.window.height, window->GlDescription());
     render->SetBackend(std::make_unique<GlRenderer>());
-    DebugOverlay::Start(window->Handle(), window->Context());
     const glm::ivec2 size = window->DrawableSize();
     input->SetScreenSize(size.x, size.y);
 
@@ -98,9 +96,6 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             }
             break;
         }
-        if (engine::Input::GetKeyDown(KeyCode::BackQuote))
-            DebugOverlay::SetVisible(!DebugOverlay::Visible());
-        DebugOverlay::Draw(Time::UnscaledDeltaTime());
         window->Present();
         if (o.maxSeconds && Time::UnscaledTime() >= *o.maxSeconds)
             break;
@@ -114,7 +109,6 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     }
     app.NotifyQuit();
     // GL objects go while their context still exists.
-    DebugOverlay::Stop();
     render->SetBackend(nullptr);
     window.reset();
     return status;

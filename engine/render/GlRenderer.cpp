@@ -483,9 +483,12 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
         if (!r->GetMesh() || !r->GetNode().ActiveInHierarchy())
             continue;
         const Material& m = r->GetMaterial();
-        if (m.color.a <= 0.0f && m.renderMode == RenderMode::Transparent)
+        if (m.color.a <= 0.0f)
             continue;
-        (m.renderMode == RenderMode::Transparent ? transparent : opaque).push_back(r);
+        // A material faded below full alpha blends even if it was made opaque, so an
+        // alpha tween on any renderer shows.
+        const bool blended = m.renderMode == RenderMode::Transparent || m.color.a < 0.999f;
+        (blended ? transparent : opaque).push_back(r);
     }
     std::vector<std::pair<float, MeshRenderer*>> sorted;
     sorted.reserve(transparent.size());

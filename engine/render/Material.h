@@ -21,11 +21,11 @@ struct Material {
     std::shared_ptr<Texture> mainTexture;  // none: plain colour
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};
-    RenderMode renderMode = RenderMode::Opaque;
-    bool lit = true;           // false: colour × texture, no light
-    bool fog = true;           // distance fog applies
-    bool doubleSided = false;  // draw back faces too
-    Color emission{0.0f};      // added after lighting (rgb; alpha unused)
+    RenderMode renderMode = RenderMode::Opaque;  // an alpha below 1 blends in either mode
+    bool lit = true;                             // false: colour × texture, no light
+    bool fog = true;                             // distance fog applies
+    bool doubleSided = false;                    // draw back faces too
+    Color emission{0.0f};                        // added after lighting (rgb; alpha unused)
 
     static Material Colored(const Color& c) {
         Material m;

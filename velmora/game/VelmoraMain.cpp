@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
@@ -29,6 +30,8 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
+    if (!options.headless)
+        engine::Window::CheckDisplay();  // before sound or saves start
     engine::AppConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
@@ -70,7 +73,8 @@ int VelmoraMain(int argc, const char* const* argv) {
         return parsed.exitCode;
     }
     // OpenAL reads this before its first call: headless runs never open a sound device.
-    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 1);
+    if (options.headless)
+        setenv("ALSOFT_DRIVERS", "null", 1);
 
     nlohmann::json report;
     int status = 0;

@@ -9,6 +9,9 @@ namespace velmora {
 // The racer templates: "PlayerRacer" and "EnemyRacer". A racer's root node carries the
 // rigid body, its "Unit" collider and every companion; children hold the ray points, the
 // legs, the heading node, the model, the ball, the floating label and the boost effect.
+// A scene that spawns racers wants a UnitsNamesManager created before them (bot names)
+// and a race HUD (standings); the player's name reaches its racer through the menu's
+// PlayerNameUpdateManager.
 class RacerPrefabs {
   public:
     static constexpr const char* kPlayer = "PlayerRacer";

@@ -18,14 +18,12 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
 DebugOverlaySystem::DebugOverlaySystem() : mainThread_(SDL_ThreadID()) {
-    SDL_AddEventWatch(&DebugOverlaySystem::Watch, this);
     // The window closes right after the quit notification; the GUI's GL objects go first.
     if (auto* app = engine::App::Current())
         app->applicationQuit.Add(engine::ListenerId::Keyed(this, 1), [this] { Shutdown(); });
 }
 
 DebugOverlaySystem::~DebugOverlaySystem() {
-    SDL_DelEventWatch(&DebugOverlaySystem::Watch, this);
     Shutdown();
 }
 
@@ -55,12 +53,15 @@ void DebugOverlaySystem::Start() {
         return;
     }
     started_ = true;
+    // Watched only while SDL's event loop runs: it forgets its watchers when it stops.
+    SDL_AddEventWatch(&DebugOverlaySystem::Watch, this);
 }
 
 void DebugOverlaySystem::Shutdown() {
     if (!started_)
         return;
     started_ = false;
+    SDL_DelEventWatch(&DebugOverlaySystem::Watch, this);
     if (SDL_GL_GetCurrentContext())
         ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -61,7 +61,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheFrameEnd) {
     EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), 2);
     EXPECT_FALSE(ref);
     EXPECT_EQ(g_destroyed, 1);  // "one" went with its scene
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded One", "unloaded One", "loaded Two"}));
+    // The scene an app starts with counts as a scene too: its nodes go when One comes.
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded One", "unloaded One", "loaded Two"}));
     EXPECT_NE(app.Scenes().ActiveScene().Find("two"), nullptr);
 }
 

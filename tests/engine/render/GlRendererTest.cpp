@@ -131,6 +131,19 @@ TEST_F(GlRendererTest, TransparentObjectsAreSortedBackToFrontWhateverTheirOrder)
     }
 }
 
+TEST_F(GlRendererTest, FadingAnOpaqueMaterialBlendsItAndZeroAlphaHidesIt) {
+    Box({0, 0, 5}, Color(1, 0, 0, 1), {8, 8, 1});
+    Node* front = Box({0, 0, 0}, Color(0, 0, 1, 1), {8, 8, 1});
+    auto* r = front->GetComponent<MeshRenderer>();
+    ASSERT_EQ(r->GetMaterial().renderMode, RenderMode::Opaque);
+    r->SetAlpha(0.5f);
+    Draw();
+    EXPECT_NEAR(Pixel(kW / 2, kH / 2).r, 128, 20);
+    r->SetAlpha(0.0f);
+    Draw();
+    EXPECT_GT(Pixel(kW / 2, kH / 2).r, 240);
+}
+
 TEST_F(GlRendererTest, CircleSoftMaskCutsAHoleThatScalesWithItsCircle) {
     Box({0, 0, 2}, Color(1, 0, 0, 1), {20, 20, 1});
     Node* canvas = CreateNode("Canvas");

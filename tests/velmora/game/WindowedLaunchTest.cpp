@@ -100,6 +100,25 @@ TEST_F(WindowedLaunchTest, WithoutADisplayOneMessageNamesHeadlessAndXvfb) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
+TEST_F(WindowedLaunchTest, OldGlAndAMissingFontEachGiveOneClearMessage) {
+    const std::string shot = (dir / "x.png").string();
+    // Mesa can be told to offer less than it has; other drivers ignore the variable.
+    const RunResult gl =
+        Execute(Env() + "MESA_GL_VERSION_OVERRIDE=3.0 " + Velmora() + " --screenshot " + shot);
+    if (gl.status == 0)
+        GTEST_SKIP() << "this GL driver does not take a version override";
+    if (gl.output.find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << gl.output;
+    EXPECT_NE(gl.output.find("OpenGL 3.3 or newer"), std::string::npos) << gl.output;
+    EXPECT_NE(gl.output.find("--headless"), std::string::npos) << gl.output;
+
+    const RunResult font = Execute(Env() + "VELMORA_FONT_DIR=" + (dir / "no-fonts").string() + " " +
+                                   Velmora() + " --screenshot " + shot);
+    EXPECT_NE(font.status, 0);
+    EXPECT_NE(font.output.find("fonts-dejavu-core"), std::string::npos) << font.output;
+    EXPECT_FALSE(fs::exists(shot));
+}
+
 TEST_F(WindowedLaunchTest, ScreenshotIntoAMissingFolderFailsWithAReason) {
     const RunResult r = Execute(Env() + Velmora() + " --screenshot " +
                                 (dir / "no" / "such" / "x.png").string() + " --screenshot-at 0");

@@ -40,7 +40,7 @@ void FixtureRespawner::RespawnUnit(RespawnUnitEvent data) {
     data.UnitController->Respawn();
 }
 
-RaceFixture::RaceFixture() {
+RaceFixture::RaceFixture(bool withRespawner) {
     UIDistanceTraveledController::ResetData();
     if (auto* input = engine::InputSystem::Current())
         input->SetScreenSize(540, 960);
@@ -49,7 +49,8 @@ RaceFixture::RaceFixture() {
     RacerPrefabs::Register();
     engine::Node* managers = engine::CreateNode("Managers");
     managers->AddComponent<UnitsNamesManager>();
-    respawner = managers->AddComponent<FixtureRespawner>();
+    if (withRespawner)
+        respawner = managers->AddComponent<FixtureRespawner>();
 }
 
 RaceFixture::~RaceFixture() = default;

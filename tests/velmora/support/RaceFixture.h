@@ -39,11 +39,11 @@ class FixtureRespawner : public engine::Component {
 // A headless app with real physics and a few tagged boxes to race on.
 class RaceFixture {
   public:
-    RaceFixture();
+    explicit RaceFixture(bool withRespawner = true);
     ~RaceFixture();
 
     engine::App app;
-    FixtureRespawner* respawner = nullptr;
+    FixtureRespawner* respawner = nullptr;  // absent when the test brings its own
 
     // A static box: its top face at topY, spanning z from zStart to zEnd.
     engine::Node* Platform(const std::string& name, float zStart, float zEnd, float width = 6.0f,

@@ -2,14 +2,21 @@
 
 #include <glm/geometric.hpp>
 
+#include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "velmora/course/platforms/BuildingPlatform.h"
+#include "velmora/course/spawning/UnitsRespawnManager.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
 #include "velmora/units/base/UnitForwardMovement.h"
 #include "velmora/units/enemy/EnemyBrainController.h"
 #include "velmora/units/enemy/EnemyController.h"
 #include "velmora/units/player/PlayerController.h"
+#include "velmora/utilities/Tags.h"
 
 namespace velmora::test {
 namespace {
@@ -103,6 +110,63 @@ TEST(RacerCourse, RacerBelowTheDeathHeightRespawns) {
     f.Seconds(1.0);
     EXPECT_EQ(f.respawner->respawns, 1);
     EXPECT_FALSE(player->IsMovingForward()) << "the player stands until touched again";
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The same knock-out on real course pieces: platform triggers record where the racer
+// got to, and the course's respawn manager brings it back there.
+engine::Node* RoofWithTrigger(engine::Node& container, const char* name, float zStart, float zEnd) {
+    engine::Node* roof = container.CreateChild(name);
+    roof->SetPosition(glm::vec3(0.0f, -1.0f, (zStart + zEnd) * 0.5f));
+    roof->SetTag(Tags::Ground);
+    roof->SetLayer(engine::Layers::NameToLayer("Ground"));
+    roof->AddComponent<engine::BoxCollider>(glm::vec3(8.0f, 2.0f, zEnd - zStart));
+    engine::Node* trigger = roof->CreateChild("Trigger");
+    trigger->SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    trigger->SetTag(Tags::PlatformTrigger);
+    auto* volume = trigger->AddComponent<engine::BoxCollider>(glm::vec3(8.0f, 2.0f, zEnd - zStart));
+    volume->SetIsTrigger(true);
+    auto* relay = trigger->AddComponent<corvane::TriggerEnterListener>();
+    engine::Node* point = roof->CreateChild("Respawn Point");
+    point->SetPosition(glm::vec3(0.0f, 3.0f, zStart + 3.0f));
+    auto* platform = roof->AddComponent<BuildingPlatform>();
+    platform->respawnPoint = point;
+    platform->triggerEnterListener = relay;
+    return roof;
+}
+
+TEST(RacerCourse, KnockedOutOnTheSecondRoofTheBotComesBackOnTheSecondRoof) {
+    RaceFixture f(/*withRespawner=*/false);
+    {
+        engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
+        engine::Node* container = engine::CreateNode("Platforms");
+        RoofWithTrigger(*container, "Roof 0", -5.0f, 20.0f);
+        RoofWithTrigger(*container, "Roof 1", 20.0f, 60.0f);
+        auto* manager = engine::CreateNode("Respawn")->AddComponent<UnitsRespawnManager>();
+        manager->platformsContainer = container;
+    }
+    f.Wall(30.0f, 3.0f, 8.0f);
+    EnemyController* bot = f.Bot(glm::vec3(0.0f));
+    glm::vec3 respawnedAt(1e9f);
+    int respawns = 0;
+    bot->UnitOnRespawn.Add(engine::ListenerId::Keyed(nullptr, 2), [&] {
+        respawnedAt = bot->GetNode().Position();
+        ++respawns;
+    });
+    f.Seconds(0.3);
+    f.CountdownDone();
+    ASSERT_TRUE(f.RunUntil([&] { return bot->IsHit(); }, 8.0));
+    EXPECT_EQ(bot->RespawnPlatformIndex(), 1) << "the last roof whose trigger it entered";
+    ASSERT_TRUE(f.RunUntil([&] { return respawns == 1; }, 1.0));
+    EXPECT_LE(glm::distance(respawnedAt, glm::vec3(0.0f, 3.0f, 23.0f)), 2.0f + 1e-3f);
+    ASSERT_TRUE(f.RunUntil([&] { return !bot->IsDead(); }, 3.0));
+    ASSERT_TRUE(f.RunUntil([&] { return bot->IsMovingForward(); }, 0.5));
+    EXPECT_GT(bot->GetNode().Position().z, 20.0f);
 }
 
 }  // namespace

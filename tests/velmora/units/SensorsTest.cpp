@@ -4,9 +4,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "velmora/course/trampolines/GetTrampolineData.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/FixtureTrampoline.h"
 #include "velmora/support/RaceFixture.h"
@@ -38,6 +40,7 @@ TEST(Sensors, ObstacleAheadPicksTheJumpByWhatItIs) {
         bool trampoline;
         TrampolineType type;
         float multiply, uplift;
+        bool throughGetData = false;  // the front a child with its GetTrampolineData
     };
     for (const Case c :
          {Case{"ordinary obstacle", false, TrampolineType::Simple, 1.7f, 1.7f},

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "velmora/course/trampolines/GetTrampolineData.h"
 #include "velmora/interfaces/ITrampolineData.h"
 #include "velmora/units/base/UnitAnimationsController.h"
 #include "velmora/units/base/UnitController.h"
@@ -15,8 +16,11 @@
 namespace velmora {
 
 namespace {
-// A trampoline's data sits on the collider's node or one of its ancestors.
+// Through the collider's GetTrampolineData; a collider the course left without one is
+// read the same way that component would, from the node and its ancestors.
 ITrampolineData* TrampolineDataOf(const engine::Node& node) {
+    if (const auto* get = node.GetComponent<GetTrampolineData>())
+        return get->ObstacleTrampolineData();
     return node.GetComponentInParent<ITrampolineData>(true);
 }
 }  // namespace

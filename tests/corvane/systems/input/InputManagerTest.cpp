@@ -112,12 +112,13 @@ TEST_F(InputManagerTest, TouchingAgainSetsANewStartPoint) {
 }
 
 TEST_F(InputManagerTest, SceneUnloadReleasesTheJoystick) {
+    app->Scenes().SetBuildList({{"A", nullptr}, {"B", nullptr}});
+    app->Scenes().LoadSceneImmediate(0);
     In().PointerDown(0, kStart);
     Frames(1);
     In().PointerMove(0, kStart + glm::vec2(0.1f * kH, 0.0f));
     Frames(1);
     ASSERT_NEAR(InputManager::GetJoystickInput().x, 0.3f, 1e-4f);
-    app->Scenes().SetBuildList({{"A", nullptr}, {"B", nullptr}});
     app->Scenes().LoadSceneImmediate(1);
     EXPECT_EQ(InputManager::GetJoystickInput(), glm::vec2(0.0f));
     // The finger still down owns it afresh from where it is.
