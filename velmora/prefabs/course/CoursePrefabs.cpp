@@ -270,8 +270,9 @@ void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
                    Textured(CourseArt::TrampolineStripes(), {4.0f, 1.0f}), {0.0f, 0.3f, 0.0f});
     CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, Glow(CourseArt::kAccent),
                    {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
-    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 1.6f, size.z},
-                                       {0.0f, 0.8f, 0.0f}, Tags::Trampoline, kUnitTrigger);
+    // Tall enough that a racer hopping on at the lip still passes through it.
+    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 3.5f, size.z},
+                                       {0.0f, 1.75f, 0.0f}, Tags::Trampoline, kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
     auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f},
                                      {0.0f, 0.6f, -size.z * 0.5f - 0.3f}, "Untagged", "Obstacle");
