@@ -43,7 +43,8 @@ void OnSceneLoaded(engine::Scene& scene) {
     auto* report = node->AddComponent<RaceReport>();
     report->buildIndex = scene.BuildIndex();
     report->expectedRacers = level->amountEnemies + 1;
-    report->quitWhenFinished = s.options.race;
+    report->quitWhenFinished = s.options.race && s.options.headless;
+    report->continueWhenFinished = s.options.race && !s.options.headless;
     s.report = report;
     if (!s.options.race)
         return;

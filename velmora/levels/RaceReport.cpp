@@ -48,6 +48,14 @@ void RaceReport::Update() {
     if (quitWhenFinished)
         if (auto* app = engine::App::Current())
             app->Quit();
+    if (continueWhenFinished)
+        StartRoutine(ContinueToNextLevel());
+}
+
+engine::Routine RaceReport::ContinueToNextLevel() {
+    co_await engine::RealSeconds(kContinueDelaySeconds);
+    LoadLevelManager::LevelDone();
+    LoadLevelManager::LoadNextLevel(false);
 }
 
 nlohmann::json RaceReport::ToJson() const {

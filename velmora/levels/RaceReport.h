@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace velmora {
 
@@ -18,6 +19,9 @@ class RaceReport : public engine::Component {
     int buildIndex = 0;
     int expectedRacers = 6;
     bool quitWhenFinished = false;
+    // In a window there is no results screen yet: the next level follows after a pause.
+    bool continueWhenFinished = false;
+    static constexpr double kContinueDelaySeconds = 3.0;
 
     bool AllFinished() const;
     int Deaths(const UnitController* unit) const;
@@ -29,6 +33,7 @@ class RaceReport : public engine::Component {
 
   private:
     void OnRespawnUnit(RespawnUnitEvent data);
+    engine::Routine ContinueToNextLevel();
 
     std::map<const UnitController*, int> deaths;
     bool finishedNoted = false;

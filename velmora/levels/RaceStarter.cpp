@@ -4,6 +4,7 @@
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/events/UnitsPrepareForRunningEvent.h"
@@ -15,6 +16,8 @@ using corvane::PubSubManager;
 engine::Routine RaceStarter::Run() {
     // One frame for the start platform to hand out its spawn points and the racers to appear.
     co_await engine::NextFrame();
+    // Finishing the previous level paused the physics; this level's race brings it back.
+    engine::Physics::SetAutoSimulation(true);
     // The level opens uncovered (no screen fade runs before a race started from the
     // command line), so say so as the end of the opening fade would: the player's racer
     // shows its name and the camera turns to it.
