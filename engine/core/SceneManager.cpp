@@ -108,15 +108,53 @@ void SceneManager::NodeBuilt(Node* node) {
             NodeBuilt(node->children_[i].get());
 }
 
+namespace {
+// Whether the object's final overrider of a hook is the empty one of Component. g++ can
+// name the function a virtual call would reach; elsewhere every hook counts as overridden.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+template <class Hook>
+bool Overrides(Component* c, Hook hook) {
+    static Component probe;
+    return reinterpret_cast<void*>(c->*hook) != reinterpret_cast<void*>(probe.*hook);
+}
+#pragma GCC diagnostic pop
+#else
+template <class Hook>
+bool Overrides(Component*, Hook) {
+    return true;
+}
+#endif
+constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+}  // namespace
+
 void SceneManager::Register(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    const bool wants[3] = {Overrides(c, &Component::Update), Overrides(c, &Component::LateUpdate),
+                           Overrides(c, &Component::FixedUpdate)};
+    for (int p = 0; p < 3; ++p) {
+        if (!wants[p])
+            continue;
+        c->phaseIndex_[p] = phases_[p].items.size();
+        phases_[p].items.push_back(c);
+    }
 }
 
 void SceneManager::Unregister(Component* c) {
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
         components_[c->registryIndex_] = nullptr;
         ++freeSlots_;
+    }
+    for (int p = 0; p < 3; ++p) {
+        auto& list = phases_[p];
+        const std::size_t i = c->phaseIndex_[p];
+        if (i < list.items.size() && list.items[i] == c) {
+            list.items[i] = nullptr;
+            ++list.holes;
+        }
+        c->phaseIndex_[p] = kNoPlace;
     }
     if (c->startQueued_) {
         std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
@@ -242,6 +280,24 @@ void SceneManager::ProcessDestroys() {
         components_.resize(w);
         freeSlots_ = 0;
     }
+    CompactPhases(false);
+}
+
+void SceneManager::CompactPhases(bool force) {
+    for (int p = 0; p < 3; ++p) {
+        auto& list = phases_[p];
+        if (!force && !(list.holes > 64 && list.holes * 2 > list.items.size()))
+            continue;
+        std::size_t w = 0;
+        for (Component* c : list.items) {
+            if (!c)
+                continue;
+            c->phaseIndex_[p] = w;
+            list.items[w++] = c;
+        }
+        list.items.resize(w);
+        list.holes = 0;
+    }
 }
 
 // --- scene loading -----------------------------------------------------------
@@ -275,13 +331,18 @@ void SceneManager::ProcessSceneLoad() {
 
 // --- frame phases ------------------------------------------------------------
 
-void SceneManager::RunFixedUpdates() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+template <class Hook>
+void SceneManager::RunPhase(Phase phase, Hook hook) {
+    // Components added meanwhile have not started, so the pass ends at today's size.
+    auto& items = phases_[phase].items;
+    for (std::size_t i = 0, n = items.size(); i < n; ++i) {
+        Component* c = items[i];
         if (c && c->started_ && c->enableCalled_ && !c->destroying_)
-            c->FixedUpdate();
+            (c->*hook)();
     }
 }
+
+void SceneManager::RunFixedUpdates() { RunPhase(kFixedUpdate, &Component::FixedUpdate); }
 
 void SceneManager::RunStarts() {
     // Starts may enable more components; those start in the same pass.
@@ -299,21 +360,9 @@ void SceneManager::RunStarts() {
     startQueue_.clear();
 }
 
-void SceneManager::RunUpdates() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroying_)
-            c->Update();
-    }
-}
+void SceneManager::RunUpdates() { RunPhase(kUpdate, &Component::Update); }
 
-void SceneManager::RunLateUpdates() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroying_)
-            c->LateUpdate();
-    }
-}
+void SceneManager::RunLateUpdates() { RunPhase(kLateUpdate, &Component::LateUpdate); }
 
 // --- free functions ----------------------------------------------------------
 

@@ -107,6 +107,16 @@ class SceneManager {
 
     std::vector<Component*> components_;  // creation order; null where one was removed
     std::size_t freeSlots_ = 0;
+    // Per frame phase, only the components that override its hook, in creation order.
+    enum Phase { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+    struct PhaseList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    PhaseList phases_[3];
+    template <class Hook>
+    void RunPhase(Phase phase, Hook hook);
+    void CompactPhases(bool force);
     std::vector<Component*> startQueue_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;

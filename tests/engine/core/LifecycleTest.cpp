@@ -223,3 +223,38 @@ TEST(EulerTest, RoundTripsInZxyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only components that override a hook are visited for it; overrides anywhere in a
+// hierarchy still run.
+TEST(UpdatePhasesTest, OverridesAnywhereInAHierarchyRun) {
+    struct Base : engine::Component {
+        void Update() override { ++baseUpdates; }
+        int baseUpdates = 0;
+    };
+    struct Derived : Base {
+        void Update() override {
+            Base::Update();
+            ++derivedUpdates;
+        }
+        void LateUpdate() override { ++lateUpdates; }
+        int derivedUpdates = 0;
+        int lateUpdates = 0;
+    };
+    struct Inherits : Derived {};
+    struct Quiet : engine::Component {};
+
+    engine::App app;
+    auto* d = engine::CreateNode("d")->AddComponent<Derived>();
+    auto* i = engine::CreateNode("i")->AddComponent<Inherits>();
+    engine::CreateNode("q")->AddComponent<Quiet>();
+    for (int f = 0; f < 3; ++f) app.Tick(app.FrameStep());
+    EXPECT_EQ(d->baseUpdates, 3);
+    EXPECT_EQ(d->derivedUpdates, 3);
+    EXPECT_EQ(d->lateUpdates, 3);
+    EXPECT_EQ(i->derivedUpdates, 3);
+    EXPECT_EQ(i->lateUpdates, 3);
+}
+
+}  // namespace
