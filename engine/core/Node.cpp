@@ -180,9 +180,15 @@ void Node::SetLocalEulerAngles(const glm::vec3& d) {
 }
 
 glm::mat4 Node::LocalToWorld() const {
+    // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix.
+    const std::uint64_t revision = TransformRevision();
+    if (revision == cachedWorldRevision_)
+        return cachedWorld_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    cachedWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    cachedWorldRevision_ = revision;
+    return cachedWorld_;
 }
 glm::mat4 Node::WorldToLocal() const {
     return glm::inverse(LocalToWorld());

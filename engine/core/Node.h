@@ -180,6 +180,8 @@ class Node : public Object {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t revision_ = 0;
+    mutable glm::mat4 cachedWorld_{1.0f};
+    mutable std::uint64_t cachedWorldRevision_ = 0;
     bool building_ = false;  // inside an open build scope: lifecycle held back
 };
 
