@@ -59,7 +59,12 @@ void InputManager::Initialize() {
 }
 
 bool InputManager::IsTouching() {
-    return engine::Input::TouchCount() > 0;
+    // A finger reported as lifted or cancelled this frame no longer touches the screen, so
+    // the frame it lifts steers nothing and the heading keeps its last value.
+    for (const engine::Touch& t : engine::Input::Touches())
+        if (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+            return true;
+    return false;
 }
 
 void InputManager::Subscribe(KeyEventType type, engine::KeyCode key, engine::ListenerId id,

@@ -59,6 +59,7 @@ TEST(PlayerInput, TouchEngagesDragSteersLiftReleases) {
     r.f.Seconds(0.5);
     EXPECT_FALSE(r.drive->IsTouching()) << "lifting the finger releases the drive";
     EXPECT_FALSE(r.player->IsMovingForward());
+    EXPECT_NEAR(r.steering->RotationTarget().y, 18.0f, 1e-3f) << "the heading stays after the lift";
     r.f.Seconds(0.6);
     EXPECT_FLOAT_EQ(r.drive->CurrentMoveForce(), 0.0f);
 }
