@@ -122,6 +122,18 @@ TEST_F(GameCurrencyManagerTest, DisplayStringsFollowTheShippedTable) {
     }
 }
 
+// Binary floats sit just below many halves (0.35f is 0.3499999...); the rounding follows
+// the number as written.
+TEST_F(GameCurrencyManagerTest, DisplayedHalvesRoundAwayFromZero) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {0.15f, "0.2"}, {0.35f, "0.4"}, {0.45f, "0.5"}, {0.65f, "0.7"},  {0.95f, "1.0"},
+        {0.34f, "0.3"}, {0.5f, "0.5"},  {3.5f, "4"},    {10.5f, "11"},   {99.5f, "100"},
+        {-2.5f, "-3"},  {-0.5f, "-1"},  {-0.2f, "0"},   {100.4f, "100"},
+    };
+    for (const auto& [number, text] : cases)
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(number), text) << number;
+}
+
 TEST_F(GameCurrencyManagerTest, EmptyTableFormatsWithoutSuffix) {
     GameCurrencyManager::SetSettings({});
     EXPECT_EQ(GameCurrencyManager::GetDisplayString(1290.0f), "1290");

@@ -1,6 +1,7 @@
 #include "corvane/systems/currency/GameCurrencyManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -16,9 +17,39 @@ namespace corvane {
 namespace {
 void IgnoreCurrencyChange(float, float) {}
 
-// One decimal, halves away from zero.
-std::string OneDecimal(double v) {
-    return fmt::format("{:.1f}", std::round(v * 10.0) / 10.0);
+// Rounds to `decimals` places, halves away from zero, judged on the shortest decimal text
+// of the float: 0.35f is stored as 0.3499999..., but the player reads 0.35 and expects 0.4.
+std::string Rounded(float value, int decimals) {
+    if (!std::isfinite(value))
+        return fmt::format("{:.{}f}", value, decimals);
+    char buf[64];
+    const auto result =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    const std::string text(buf, result.ptr);
+    const auto dot = text.find('.');
+    std::string digits = text.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    fraction.resize(std::max(fraction.size(), static_cast<std::size_t>(decimals) + 1), '0');
+    const bool up = fraction[static_cast<std::size_t>(decimals)] >= '5';
+    digits += fraction.substr(0, static_cast<std::size_t>(decimals));
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    std::string out = whole;
+    if (decimals > 0)
+        out += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    // A negative amount that rounds to zero shows as plain zero.
+    if (value < 0.0f && out.find_first_not_of("0.") != std::string::npos)
+        out.insert(out.begin(), '-');
+    return out;
 }
 }  // namespace
 
@@ -80,9 +111,9 @@ std::string GameCurrencyManager::GetDisplayString(float number) {
     const double n = number;
     std::string text;
     if (n >= 0.1 && std::fabs(n) < 1.0)
-        text = OneDecimal(n);
+        text = Rounded(number, 1);
     else
-        text = fmt::format("{:.0f}", std::round(n) + 0.0);  // + 0.0 turns -0 into 0
+        text = Rounded(number, 0);
     const auto& table = s.settings.currencyDisplaySettings;
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
         if (it->amount > number)
