@@ -2,6 +2,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/debug/DebugConsole.h"
+#include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/save/SaveManager.h"
 
 namespace corvane {
@@ -20,7 +21,12 @@ void DebugConsoleDefaults::SetLevelPublisher(std::function<void(int)> publish) {
 }
 
 void DebugConsoleDefaults::Initialize() {
-    DebugConsole::AddAction(ResetGameAction, [] { SaveManager::DeleteAll(); });
+    DebugConsole::AddAction(ResetGameAction, [] {
+        SaveManager::DeleteAll();
+        // The reset takes effect at the restart: quitting or going to the background first
+        // must not write the old balance back into the fresh save.
+        OfflineManager::OnGoOffline().Remove(&GameCurrencyManager::SaveCurrencyAmount);
+    });
     DebugConsole::AddVariable(MoneyAmountVariable, 0, [](int value) {
         GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() +
                                                static_cast<float>(value));

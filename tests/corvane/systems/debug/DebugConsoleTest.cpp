@@ -4,6 +4,7 @@
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/debug/DebugConsole.h"
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
+#include "corvane/systems/offline/OfflineManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
 
@@ -79,6 +80,21 @@ TEST_F(DebugConsoleDefaultsTest, ResetDeletesTheWholeSave) {
     EXPECT_FALSE(SaveManager::Exists("PlayerName"));
     Restart();
     EXPECT_FALSE(SaveManager::Exists("PlayerName")) << "gone from disk too";
+}
+
+TEST_F(DebugConsoleDefaultsTest, ResetStaysResetWhenTheAppQuitsOrPausesBeforeTheRestart) {
+    OfflineManager::Initialize();
+    GameCurrencyManager::SetCurrencyAmount(75.0f);
+    app->applicationPause.Invoke(true);
+    ASSERT_FLOAT_EQ(SaveManager::Load("CV_CA", 0.0f), 75.0f);
+    app->applicationPause.Invoke(false);
+    ASSERT_TRUE(DebugConsole::InvokeAction(DebugConsoleDefaults::ResetGameAction));
+    app->applicationPause.Invoke(true);
+    app->NotifyQuit();
+    EXPECT_FALSE(SaveManager::Exists("CV_CA"));
+    Restart();
+    GameCurrencyManager::Initialize();
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
 }
 
 TEST_F(DebugConsoleDefaultsTest, LaunchRegistersTheDefaultsAndTheDeviceServices) {
