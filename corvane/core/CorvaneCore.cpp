@@ -133,7 +133,12 @@ engine::Node* CorvaneCore::EnsureHolder() {
 std::vector<InvokeOnAppLaunch> CorvaneCore::OrderInitializers(std::vector<InvokeOnAppLaunch> m) {
     const std::size_t n = m.size();
     std::size_t i = 0;
+    // Classes that have held place i. Swapping one of them back in would mean a ring of
+    // three or more dependencies, which the swaps would go round for ever.
+    std::vector<std::string> heldPlace;
     while (n > 0 && i < n - 1) {
+        if (heldPlace.empty())
+            heldPlace.push_back(m[i].declaringClass);
         bool swapped = false;
         for (std::size_t j = n - 1; j > i; --j) {
             const auto& a = m[i];
@@ -145,12 +150,20 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::OrderInitializers(std::vector<Invoke
                                    b.declaringClass);
                 continue;
             }
+            if (Contains(heldPlace, b.declaringClass)) {
+                engine::Log::Error("Circular launch dependency through {} and {}; left as they are",
+                                   a.declaringClass, b.declaringClass);
+                continue;
+            }
+            heldPlace.push_back(b.declaringClass);
             std::swap(m[i], m[j]);
             swapped = true;
             break;
         }
-        if (!swapped)
+        if (!swapped) {
             ++i;
+            heldPlace.clear();
+        }
     }
     return m;
 }

@@ -95,6 +95,15 @@ TEST(LaunchOrder, MutualPairMetInTwoScansIsLoggedTwice) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+TEST(LaunchOrder, RingOfThreeEndsWithOneLineInsteadOfSwappingForEver) {
+    engine::LogCapture log;
+    const auto ordered = CorvaneCore::OrderInitializers(
+        {Entry("A", {"B"}), Entry("B", {"C"}), Entry("C", {"A"}), Entry("D")});
+    EXPECT_EQ(Names(ordered), (std::vector<std::string>{"C", "B", "A", "D"}));
+    EXPECT_EQ(log.CountContaining("Circular launch dependency through C and A"), 1u);
+    EXPECT_EQ(log.CountContaining("Reciprocal Interdependence"), 0u);
+}
+
 TEST(DisplayName, OneBlankBeforeEveryInnerCapital) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"PubSubManagerBehaviour", "Pub Sub Manager Behaviour"},
