@@ -12,7 +12,8 @@ class OrdinalCases {
     static constexpr std::array<std::string_view, 9> GetOrdinalCases = {
         "st", "nd", "rd", "th", "th", "th", "th", "th", "th"};
 
-    // "1st", "2nd", ... for a 0-based place; places past the table read "th".
+    // "1st", "2nd", ... for a 0-based place; past the table the English rule goes on
+    // (10th to 20th, 21st, 22nd, 23rd, 111th, ...).
     static std::string PlaceText(int place);
 };
 

@@ -44,6 +44,17 @@ TEST(Standings, OrdinalTexts) {
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(OrdinalCases::PlaceText(i), expected[i]);
     EXPECT_EQ(OrdinalCases::PlaceText(9), "10th") << "past the table, never out of bounds";
+    // Past the table the English rule goes on: the teens all end in "th".
+    struct Case {
+        int place;  // 0-based
+        const char* text;
+    };
+    for (const Case c : {Case{10, "11th"}, Case{11, "12th"}, Case{12, "13th"}, Case{13, "14th"},
+                         Case{19, "20th"}, Case{20, "21st"}, Case{21, "22nd"}, Case{22, "23rd"},
+                         Case{23, "24th"}, Case{100, "101st"}, Case{110, "111th"},
+                         Case{111, "112th"}, Case{112, "113th"}, Case{121, "122nd"}}) {
+        EXPECT_EQ(OrdinalCases::PlaceText(c.place), c.text) << "place index " << c.place;
+    }
 }
 
 TEST(Standings, DescendingSortAndPlaceOrder) {
