@@ -16,7 +16,10 @@ namespace velmora {
 using corvane::PubSubManager;
 
 namespace {
+// A full step lands on b itself: a + (b - a) rounds to a neighbour of b about one time in ten.
 float Lerp(float a, float b, float t) {
+    if (t >= 1.0f)
+        return b;
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 }  // namespace

@@ -37,14 +37,18 @@ std::string Join(std::initializer_list<const char*> names) {
     return out;
 }
 
-glm::vec3 Vec3In(const JsonReader& r, const std::string& key, const glm::vec3& fallback,
-                 float limit) {
-    const glm::vec3 v = r.Vec3(key, fallback);
+glm::vec3 Vec3In(const JsonReader& r, const std::string& key, float limit) {
+    const glm::vec3 v = r.Vec3(key);
     for (int i = 0; i < 3; ++i)
         if (std::fabs(v[i]) > limit)
             r.Fail(key, "must hold numbers between " + std::to_string(-limit) + " and " +
                             std::to_string(limit));
     return v;
+}
+
+glm::vec3 Vec3In(const JsonReader& r, const std::string& key, const glm::vec3& fallback,
+                 float limit) {
+    return r.Has(key) ? Vec3In(r, key, limit) : fallback;
 }
 
 std::vector<glm::vec3> PointList(const JsonReader& r, const std::string& key) {
@@ -139,7 +143,7 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
                                    LevelFile::kFinishPlatform}));
     }
 
-    platform.position = Vec3In(r, "position", glm::vec3(0.0f), 10000.0f);
+    platform.position = Vec3In(r, "position", 10000.0f);
     platform.size = r.Vec2("size");
     if (platform.size.x < 2.0f || platform.size.y < 2.0f || platform.size.x > 200.0f ||
         platform.size.y > 1000.0f)

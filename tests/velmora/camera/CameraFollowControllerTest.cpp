@@ -100,6 +100,20 @@ TEST(CameraFollow, StartFollowRampsTheForwardFollowWhileSidewaysFollowsAtOnce) {
     EXPECT_FALSE(rig.camera->CanUpdate());
 }
 
+// Start and target chosen so that a + (b - a) in float is not b.
+TEST(CameraFollow, AFullStepLandsExactlyOnTheTarget) {
+    Rig rig;
+    rig.Frames(1);
+    rig.camera->cameraTransform->SetPosition({1.1f, 1.1f, 0.0f});
+    rig.target->SetPosition({3.3f, -0.7f, 0.0f});
+    rig.camera->xFollowSpeed = 1000.0f;
+    rig.camera->yFollowSpeed = 1000.0f;
+    rig.Send(CameraFollowStates::FocusOnStart);
+    rig.Frames(1);
+    EXPECT_EQ(rig.camera->cameraTransform->Position().x, 3.3f);
+    EXPECT_EQ(rig.camera->cameraTransform->Position().y, -0.7f);
+}
+
 TEST(CameraFollow, TheNewestCameraTakesTheCallbacks) {
     Rig rig;
     LevelCamera data;

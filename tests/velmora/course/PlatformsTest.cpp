@@ -83,6 +83,37 @@ TEST(FinishPlatform, SevenLabelsAppearInWavesATenthOfASecondApart) {
     EXPECT_TRUE(finish->MultipliersRevealed());
 }
 
+// Trampoline 0 alone, then 1 and 2, then three at a time, 0.1 s per wave.
+TEST(FinishPlatform, LabelWavesForOtherRowLengths) {
+    auto waveOf = [](std::size_t i) { return i == 0 ? 0 : (static_cast<int>(i) + 3) / 3; };
+    for (int n : {1, 2, 3, 4, 9, 10}) {
+        SCOPED_TRACE(std::to_string(n) + " trampolines");
+        engine::App app;
+        auto* finish = Platform(FinishData(n, 1))->GetComponent<FinishPlatform>();
+        ASSERT_EQ(finish->Trampolines().size(), static_cast<std::size_t>(n));
+        std::vector<double> shownAt(static_cast<std::size_t>(n), -1.0);
+        for (int frame = 0; frame < 60; ++frame) {
+            app.Tick(app.FrameStep());
+            for (std::size_t i = 0; i < shownAt.size(); ++i) {
+                auto* label =
+                    finish->Trampolines()[i]->basketballHoopController->WinMultiplyTextTransform();
+                if (shownAt[i] < 0 && label->ActiveSelf())
+                    shownAt[i] = engine::Time::TimeSinceStart();
+            }
+        }
+        for (std::size_t i = 0; i < shownAt.size(); ++i) {
+            SCOPED_TRACE("trampoline " + std::to_string(i));
+            ASSERT_GE(shownAt[i], 0.0);
+            EXPECT_NEAR(shownAt[i] - shownAt[0], 0.1 * waveOf(i), 1.0 / 60.0 + 1e-6);
+            if (i > 0 && waveOf(i) == waveOf(i - 1)) {
+                EXPECT_DOUBLE_EQ(shownAt[i], shownAt[i - 1]);
+            } else if (i > 0) {
+                EXPECT_GT(shownAt[i], shownAt[i - 1]);
+            }
+        }
+    }
+}
+
 TEST(FinishPlatform, ScoringBotsTakeTheFinishSpotsInTurn) {
     engine::App app;
     engine::Node* root = Platform(FinishData(5, 3));

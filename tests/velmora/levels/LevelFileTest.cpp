@@ -81,6 +81,8 @@ TEST(LevelFile, BadFilesNameFileAndField) {
              j["platforms"][0].erase("spawnPoints");
          },
          "\"platforms[0].prefab\"", "begin with"},
+        {"platform without position", [](auto& j) { j["platforms"][0].erase("position"); },
+         "\"platforms[0].position\"", "is missing"},
         {"platforms out of order",
          [](auto& j) {
              j["platforms"][1]["position"] = {0, 0, 8};

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include <unistd.h>
+
 #include "velmora/game/VelmoraMain.h"
 #include "velmora/levels/LevelBuildList.h"
 
@@ -17,8 +19,10 @@ nlohmann::json Race(int level, std::uint64_t seed) {
     options.race = true;
     options.autoplay = true;
     options.maxSeconds = 180.0;
+    // One folder per process: other test runs on the machine race the same levels.
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("velmora_race_" + std::to_string(level) + "_" + std::to_string(seed));
+                     ("velmora_race_" + std::to_string(::getpid()) + "_" + std::to_string(level) +
+                      "_" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     options.saveDir = dir.string();
     nlohmann::json report;
