@@ -429,6 +429,8 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         b->pendingRotation_.reset();
 
         Rigidbody::Backend& be = *b->backend_;
+        // A kinematic body travels from where the last step left it to its node's pose.
+        const btTransform before = be.body->getWorldTransform();
         // A new layer needs new broadphase pairs.
         bool rebuild = node.Layer() != be.layer;
         for (Collider* c : be.solids) {
@@ -478,6 +480,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
                 body->setAngularVelocity(body->getAngularVelocity() * ang);
         }
         be.stepVelocity = ToGlm(body->getLinearVelocity());
+        be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }
 
     std::vector<Collider*> rehome;
@@ -539,6 +542,23 @@ glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
 }
 
 namespace {
+
+// Every trigger volume a moving shape passes through, whatever the fraction.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<const btCollisionObject*>* hits = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        hits->push_back(r.m_hitCollisionObject);
+        return m_closestHitFraction;  // unchanged: later hits still count
+    }
+};
 
 bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
@@ -630,6 +650,7 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
                              ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
         }
     }
+    FindSweptTriggers();
     // Plain sort: a stable one would allocate, and the order is the same for the same input.
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
@@ -682,6 +703,43 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
     std::swap(touchingContacts, currentContacts);
     // Pairs whose collider left the world during the callbacks start afresh if it returns.
     std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
+}
+
+// A body that moves further in one step than half its smallest extent can jump over a
+// thin trigger: its solids are swept from the step's start to its end, and every trigger
+// met on the way touches it in this step (it leaves in the next one unless it stays).
+void PhysicsSystem::Impl::FindSweptTriggers() {
+    for (Rigidbody* b : bodies) {
+        Rigidbody::Backend& be = *b->backend_;
+        if (!be.hasSolid)
+            continue;
+        const btRigidBody* body = be.body.get();
+        const btTransform& from = be.stepStart;
+        const btTransform& to = body->getWorldTransform();
+        if ((to.getOrigin() - from.getOrigin()).length2() <= body->getCcdSquareMotionThreshold())
+            continue;
+        const int layer = LayerOf(body);
+        for (Collider* c : be.solids) {
+            sweepHits.clear();
+            TriggerSweep sweep;
+            sweep.self = body;
+            sweep.hits = &sweepHits;
+            const btTransform& local = c->backend_->local;
+            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()),
+                                   from * local, to * local, sweep);
+            for (const btCollisionObject* o : sweepHits) {
+                const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+                if (!tag || !tag->collider || !tag->collider->IsTrigger() || tag->attached == b ||
+                    !Layers::Collides(layer, LayerOf(o)))
+                    continue;
+                Collider* x = c;
+                Collider* y = tag->collider;
+                if (x->Serial() > y->Serial())
+                    std::swap(x, y);
+                found.push_back({PairKey{x->Serial(), y->Serial()}, x, y, true, ContactPoint{}});
+            }
+        }
+    }
 }
 
 void PhysicsSystem::Impl::WriteBack() {
