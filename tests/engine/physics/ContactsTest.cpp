@@ -273,5 +273,18 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{Drive::Velocity, 150.0f}, GateCase{Drive::NodeWrite, 10.0f},
                       GateCase{Drive::NodeWrite, 80.0f}, GateCase{Drive::MovePosition, 150.0f}));
 
+TEST_F(PhysicsTest, AFastBallSkipsAThinTriggerItsLayerIgnores) {
+    Node* gate = TriggerVolume("Gate", {0, 0, 5.3f}, {4, 4, 0.5f});
+    gate->SetLayer(Layers::NameToLayer("Ignore Unit"));
+    auto* gateRec = gate->AddComponent<ContactRecorder>();
+    Rigidbody* ball = Body<SphereCollider>("Ball", {0, 0, 0}, 0.25f);
+    ball->GetNode().SetLayer(Layers::NameToLayer("Unit"));
+    ball->SetUseGravity(false);
+    ball->SetVelocity({0, 0, 150.0f});
+    Steps(6);
+    ASSERT_GT(ball->GetNode().Position().z, 10.0f);
+    EXPECT_EQ(gateRec->triggerEnter, 0);
+}
+
 }  // namespace
 }  // namespace velmora_test
