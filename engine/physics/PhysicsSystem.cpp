@@ -480,6 +480,15 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
                 body->setAngularVelocity(body->getAngularVelocity() * ang);
         }
         be.stepVelocity = ToGlm(body->getLinearVelocity());
+        // A velocity written since the last step is the one the body moves with: ground
+        // friction would take a little of it every step.
+        if (be.hasSolid) {
+            const float friction =
+                b->driven_ && !b->isKinematic_ ? 0.0f : be.solids.front()->Friction();
+            if (body->getFriction() != friction)
+                body->setFriction(friction);
+        }
+        b->driven_ = false;
         be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }
 

@@ -81,6 +81,39 @@ TEST_F(PhysicsTest, VelocitySetEveryFrameMovesAtThatSpeedAlongTheGround) {
     EXPECT_NEAR(b.y, 1.0f, 0.05f);
 }
 
+// Ground friction must not eat into a velocity the game writes every frame, whatever
+// the shape resting on the ground and however slow the drive.
+struct DriveCase {
+    Collider::Kind shape;
+    float speed;
+};
+class DrivenBodyTest : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DrivenBodyTest, KeepsTheWrittenSpeedOnTheGround) {
+    const DriveCase c = GetParam();
+    Ground(0.0f, 200.0f);
+    Rigidbody* body = c.shape == Collider::Kind::Box
+                          ? Body<BoxCollider>("Crate", {0, 0.5f, 0}, glm::vec3(1.0f))
+                      : c.shape == Collider::Kind::Sphere
+                          ? Body<SphereCollider>("Ball", {0, 0.5f, 0}, 0.5f)
+                          : Body<CapsuleCollider>("Racer", {0, 1.0f, 0}, 0.5f, 2.0f);
+    body->SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationZ);
+    body->GetNode().AddComponent<Drive>()->velocity = {0, 0, c.speed};
+    for (int i = 0; i < 60; ++i)
+        app.Tick(app.FrameStep());
+    const float from = body->GetNode().Position().z;
+    for (int i = 0; i < 120; ++i)
+        app.Tick(app.FrameStep());
+    EXPECT_NEAR((body->GetNode().Position().z - from) / 2.0f, c.speed, c.speed * 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrivenBodyTest,
+                         ::testing::Values(DriveCase{Collider::Kind::Capsule, 2.0f},
+                                           DriveCase{Collider::Kind::Capsule, 12.0f},
+                                           DriveCase{Collider::Kind::Box, 2.0f},
+                                           DriveCase{Collider::Kind::Sphere, 3.0f}));
+
 struct Launch {
     float gravity;
     glm::vec3 origin, target;
