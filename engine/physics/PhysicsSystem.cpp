@@ -488,6 +488,13 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             if (body->getFriction() != friction)
                 body->setFriction(friction);
         }
+        // A velocity written after a step without one is a launch. Stepping moves a body with
+        // its velocity after gravity's pull, so a launch starts half a step's pull back and
+        // the body then follows the exact parabola through every step.
+        if (b->driven_ && !b->drivenLastStep_ && !b->isKinematic_)
+            body->setLinearVelocity(body->getLinearVelocity() -
+                                    body->getGravity() * body->getLinearFactor() * (0.5f * dt));
+        b->drivenLastStep_ = b->driven_;
         b->driven_ = false;
         be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Time.h"
 
 namespace velmora_test {
 namespace {
@@ -144,7 +145,33 @@ INSTANTIATE_TEST_SUITE_P(Arcs, BallisticTest,
                          ::testing::Values(Launch{-10.0f, {0, 0, 0}, {0, 0, 10}, 5.0f},
                                            Launch{-10.0f, {0, 15, 0}, {0, 0, 12}, 5.0f},
                                            Launch{-9.81f, {2, 3, 0}, {-4, 1, 30}, 6.0f},
-                                           Launch{-25.0f, {0, 10, 0}, {3, 8, 40}, 8.0f}));
+                                           Launch{-25.0f, {0, 10, 0}, {3, 8, 40}, 8.0f},
+                                           // high lobs over a short way, where each
+                                           // step's share of the pull shows most
+                                           Launch{-10.0f, {0, 0, 0}, {0, 0, 2.5f}, 4.05f},
+                                           Launch{-20.0f, {0, 0, 0}, {0, 0, 5}, 2.5f}));
+
+// Racers keep the vertical velocity they read and write it back every frame; that must
+// not take anything off gravity while they are in the air.
+struct KeepFalling : Component {
+    Rigidbody* body = nullptr;
+    void Start() override { body = GetNode().GetComponent<Rigidbody>(); }
+    void Update() override {
+        glm::vec3 v = body->Velocity();
+        v.z = 5.0f;
+        body->SetVelocity(v);
+    }
+};
+
+TEST_F(PhysicsTest, ABodyWhoseVelocityIsRewrittenEveryFrameStillFallsUnderFullGravity) {
+    Physics::SetGravity({0, -10, 0});
+    Rigidbody* body = Body<SphereCollider>("Racer", {0, 100, 0}, 0.5f);
+    body->GetNode().AddComponent<KeepFalling>();
+    for (int i = 0; i < 60; ++i)
+        app.Tick(app.FrameStep());
+    ASSERT_NEAR(engine::Time::TimeSinceStart(), 1.0f, 1e-3f);
+    EXPECT_NEAR(100.0f - body->GetNode().Position().y, 5.0f, 0.15f);
+}
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeAndKeepsItsPoseWhenMadeDynamic) {
     Rigidbody* body = Body<BoxCollider>("Piece", {1, 5, 2}, glm::vec3(1.0f));
