@@ -135,6 +135,9 @@ struct PhysicsSystem::Impl {
     void FindAndDispatchContacts();
     // Triggers a body swept through between two steps without overlapping them at either.
     void FindSweptTriggers();
+    // Bullet sweeps only single convex shapes; bodies here are compounds, so fast ones are
+    // swept here and stopped where they would first meet a solid.
+    void ClampFastBodies();
     std::vector<const btCollisionObject*> sweepHits;
     void WriteBack();
 };

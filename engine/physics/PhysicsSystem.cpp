@@ -351,7 +351,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     ApplyBodySettings(b);
-    // Fast bodies sweep so they do not tunnel through thin ground.
+    // A body moving further than this in a step is swept (ClampFastBodies, FindSweptTriggers).
     if (be.hasSolid) {
         btVector3 mn, mx;
         be.compound->getAabb(btTransform::getIdentity(), mn, mx);
@@ -576,6 +576,33 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// The first solid a moving shape would run into, head on rather than sliding along it.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    SolidSweep(const btCollisionObject* self, btOverlappingPairCache* pairs, const btVector3& from,
+               const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self), pairs(pairs), motion(to - from) {}
+    const btCollisionObject* self;
+    btOverlappingPairCache* pairs;
+    btVector3 motion;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse())
+            return false;
+        return pairs->needsBroadphaseCollision(
+            proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        // Already touching, or grazing: the contact solver has it.
+        if (r.m_hitFraction <= 0.0f || motion.dot(n) > -0.1f * motion.length())
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
 bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
 }
@@ -758,6 +785,47 @@ void PhysicsSystem::Impl::FindSweptTriggers() {
     }
 }
 
+void PhysicsSystem::Impl::ClampFastBodies() {
+    for (Rigidbody* b : bodies) {
+        Rigidbody::Backend& be = *b->backend_;
+        if (!be.hasSolid || b->isKinematic_)
+            continue;
+        btRigidBody* body = be.body.get();
+        const btTransform from = be.stepStart;
+        const btTransform to = body->getWorldTransform();
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        if (move.length2() <= body->getCcdSquareMotionThreshold())
+            continue;
+        btScalar first = 1.0f;
+        btVector3 normal(0, 1, 0);
+        for (Collider* c : be.solids) {
+            const btTransform& local = c->backend_->local;
+            const btTransform a = from * local, z = to * local;
+            SolidSweep sweep(body, world->getPairCache(), a.getOrigin(), z.getOrigin());
+            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()), a,
+                                   z, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < first) {
+                first = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld;
+            }
+        }
+        if (first >= 1.0f)
+            continue;
+        // Just short of the surface, no longer closing in on it: the next step meets it as
+        // an ordinary contact.
+        const btScalar keep = std::max<btScalar>(first - 0.002f / move.length(), 0.0f);
+        btTransform clamped = to;
+        clamped.setOrigin(from.getOrigin() + move * keep);
+        body->setWorldTransform(clamped);
+        body->setInterpolationWorldTransform(clamped);
+        const btVector3 v = body->getLinearVelocity();
+        const btScalar closing = v.dot(normal);
+        if (closing < 0.0f)
+            body->setLinearVelocity(v - normal * closing);
+        world->updateSingleAabb(body);
+    }
+}
+
 void PhysicsSystem::Impl::WriteBack() {
     writeOrder.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -829,6 +897,7 @@ void PhysicsSystem::Step(float dt) {
     impl_->stepping = true;
     impl_->SyncBeforeStep(dt);
     impl_->world->stepSimulation(dt, 0);
+    impl_->ClampFastBodies();
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
     impl_->stepping = false;

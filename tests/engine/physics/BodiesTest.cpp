@@ -34,6 +34,43 @@ TEST_F(PhysicsTest, DroppedBodyRestsOnBoxAndRaisesOneCollisionEnter) {
     EXPECT_LT(groundRec->lastEnter.contacts[0].normal.y, -0.9f);
 }
 
+// Falling from high up, a body moves several times its own size in one step; it must
+// still stop on a thin plate, once.
+class FastDropTest : public PhysicsTest, public ::testing::WithParamInterface<Collider::Kind> {};
+
+TEST_P(FastDropTest, ABodyFallingFastOntoAThinPlateRestsOnItWithOneEnter) {
+    Node* plate = StaticBox("Plate", {0, -0.025f, 0}, {3, 0.05f, 3});
+    auto* plateRec = plate->AddComponent<ContactRecorder>();
+    const glm::vec3 start(0, 200, 0);
+    float rest = 0.0f;
+    Rigidbody* body = nullptr;
+    switch (GetParam()) {
+        case Collider::Kind::Sphere:
+            body = Body<SphereCollider>("Ball", start, 0.3f);
+            rest = 0.3f;
+            break;
+        case Collider::Kind::Box:
+            body = Body<BoxCollider>("Crate", start, glm::vec3(0.5f));
+            rest = 0.25f;
+            break;
+        case Collider::Kind::Capsule:
+            body = Body<CapsuleCollider>("Racer", start, 0.3f, 1.5f);
+            rest = 0.75f;
+            break;
+    }
+    auto* rec = body->GetNode().AddComponent<ContactRecorder>();
+    Steps(600);
+    EXPECT_NEAR(body->GetNode().Position().y, rest, 0.02f);
+    EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+    EXPECT_EQ(rec->collisionEnter, 1);
+    EXPECT_EQ(rec->collisionExit, 0);
+    EXPECT_EQ(plateRec->collisionEnter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FastDropTest,
+                         ::testing::Values(Collider::Kind::Sphere, Collider::Kind::Box,
+                                           Collider::Kind::Capsule));
+
 TEST_F(PhysicsTest, FreezingRotationAboutXAndZKeepsAPushedCapsuleUpright) {
     Ground();
     auto run = [&](bool frozen) {
