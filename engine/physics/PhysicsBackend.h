@@ -51,6 +51,7 @@ struct Rigidbody::Backend {
     int layer = 0;                  // as the broadphase last saw it
     std::vector<Collider*> solids;  // compound child order
     glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
+    btTransform stepStart = btTransform::getIdentity();  // where the body set off this step
     bool hasSolid = false;
 };
 
@@ -132,6 +133,12 @@ struct PhysicsSystem::Impl {
 
     void SyncBeforeStep(float dt);
     void FindAndDispatchContacts();
+    // Triggers a body swept through between two steps without overlapping them at either.
+    void FindSweptTriggers();
+    // Bullet sweeps only single convex shapes; bodies here are compounds, so fast ones are
+    // swept here and stopped where they would first meet a solid.
+    void ClampFastBodies();
+    std::vector<const btCollisionObject*> sweepHits;
     void WriteBack();
 };
 

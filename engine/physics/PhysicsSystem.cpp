@@ -351,7 +351,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     ApplyBodySettings(b);
-    // Fast bodies sweep so they do not tunnel through thin ground.
+    // A body moving further than this in a step is swept (ClampFastBodies, FindSweptTriggers).
     if (be.hasSolid) {
         btVector3 mn, mx;
         be.compound->getAabb(btTransform::getIdentity(), mn, mx);
@@ -429,6 +429,8 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         b->pendingRotation_.reset();
 
         Rigidbody::Backend& be = *b->backend_;
+        // A kinematic body travels from where the last step left it to its node's pose.
+        const btTransform before = be.body->getWorldTransform();
         // A new layer needs new broadphase pairs.
         bool rebuild = node.Layer() != be.layer;
         for (Collider* c : be.solids) {
@@ -478,6 +480,23 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
                 body->setAngularVelocity(body->getAngularVelocity() * ang);
         }
         be.stepVelocity = ToGlm(body->getLinearVelocity());
+        // A velocity written since the last step is the one the body moves with: ground
+        // friction would take a little of it every step.
+        if (be.hasSolid) {
+            const float friction =
+                b->driven_ && !b->isKinematic_ ? 0.0f : be.solids.front()->Friction();
+            if (body->getFriction() != friction)
+                body->setFriction(friction);
+        }
+        // A velocity written after a step without one is a launch. Stepping moves a body with
+        // its velocity after gravity's pull, so a launch starts half a step's pull back and
+        // the body then follows the exact parabola through every step.
+        if (b->driven_ && !b->drivenLastStep_ && !b->isKinematic_)
+            body->setLinearVelocity(body->getLinearVelocity() -
+                                    body->getGravity() * body->getLinearFactor() * (0.5f * dt));
+        b->drivenLastStep_ = b->driven_;
+        b->driven_ = false;
+        be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }
 
     std::vector<Collider*> rehome;
@@ -539,6 +558,50 @@ glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
 }
 
 namespace {
+
+// Every trigger volume a moving shape passes through, whatever the fraction.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<const btCollisionObject*>* hits = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        hits->push_back(r.m_hitCollisionObject);
+        return m_closestHitFraction;  // unchanged: later hits still count
+    }
+};
+
+// The first solid a moving shape would run into, head on rather than sliding along it.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+    SolidSweep(const btCollisionObject* self, btOverlappingPairCache* pairs, const btVector3& from,
+               const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self), pairs(pairs), motion(to - from) {}
+    const btCollisionObject* self;
+    btOverlappingPairCache* pairs;
+    btVector3 motion;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse())
+            return false;
+        return pairs->needsBroadphaseCollision(
+            proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+        // Already touching, or grazing: the contact solver has it.
+        if (r.m_hitFraction <= 0.0f || motion.dot(n) > -0.1f * motion.length())
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
 
 bool Dynamic(const Collider* c) {
     return c->AttachedRigidbody() && !c->AttachedRigidbody()->IsKinematic();
@@ -630,6 +693,7 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
                              ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
         }
     }
+    FindSweptTriggers();
     // Plain sort: a stable one would allocate, and the order is the same for the same input.
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
@@ -682,6 +746,84 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
     std::swap(touchingContacts, currentContacts);
     // Pairs whose collider left the world during the callbacks start afresh if it returns.
     std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
+}
+
+// A body that moves further in one step than half its smallest extent can jump over a
+// thin trigger: its solids are swept from the step's start to its end, and every trigger
+// met on the way touches it in this step (it leaves in the next one unless it stays).
+void PhysicsSystem::Impl::FindSweptTriggers() {
+    for (Rigidbody* b : bodies) {
+        Rigidbody::Backend& be = *b->backend_;
+        if (!be.hasSolid)
+            continue;
+        const btRigidBody* body = be.body.get();
+        const btTransform& from = be.stepStart;
+        const btTransform& to = body->getWorldTransform();
+        if ((to.getOrigin() - from.getOrigin()).length2() <= body->getCcdSquareMotionThreshold())
+            continue;
+        const int layer = LayerOf(body);
+        for (Collider* c : be.solids) {
+            sweepHits.clear();
+            TriggerSweep sweep;
+            sweep.self = body;
+            sweep.hits = &sweepHits;
+            const btTransform& local = c->backend_->local;
+            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()),
+                                   from * local, to * local, sweep);
+            for (const btCollisionObject* o : sweepHits) {
+                const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+                if (!tag || !tag->collider || !tag->collider->IsTrigger() || tag->attached == b ||
+                    !Layers::Collides(layer, LayerOf(o)))
+                    continue;
+                Collider* x = c;
+                Collider* y = tag->collider;
+                if (x->Serial() > y->Serial())
+                    std::swap(x, y);
+                found.push_back({PairKey{x->Serial(), y->Serial()}, x, y, true, ContactPoint{}});
+            }
+        }
+    }
+}
+
+void PhysicsSystem::Impl::ClampFastBodies() {
+    for (Rigidbody* b : bodies) {
+        Rigidbody::Backend& be = *b->backend_;
+        if (!be.hasSolid || b->isKinematic_)
+            continue;
+        btRigidBody* body = be.body.get();
+        const btTransform from = be.stepStart;
+        const btTransform to = body->getWorldTransform();
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        if (move.length2() <= body->getCcdSquareMotionThreshold())
+            continue;
+        btScalar first = 1.0f;
+        btVector3 normal(0, 1, 0);
+        for (Collider* c : be.solids) {
+            const btTransform& local = c->backend_->local;
+            const btTransform a = from * local, z = to * local;
+            SolidSweep sweep(body, world->getPairCache(), a.getOrigin(), z.getOrigin());
+            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()), a,
+                                   z, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < first) {
+                first = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld;
+            }
+        }
+        if (first >= 1.0f)
+            continue;
+        // Just short of the surface, no longer closing in on it: the next step meets it as
+        // an ordinary contact.
+        const btScalar keep = std::max<btScalar>(first - 0.002f / move.length(), 0.0f);
+        btTransform clamped = to;
+        clamped.setOrigin(from.getOrigin() + move * keep);
+        body->setWorldTransform(clamped);
+        body->setInterpolationWorldTransform(clamped);
+        const btVector3 v = body->getLinearVelocity();
+        const btScalar closing = v.dot(normal);
+        if (closing < 0.0f)
+            body->setLinearVelocity(v - normal * closing);
+        world->updateSingleAabb(body);
+    }
 }
 
 void PhysicsSystem::Impl::WriteBack() {
@@ -755,6 +897,7 @@ void PhysicsSystem::Step(float dt) {
     impl_->stepping = true;
     impl_->SyncBeforeStep(dt);
     impl_->world->stepSimulation(dt, 0);
+    impl_->ClampFastBodies();
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
     impl_->stepping = false;

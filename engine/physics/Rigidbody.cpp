@@ -66,6 +66,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
     if (!inWorld_)
         return;
     backend_->body->setLinearVelocity(ToBt(v) * backend_->body->getLinearFactor());
+    driven_ = true;
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {

@@ -44,6 +44,10 @@ class Rigidbody : public Component {
     void SetConstraints(RigidbodyConstraints constraints);
 
     glm::vec3 Velocity() const;
+    // The body moves with a velocity written before a step through that step: friction
+    // does not slow it (a body driven every frame keeps its speed on the ground).
+    // A write after a step without one is a launch: the body follows the exact parabola of
+    // that velocity under gravity, and its velocity reads half a step's pull behind in flight.
     void SetVelocity(const glm::vec3& v);
     // Radians per second, world axes.
     glm::vec3 AngularVelocity() const;
@@ -76,6 +80,8 @@ class Rigidbody : public Component {
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool driven_ = false;  // velocity written since the last step
+    bool drivenLastStep_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     bool inWorld_ = false;
     std::optional<glm::vec3> pendingPosition_;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Time.h"
 
 namespace velmora_test {
 namespace {
@@ -32,6 +33,43 @@ TEST_F(PhysicsTest, DroppedBodyRestsOnBoxAndRaisesOneCollisionEnter) {
     EXPECT_GT(rec->lastEnter.relativeVelocity.y, 1.0f);
     EXPECT_LT(groundRec->lastEnter.contacts[0].normal.y, -0.9f);
 }
+
+// Falling from high up, a body moves several times its own size in one step; it must
+// still stop on a thin plate, once.
+class FastDropTest : public PhysicsTest, public ::testing::WithParamInterface<Collider::Kind> {};
+
+TEST_P(FastDropTest, ABodyFallingFastOntoAThinPlateRestsOnItWithOneEnter) {
+    Node* plate = StaticBox("Plate", {0, -0.025f, 0}, {3, 0.05f, 3});
+    auto* plateRec = plate->AddComponent<ContactRecorder>();
+    const glm::vec3 start(0, 200, 0);
+    float rest = 0.0f;
+    Rigidbody* body = nullptr;
+    switch (GetParam()) {
+        case Collider::Kind::Sphere:
+            body = Body<SphereCollider>("Ball", start, 0.3f);
+            rest = 0.3f;
+            break;
+        case Collider::Kind::Box:
+            body = Body<BoxCollider>("Crate", start, glm::vec3(0.5f));
+            rest = 0.25f;
+            break;
+        case Collider::Kind::Capsule:
+            body = Body<CapsuleCollider>("Racer", start, 0.3f, 1.5f);
+            rest = 0.75f;
+            break;
+    }
+    auto* rec = body->GetNode().AddComponent<ContactRecorder>();
+    Steps(600);
+    EXPECT_NEAR(body->GetNode().Position().y, rest, 0.02f);
+    EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+    EXPECT_EQ(rec->collisionEnter, 1);
+    EXPECT_EQ(rec->collisionExit, 0);
+    EXPECT_EQ(plateRec->collisionEnter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FastDropTest,
+                         ::testing::Values(Collider::Kind::Sphere, Collider::Kind::Box,
+                                           Collider::Kind::Capsule));
 
 TEST_F(PhysicsTest, FreezingRotationAboutXAndZKeepsAPushedCapsuleUpright) {
     Ground();
@@ -81,6 +119,39 @@ TEST_F(PhysicsTest, VelocitySetEveryFrameMovesAtThatSpeedAlongTheGround) {
     EXPECT_NEAR(b.y, 1.0f, 0.05f);
 }
 
+// Ground friction must not eat into a velocity the game writes every frame, whatever
+// the shape resting on the ground and however slow the drive.
+struct DriveCase {
+    Collider::Kind shape;
+    float speed;
+};
+class DrivenBodyTest : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DrivenBodyTest, KeepsTheWrittenSpeedOnTheGround) {
+    const DriveCase c = GetParam();
+    Ground(0.0f, 200.0f);
+    Rigidbody* body = c.shape == Collider::Kind::Box
+                          ? Body<BoxCollider>("Crate", {0, 0.5f, 0}, glm::vec3(1.0f))
+                      : c.shape == Collider::Kind::Sphere
+                          ? Body<SphereCollider>("Ball", {0, 0.5f, 0}, 0.5f)
+                          : Body<CapsuleCollider>("Racer", {0, 1.0f, 0}, 0.5f, 2.0f);
+    body->SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationZ);
+    body->GetNode().AddComponent<Drive>()->velocity = {0, 0, c.speed};
+    for (int i = 0; i < 60; ++i)
+        app.Tick(app.FrameStep());
+    const float from = body->GetNode().Position().z;
+    for (int i = 0; i < 120; ++i)
+        app.Tick(app.FrameStep());
+    EXPECT_NEAR((body->GetNode().Position().z - from) / 2.0f, c.speed, c.speed * 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrivenBodyTest,
+                         ::testing::Values(DriveCase{Collider::Kind::Capsule, 2.0f},
+                                           DriveCase{Collider::Kind::Capsule, 12.0f},
+                                           DriveCase{Collider::Kind::Box, 2.0f},
+                                           DriveCase{Collider::Kind::Sphere, 3.0f}));
+
 struct Launch {
     float gravity;
     glm::vec3 origin, target;
@@ -111,7 +182,33 @@ INSTANTIATE_TEST_SUITE_P(Arcs, BallisticTest,
                          ::testing::Values(Launch{-10.0f, {0, 0, 0}, {0, 0, 10}, 5.0f},
                                            Launch{-10.0f, {0, 15, 0}, {0, 0, 12}, 5.0f},
                                            Launch{-9.81f, {2, 3, 0}, {-4, 1, 30}, 6.0f},
-                                           Launch{-25.0f, {0, 10, 0}, {3, 8, 40}, 8.0f}));
+                                           Launch{-25.0f, {0, 10, 0}, {3, 8, 40}, 8.0f},
+                                           // high lobs over a short way, where each
+                                           // step's share of the pull shows most
+                                           Launch{-10.0f, {0, 0, 0}, {0, 0, 2.5f}, 4.05f},
+                                           Launch{-20.0f, {0, 0, 0}, {0, 0, 5}, 2.5f}));
+
+// Racers keep the vertical velocity they read and write it back every frame; that must
+// not take anything off gravity while they are in the air.
+struct KeepFalling : Component {
+    Rigidbody* body = nullptr;
+    void Start() override { body = GetNode().GetComponent<Rigidbody>(); }
+    void Update() override {
+        glm::vec3 v = body->Velocity();
+        v.z = 5.0f;
+        body->SetVelocity(v);
+    }
+};
+
+TEST_F(PhysicsTest, ABodyWhoseVelocityIsRewrittenEveryFrameStillFallsUnderFullGravity) {
+    Physics::SetGravity({0, -10, 0});
+    Rigidbody* body = Body<SphereCollider>("Racer", {0, 100, 0}, 0.5f);
+    body->GetNode().AddComponent<KeepFalling>();
+    for (int i = 0; i < 60; ++i)
+        app.Tick(app.FrameStep());
+    ASSERT_NEAR(engine::Time::TimeSinceStart(), 1.0f, 1e-3f);
+    EXPECT_NEAR(100.0f - body->GetNode().Position().y, 5.0f, 0.15f);
+}
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeAndKeepsItsPoseWhenMadeDynamic) {
     Rigidbody* body = Body<BoxCollider>("Piece", {1, 5, 2}, glm::vec3(1.0f));

@@ -226,3 +226,65 @@ TEST_F(PhysicsTest, ChangingALayerAtRunTimeChangesWhatCollides) {
 
 }  // namespace
 }  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+using namespace engine;
+
+// A gate thinner than one step's travel must still be seen once on the way in and once
+// on the way out, whether the ball flies or is carried by its node.
+enum class Drive { Velocity, NodeWrite, MovePosition };
+struct GateCase {
+    Drive drive;
+    float speed;
+};
+class FastGateTest : public PhysicsTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(FastGateTest, ABallCrossingAThinTriggerEntersAndLeavesOnce) {
+    const GateCase c = GetParam();
+    Node* gate = TriggerVolume("Gate", {0, 0, 5.3f}, {4, 4, 0.5f});
+    auto* gateRec = gate->AddComponent<ContactRecorder>();
+    Rigidbody* ball = Body<SphereCollider>("Ball", {0, 0, 0}, 0.25f);
+    auto* ballRec = ball->GetNode().AddComponent<ContactRecorder>();
+    ball->SetUseGravity(false);
+    ball->SetIsKinematic(c.drive != Drive::Velocity);
+    if (c.drive == Drive::Velocity)
+        ball->SetVelocity({0, 0, c.speed});
+    const int steps = static_cast<int>(12.0f / (c.speed * kStep)) + 2;
+    for (int i = 1; i <= steps; ++i) {
+        const glm::vec3 to(0, 0, c.speed * kStep * i);
+        if (c.drive == Drive::NodeWrite)
+            ball->GetNode().SetPosition(to);
+        if (c.drive == Drive::MovePosition)
+            ball->MovePosition(to);
+        Steps(1);
+    }
+    ASSERT_GT(ball->GetNode().Position().z, 10.0f);
+    for (ContactRecorder* r : {gateRec, ballRec}) {
+        EXPECT_EQ(r->triggerEnter, 1);
+        EXPECT_EQ(r->triggerExit, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, FastGateTest,
+    ::testing::Values(GateCase{Drive::Velocity, 10.0f}, GateCase{Drive::Velocity, 80.0f},
+                      GateCase{Drive::Velocity, 150.0f}, GateCase{Drive::NodeWrite, 10.0f},
+                      GateCase{Drive::NodeWrite, 80.0f}, GateCase{Drive::MovePosition, 150.0f}));
+
+TEST_F(PhysicsTest, AFastBallSkipsAThinTriggerItsLayerIgnores) {
+    Node* gate = TriggerVolume("Gate", {0, 0, 5.3f}, {4, 4, 0.5f});
+    gate->SetLayer(Layers::NameToLayer("Ignore Unit"));
+    auto* gateRec = gate->AddComponent<ContactRecorder>();
+    Rigidbody* ball = Body<SphereCollider>("Ball", {0, 0, 0}, 0.25f);
+    ball->GetNode().SetLayer(Layers::NameToLayer("Unit"));
+    ball->SetUseGravity(false);
+    ball->SetVelocity({0, 0, 150.0f});
+    Steps(6);
+    ASSERT_GT(ball->GetNode().Position().z, 10.0f);
+    EXPECT_EQ(gateRec->triggerEnter, 0);
+}
+
+}  // namespace
+}  // namespace velmora_test
