@@ -222,6 +222,8 @@ void SceneManager::TearDown(Component* c) {
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
+        // A routine started by OnDestroy would outlive the component.
+        c->StopAllRoutines();
     }
     Unregister(c);
 }
