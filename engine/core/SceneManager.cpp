@@ -305,10 +305,9 @@ void SceneManager::CompactPhases(bool force) {
 // --- scene loading -----------------------------------------------------------
 
 void SceneManager::UnloadActive() {
-    for (auto i = active_->roots_.size(); i-- > 0;) {
-        if (i < active_->roots_.size())
-            DestroyImmediate(active_->roots_[i].get());
-    }
+    // OnDestroy handlers may create nodes in the dying scene; those go with it too.
+    while (!active_->roots_.empty())
+        DestroyImmediate(active_->roots_.back().get());
 }
 
 void SceneManager::ProcessSceneLoad() {
