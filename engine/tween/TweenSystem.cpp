@@ -159,13 +159,16 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
 
 void TweenSystem::KillAll(bool complete) {
     ++updating_;
-    // Callbacks may start new tweens; those live on.
+    // Callbacks may start new tweens; those live on. Tweens made earlier in a running
+    // update still wait in pending_ and go too.
     const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& r = slots_[active_[i]].record;
+    const std::size_t pendingCount = pending_.size();
+    for (std::size_t i = 0; i < count + pendingCount; ++i) {
+        const std::uint32_t index = i < count ? active_[i] : pending_[i - count];
+        const auto& r = slots_[index].record;
         // Sequences finish or drop their own items.
         if (r && !r->inSequence)
-            KillRecord(active_[i], complete);
+            KillRecord(index, complete);
     }
     --updating_;
     Collect();

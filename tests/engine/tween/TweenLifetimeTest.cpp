@@ -183,6 +183,23 @@ TEST_F(TweenLifetime, TweensStartedByCompletionsDuringCompleteAllLiveOn) {
     EXPECT_EQ(value, 0.0f);
 }
 
+// A kill-all from inside the tween update (a completion ending a level, say) must also
+// reach tweens that another callback made earlier in that same update.
+TEST_F(TweenLifetime, KillAllFromACallbackReachesTweensMadeEarlierInTheSameUpdate) {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    auto tweenOf = [](float& v, float end, float duration) {
+        return Tween::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration);
+    };
+    TweenHandle made;
+    tweenOf(a, 1.0f, 0.0f).OnComplete([&] { made = tweenOf(b, 1.0f, 1.0f); });
+    tweenOf(c, 1.0f, 0.0f).OnComplete([] { Tween::KillAll(); });
+    Frames(1);
+    EXPECT_FALSE(made.IsActive());
+    Frames(30);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(Tween::ActiveCount(), 0u);
+}
+
 TEST_F(TweenLifetime, KillByTarget) {
     engine::Node* a = engine::CreateNode("a");
     engine::Node* b = engine::CreateNode("b");
