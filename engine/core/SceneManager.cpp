@@ -239,22 +239,47 @@ void SceneManager::TearDown(Node* node) {
 void SceneManager::DestroyImmediate(Node* node) {
     if (!node)
         return;
+    ++teardownDepth_;
     TearDown(node);
-    // A handler may have freed the node's parent meanwhile; the ref tells.
-    Ref<Node> ref(node);
-    if (Node* n = ref.Get())
-        n->Detach();  // the returned owner frees the subtree
+    --teardownDepth_;
+    heldNodes_.emplace_back(node);
+    FreeHeld();
 }
 
 void SceneManager::DestroyImmediate(Component* component) {
     if (!component)
         return;
+    ++teardownDepth_;
     TearDown(component);
-    Node* node = component->node_;
-    auto& list = node->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end())
-        list.erase(it);
+    --teardownDepth_;
+    heldComponents_.emplace_back(component);
+    FreeHeld();
+}
+
+void SceneManager::FreeHeld() {
+    // A DestroyImmediate from inside a handler may name the very subtree an outer
+    // teardown is walking (its own node, an ancestor); nothing is freed until the
+    // outermost teardown is done.
+    if (teardownDepth_ > 0)
+        return;
+    while (!heldNodes_.empty() || !heldComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Node>> nodes;
+        comps.swap(heldComponents_);
+        nodes.swap(heldNodes_);
+        for (auto& r : comps) {
+            Component* c = r.Get();
+            if (!c)
+                continue;
+            auto& list = c->node_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end())
+                list.erase(it);
+        }
+        for (auto& r : nodes)
+            if (Node* n = r.Get())
+                n->Detach();  // the returned owner frees the subtree
+    }
 }
 
 void SceneManager::ProcessDestroys() {
@@ -343,7 +368,9 @@ void SceneManager::RunPhase(Phase phase, Hook hook) {
     }
 }
 
-void SceneManager::RunFixedUpdates() { RunPhase(kFixedUpdate, &Component::FixedUpdate); }
+void SceneManager::RunFixedUpdates() {
+    RunPhase(kFixedUpdate, &Component::FixedUpdate);
+}
 
 void SceneManager::RunStarts() {
     // Starts may enable more components; those start in the same pass.
@@ -361,9 +388,13 @@ void SceneManager::RunStarts() {
     startQueue_.clear();
 }
 
-void SceneManager::RunUpdates() { RunPhase(kUpdate, &Component::Update); }
+void SceneManager::RunUpdates() {
+    RunPhase(kUpdate, &Component::Update);
+}
 
-void SceneManager::RunLateUpdates() { RunPhase(kLateUpdate, &Component::LateUpdate); }
+void SceneManager::RunLateUpdates() {
+    RunPhase(kLateUpdate, &Component::LateUpdate);
+}
 
 // --- free functions ----------------------------------------------------------
 

@@ -331,3 +331,37 @@ TEST(HeadlessRunTest, TwoSecondsAreOneHundredTwentyFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// DestroyImmediate from inside a teardown, on the node being torn down or on one of its
+// ancestors: the outer teardown owns the subtree and frees it once, after every hook ran.
+TEST_F(LifecycleEdgeTest, DestroyImmediateInsideATeardownOfTheSameSubtree) {
+    class Freer : public Rec {
+      public:
+        Freer(std::string n, Node* victim) : Rec(std::move(n)), victim_(victim) {}
+        void OnDestroy() override {
+            Rec::OnDestroy();
+            SceneManager::Get().DestroyImmediate(victim_);
+        }
+        Node* victim_;
+    };
+    Node* parent = CreateNode("p");
+    parent->AddComponent<Rec>("p");
+    Node* child = parent->CreateChild("c");
+    child->AddComponent<Freer>("c", parent);  // frees its own parent
+    child->AddComponent<Rec>("c2");
+    Node* self = CreateNode("s");
+    self->AddComponent<Freer>("s", self);  // frees its own node
+    self->AddComponent<Rec>("s2");
+    Frames();
+    Destroy(parent);
+    Destroy(self);
+    Frames();
+    for (const char* name : {"p", "c", "c2", "s", "s2"})
+        EXPECT_EQ(Count(std::string(name) + ".OnDestroy"), 1) << name;
+    EXPECT_EQ(app.Scenes().ActiveScene().RootCount(), 0u);
+    EXPECT_EQ(app.Scenes().LiveComponentCount(), 0u);
+}
+
+}  // namespace
