@@ -20,8 +20,10 @@ SceneManager::~SceneManager() {
     // Tear down while the manager is still current so OnDestroy handlers can run.
     current_ = this;
     UnloadActive();
-    for (auto i = persistent_->roots_.size(); i-- > 0;)
-        DestroyImmediate(persistent_->roots_[i].get());
+    // OnDestroy handlers may take other persistent roots with them.
+    while (!persistent_->roots_.empty())
+        DestroyImmediate(persistent_->roots_.back().get());
+    UnloadActive();  // and may have made nodes meanwhile
     current_ = nullptr;
 }
 

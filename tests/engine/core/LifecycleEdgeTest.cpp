@@ -365,3 +365,32 @@ TEST_F(LifecycleEdgeTest, DestroyImmediateInsideATeardownOfTheSameSubtree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppTeardownTest, PersistentRootsThatDestroyEachOtherOnShutdownTearDownOnce) {
+    g_log.clear();
+    class Takes : public Rec {
+      public:
+        Takes(std::string n, Node* other) : Rec(std::move(n)), other_(other) {}
+        void OnDestroy() override {
+            Rec::OnDestroy();
+            SceneManager::Get().DestroyImmediate(other_.Get());
+        }
+        Ref<Node> other_;
+    };
+    {
+        App app;
+        Node* a = CreateNode("a");
+        a->AddComponent<Rec>("a");
+        Node* b = CreateNode("b");
+        b->AddComponent<Takes>("b", a);
+        DontDestroyOnLoad(a);
+        DontDestroyOnLoad(b);
+        app.Tick(app.FrameStep());
+    }
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.OnDestroy"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.OnDestroy"), 1);
+}
+
+}  // namespace
