@@ -112,6 +112,11 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     "velmora: --window: each side must be between 64 and 8192 pixels"};
         }
     }
+    if (cli.count("--screenshot-at") > 0 && o.screenshotPath.empty()) {
+        // Without a file there would be no picture, and the run would not stop at T.
+        return {ParseResult::Outcome::Exit, 2,
+                "velmora: --screenshot-at needs --screenshot FILE.png"};
+    }
     if (!o.screenshotPath.empty()) {
         const auto ext = std::filesystem::path(o.screenshotPath).extension().string();
         if (ext != ".png" && ext != ".PNG")

@@ -45,6 +45,7 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--window", "big"}, "--window"},
         {{"--window", "10x10"}, "--window"},
         {{"--screenshot", "shot.jpg"}, "--screenshot"},
+        {{"--screenshot-at", "2"}, "--screenshot-at"},
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--frobnicate"}, "--frobnicate"},
     };
