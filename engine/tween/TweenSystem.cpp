@@ -128,8 +128,14 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
     TweenRecord* rec = slots_[index].record.get();
     if (!rec || rec->killed)
         return;
+    // A completion asked for by the tween's own callbacks while it completes: the outer
+    // one lands it and fires OnComplete once.
+    if (complete && rec->completing)
+        return;
     if (complete && !rec->Endless() && !rec->TargetLost()) {
+        rec->completing = true;
         const bool done = rec->GoTo(rec->elapsed, *this, true);
+        rec->completing = false;
         if (rec->killed)
             return;
         if (done && !rec->completeFired && rec->onComplete) {
