@@ -1,5 +1,6 @@
-// The cost of the app frame itself: an empty scene, and a scene of components that all
-// update. Reports ns per component and heap allocations per steady frame (should be 0).
+// The cost of the app frame itself: an empty scene, a scene of components that all
+// update, and one of components whose routines keep waiting. Reports ns per component
+// and heap allocations per steady frame (should be 0).
 #include <chrono>
 
 #include <benchmark/benchmark.h>
@@ -17,11 +18,27 @@ class Spinner : public engine::Component {
     float angle = 0.0f;
 };
 
+// Waits on every kind of routine wait, over and over, as the game's routines do.
+class Waiter : public engine::Component {
+  public:
+    void Start() override { StartRoutine(Loop()); }
+    engine::Routine Loop() {
+        for (;;) {
+            co_await engine::NextFrame();
+            co_await engine::Seconds(0.05);
+            co_await engine::RealSeconds(0.05);
+            co_await engine::Until([this] { return ++polls % 3 == 0; });
+        }
+    }
+    int polls = 0;
+};
+
+template <class C>
 void RunFrames(benchmark::State& state, int components) {
     engine::App app;
     for (int i = 0; i < components; ++i) {
         engine::Node* n = engine::CreateNode("spinner");
-        n->AddComponent<Spinner>();
+        n->AddComponent<C>();
     }
     app.Tick(app.FrameStep());  // Start runs here; later frames are steady
     app.Tick(app.FrameStep());
@@ -42,13 +59,17 @@ void RunFrames(benchmark::State& state, int components) {
 }
 
 void BM_FrameEmptyScene(benchmark::State& state) {
-    RunFrames(state, 0);
+    RunFrames<Spinner>(state, 0);
 }
 void BM_Frame10kComponents(benchmark::State& state) {
-    RunFrames(state, 10000);
+    RunFrames<Spinner>(state, 10000);
+}
+void BM_Frame1kRunningRoutines(benchmark::State& state) {
+    RunFrames<Waiter>(state, 1000);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FrameEmptyScene);
 BENCHMARK(BM_Frame10kComponents);
+BENCHMARK(BM_Frame1kRunningRoutines);

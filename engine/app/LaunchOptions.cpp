@@ -1,6 +1,7 @@
 #include "engine/app/LaunchOptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,9 +23,12 @@ CLI::Validator NonNegative(bool allowZero) {
         [allowZero](std::string& text) -> std::string {
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
-            const bool ok = end && *end == '\0' && end != text.c_str() && std::isfinite(v) && (allowZero ? v >= 0 : v > 0);
-            if (ok) return {};
-            return std::string(allowZero ? "expected a number of seconds, 0 or more" : "expected a number of seconds above 0") +
+            const bool ok = end && *end == '\0' && end != text.c_str() && std::isfinite(v) &&
+                            (allowZero ? v >= 0 : v > 0);
+            if (ok)
+                return {};
+            return std::string(allowZero ? "expected a number of seconds, 0 or more"
+                                         : "expected a number of seconds above 0") +
                    ", got \"" + text + "\"";
         },
         allowZero ? "SECONDS>=0" : "SECONDS>0");
@@ -32,7 +36,8 @@ CLI::Validator NonNegative(bool allowZero) {
 
 std::string Describe(const std::string& name, const std::string& text) {
     const auto& inactive = InactiveOptions();
-    if (std::find(inactive.begin(), inactive.end(), name) != inactive.end()) return text + " (not yet active)";
+    if (std::find(inactive.begin(), inactive.end(), name) != inactive.end())
+        return text + " (not yet active)";
     return text;
 }
 }  // namespace
@@ -43,20 +48,31 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     std::string window;
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound, on a fixed frame step");
-    cli.add_option("--level", o.level, Describe("--level", "Start in level scene N (1 = first level)"))
+    cli.add_option("--level", o.level,
+                   Describe("--level", "Start in level scene N (1 = first level)"))
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", o.seed, "Seed of the random stream (same seed, same run)");
+    // Read as text: CLI11 wraps "-1" and saturates huge numbers instead of refusing them.
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed of the random stream (same seed, same run)");
     cli.add_option("--save-dir", o.saveDir, "Folder for the save file and local data");
-    cli.add_option("--assets", o.assetsDir, "Folder holding Resources/ and levels/")->check(CLI::ExistingDirectory);
-    cli.add_flag("--race", o.race, Describe("--race", "Start the loaded level's race at once, without menus"));
-    cli.add_flag("--autoplay", o.autoplay, Describe("--autoplay", "A built-in player drives the player's racer"));
+    cli.add_option("--assets", o.assetsDir, "Folder holding Resources/ and levels/")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--race", o.race,
+                 Describe("--race", "Start the loaded level's race at once, without menus"));
+    cli.add_flag("--autoplay", o.autoplay,
+                 Describe("--autoplay", "A built-in player drives the player's racer"));
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after T simulated seconds")
         ->check(NonNegative(false));
-    cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE, or - for stdout");
-    cli.add_option("--screenshot", o.screenshotPath, Describe("--screenshot", "Write a PNG of the frame at --screenshot-at and quit"));
-    cli.add_option("--screenshot-at", o.screenshotAt, Describe("--screenshot-at", "Simulated time T of the screenshot"))
+    cli.add_option("--report", o.reportPath,
+                   "Write a JSON report of the run to FILE, or - for stdout");
+    cli.add_option(
+        "--screenshot", o.screenshotPath,
+        Describe("--screenshot", "Write a PNG of the frame at --screenshot-at and quit"));
+    cli.add_option("--screenshot-at", o.screenshotAt,
+                   Describe("--screenshot-at", "Simulated time T of the screenshot"))
         ->check(NonNegative(true));
-    cli.add_option("--window", window, Describe("--window", "Window size WxH, for example 540x960"));
+    cli.add_option("--window", window,
+                   Describe("--window", "Window size WxH, for example 540x960"));
 
     try {
         cli.parse(argc, argv);
@@ -67,6 +83,20 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 std::string("velmora: ") + e.what() + "\nRun 'velmora --help' for the options."};
     }
 
+    if (!seed.empty()) {
+        static const std::regex kDigits(R"(^\d{1,20}$)");
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long value =
+            std::regex_match(seed, kDigits) ? std::strtoull(seed.c_str(), &end, 10) : 0;
+        if (!end || *end != '\0' || errno == ERANGE) {
+            return {ParseResult::Outcome::Exit, 2,
+                    "velmora: --seed: expected a whole number from 0 to 18446744073709551615, "
+                    "got \"" +
+                        seed + "\""};
+        }
+        o.seed = value;
+    }
     if (!window.empty()) {
         std::smatch m;
         static const std::regex kSize(R"(^(\d{2,5})x(\d{2,5})$)");
@@ -76,16 +106,25 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         }
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
-        if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192) {
-            return {ParseResult::Outcome::Exit, 2, "velmora: --window: each side must be between 64 and 8192 pixels"};
+        if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 ||
+            o.windowHeight > 8192) {
+            return {ParseResult::Outcome::Exit, 2,
+                    "velmora: --window: each side must be between 64 and 8192 pixels"};
         }
+    }
+    if (cli.count("--screenshot-at") > 0 && o.screenshotPath.empty()) {
+        // Without a file there would be no picture, and the run would not stop at T.
+        return {ParseResult::Outcome::Exit, 2,
+                "velmora: --screenshot-at needs --screenshot FILE.png"};
     }
     if (!o.screenshotPath.empty()) {
         const auto ext = std::filesystem::path(o.screenshotPath).extension().string();
         if (ext != ".png" && ext != ".PNG")
-            return {ParseResult::Outcome::Exit, 2, "velmora: --screenshot: the file must end in .png"};
+            return {ParseResult::Outcome::Exit, 2,
+                    "velmora: --screenshot: the file must end in .png"};
         if (o.headless)
-            return {ParseResult::Outcome::Exit, 2, "velmora: --screenshot renders a window; drop --headless"};
+            return {ParseResult::Outcome::Exit, 2,
+                    "velmora: --screenshot renders a window; drop --headless"};
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "engine/core/JsonReader.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -44,7 +45,10 @@ double JsonReader::Double(const std::string& key) const {
     return d;
 }
 float JsonReader::Float(const std::string& key) const {
-    return static_cast<float>(Double(key));
+    const double d = Double(key);
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        Fail(key, "is out of range");
+    return static_cast<float>(d);
 }
 float JsonReader::Float(const std::string& key, float fallback) const {
     return Has(key) ? Float(key) : fallback;
@@ -60,6 +64,9 @@ int JsonReader::Int(const std::string& key) const {
     const auto& v = Field(key);
     if (!v.is_number_integer())
         Fail(key, "must be a whole number");
+    // Numbers above the signed range come as unsigned and would wrap in get<long long>.
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+        Fail(key, "is out of range");
     const auto i = v.get<long long>();
     if (i < INT32_MIN || i > INT32_MAX)
         Fail(key, "is out of range");
@@ -159,6 +166,8 @@ std::vector<float> JsonReader::FloatArray(const std::string& key) const {
         if (!e.is_number())
             Fail(key, "must be a list of numbers");
         out.push_back(e.get<float>());
+        if (!std::isfinite(out.back()))
+            Fail(key, "must hold finite numbers");
     }
     return out;
 }

@@ -20,8 +20,10 @@ SceneManager::~SceneManager() {
     // Tear down while the manager is still current so OnDestroy handlers can run.
     current_ = this;
     UnloadActive();
-    for (auto i = persistent_->roots_.size(); i-- > 0;)
-        DestroyImmediate(persistent_->roots_[i].get());
+    // OnDestroy handlers may take other persistent roots with them.
+    while (!persistent_->roots_.empty())
+        DestroyImmediate(persistent_->roots_.back().get());
+    UnloadActive();  // and may have made nodes meanwhile
     current_ = nullptr;
 }
 
@@ -222,6 +224,8 @@ void SceneManager::TearDown(Component* c) {
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
+        // A routine started by OnDestroy would outlive the component.
+        c->StopAllRoutines();
     }
     Unregister(c);
 }
@@ -237,22 +241,47 @@ void SceneManager::TearDown(Node* node) {
 void SceneManager::DestroyImmediate(Node* node) {
     if (!node)
         return;
+    ++teardownDepth_;
     TearDown(node);
-    // A handler may have freed the node's parent meanwhile; the ref tells.
-    Ref<Node> ref(node);
-    if (Node* n = ref.Get())
-        n->Detach();  // the returned owner frees the subtree
+    --teardownDepth_;
+    heldNodes_.emplace_back(node);
+    FreeHeld();
 }
 
 void SceneManager::DestroyImmediate(Component* component) {
     if (!component)
         return;
+    ++teardownDepth_;
     TearDown(component);
-    Node* node = component->node_;
-    auto& list = node->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end())
-        list.erase(it);
+    --teardownDepth_;
+    heldComponents_.emplace_back(component);
+    FreeHeld();
+}
+
+void SceneManager::FreeHeld() {
+    // A DestroyImmediate from inside a handler may name the very subtree an outer
+    // teardown is walking (its own node, an ancestor); nothing is freed until the
+    // outermost teardown is done.
+    if (teardownDepth_ > 0)
+        return;
+    while (!heldNodes_.empty() || !heldComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Node>> nodes;
+        comps.swap(heldComponents_);
+        nodes.swap(heldNodes_);
+        for (auto& r : comps) {
+            Component* c = r.Get();
+            if (!c)
+                continue;
+            auto& list = c->node_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end())
+                list.erase(it);
+        }
+        for (auto& r : nodes)
+            if (Node* n = r.Get())
+                n->Detach();  // the returned owner frees the subtree
+    }
 }
 
 void SceneManager::ProcessDestroys() {
@@ -303,10 +332,9 @@ void SceneManager::CompactPhases(bool force) {
 // --- scene loading -----------------------------------------------------------
 
 void SceneManager::UnloadActive() {
-    for (auto i = active_->roots_.size(); i-- > 0;) {
-        if (i < active_->roots_.size())
-            DestroyImmediate(active_->roots_[i].get());
-    }
+    // OnDestroy handlers may create nodes in the dying scene; those go with it too.
+    while (!active_->roots_.empty())
+        DestroyImmediate(active_->roots_.back().get());
 }
 
 void SceneManager::ProcessSceneLoad() {
@@ -342,7 +370,9 @@ void SceneManager::RunPhase(Phase phase, Hook hook) {
     }
 }
 
-void SceneManager::RunFixedUpdates() { RunPhase(kFixedUpdate, &Component::FixedUpdate); }
+void SceneManager::RunFixedUpdates() {
+    RunPhase(kFixedUpdate, &Component::FixedUpdate);
+}
 
 void SceneManager::RunStarts() {
     // Starts may enable more components; those start in the same pass.
@@ -360,9 +390,13 @@ void SceneManager::RunStarts() {
     startQueue_.clear();
 }
 
-void SceneManager::RunUpdates() { RunPhase(kUpdate, &Component::Update); }
+void SceneManager::RunUpdates() {
+    RunPhase(kUpdate, &Component::Update);
+}
 
-void SceneManager::RunLateUpdates() { RunPhase(kLateUpdate, &Component::LateUpdate); }
+void SceneManager::RunLateUpdates() {
+    RunPhase(kLateUpdate, &Component::LateUpdate);
+}
 
 // --- free functions ----------------------------------------------------------
 

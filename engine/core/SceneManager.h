@@ -99,6 +99,7 @@ class SceneManager {
     void TearDown(Node* node);  // OnDisable / OnDestroy of a subtree, children first
     void TearDown(Component* c);
     void UnloadActive();
+    void FreeHeld();
 
     std::vector<SceneDefinition> buildList_;
     std::unique_ptr<Scene> active_;
@@ -121,6 +122,10 @@ class SceneManager {
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Node>> builtRoots_;
+    // Immediate destroys wait here while a teardown is running (see FreeHeld).
+    int teardownDepth_ = 0;
+    std::vector<Ref<Node>> heldNodes_;
+    std::vector<Ref<Component>> heldComponents_;
     int buildDepth_ = 0;
 
     static SceneManager* current_;

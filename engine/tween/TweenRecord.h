@@ -51,6 +51,7 @@ struct TweenRecord {
     bool completed = false;
     bool completeFired = false;  // inside a sequence: completion already reported this cycle
     bool killed = false;
+    bool completing = false;  // inside Kill(complete): its callbacks may ask for it again
     bool inSequence = false;
     int completedLoops = 0;
 

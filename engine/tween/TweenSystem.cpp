@@ -128,8 +128,14 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
     TweenRecord* rec = slots_[index].record.get();
     if (!rec || rec->killed)
         return;
+    // A completion asked for by the tween's own callbacks while it completes: the outer
+    // one lands it and fires OnComplete once.
+    if (complete && rec->completing)
+        return;
     if (complete && !rec->Endless() && !rec->TargetLost()) {
+        rec->completing = true;
         const bool done = rec->GoTo(rec->elapsed, *this, true);
+        rec->completing = false;
         if (rec->killed)
             return;
         if (done && !rec->completeFired && rec->onComplete) {
@@ -159,13 +165,16 @@ void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
 
 void TweenSystem::KillAll(bool complete) {
     ++updating_;
-    // Callbacks may start new tweens; those live on.
+    // Callbacks may start new tweens; those live on. Tweens made earlier in a running
+    // update still wait in pending_ and go too.
     const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& r = slots_[active_[i]].record;
+    const std::size_t pendingCount = pending_.size();
+    for (std::size_t i = 0; i < count + pendingCount; ++i) {
+        const std::uint32_t index = i < count ? active_[i] : pending_[i - count];
+        const auto& r = slots_[index].record;
         // Sequences finish or drop their own items.
         if (r && !r->inSequence)
-            KillRecord(active_[i], complete);
+            KillRecord(index, complete);
     }
     --updating_;
     Collect();

@@ -27,6 +27,10 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.reportPath, "-");
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
+
+    LaunchOptions big;
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615"}, big).outcome, ParseResult::Outcome::Run);
+    EXPECT_EQ(big.seed, 18446744073709551615ull);
 }
 
 TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
@@ -34,10 +38,14 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--max-seconds", "-1"}, "--max-seconds"},
         {{"--max-seconds", "soon"}, "--max-seconds"},
         {{"--seed", "x"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--level", "0"}, "--level"},
         {{"--window", "big"}, "--window"},
         {{"--window", "10x10"}, "--window"},
         {{"--screenshot", "shot.jpg"}, "--screenshot"},
+        {{"--screenshot-at", "2"}, "--screenshot-at"},
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--frobnicate"}, "--frobnicate"},
     };

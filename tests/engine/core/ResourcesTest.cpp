@@ -50,7 +50,8 @@ TEST_F(ResourcesTest, LoadsAndCaches) {
 }
 
 TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
-    Write("Shop/a.json", R"({"price": "ten", "items": [{"id": 1}, {"id": "x"}], "pos": [1, 2]})");
+    Write("Shop/a.json", R"({"price": "ten", "items": [{"id": 1}, {"id": "x"}], "pos": [1, 2],
+                             "huge": 18446744073709551615, "far": 1e39, "speeds": [1, 1e39]})");
     Write("Shop/broken.json", R"({"price": )");
     struct Case {
         std::function<void()> load;
@@ -69,6 +70,12 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
          "field \"items[1].id\": must be a whole number"},
         {[] { Resources::Reader("Shop/a").Vec3("pos"); }, "Shop/a.json",
          "field \"pos\": must be a list of 3 numbers"},
+        {[] { Resources::Reader("Shop/a").Int("huge"); }, "Shop/a.json",
+         "field \"huge\": is out of range"},
+        {[] { Resources::Reader("Shop/a").Float("far"); }, "Shop/a.json",
+         "field \"far\": is out of range"},
+        {[] { Resources::Reader("Shop/a").FloatArray("speeds"); }, "Shop/a.json",
+         "field \"speeds\": must hold finite numbers"},
     };
     for (const auto& c : cases) {
         const std::string message = MessageOf(c.load);

@@ -148,3 +148,35 @@ TEST_F(RoutineTest, RoutineDeactivatingItsOwnNodeIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine started while its component is torn down must not outlive it: the runner
+// would resume a frame whose component has been freed.
+TEST(RoutineTeardownTest, RoutineStartedInOnDestroyEndsWithItsComponent) {
+    class StartsOnDestroy : public Component {
+      public:
+        Routine Tick() {
+            for (;;) {
+                ++ticks;
+                co_await NextFrame();
+            }
+        }
+        void OnDestroy() override { StartRoutine(Tick()); }
+        int ticks = 0;
+    };
+    App app;
+    for (bool immediate : {false, true}) {
+        Node* node = CreateNode("n");
+        node->AddComponent<StartsOnDestroy>();
+        if (immediate)
+            app.Scenes().DestroyImmediate(node);
+        else
+            Destroy(node);
+        app.Tick(app.FrameStep());
+        app.Tick(app.FrameStep());
+        EXPECT_EQ(app.Routines().Count(), 0u) << (immediate ? "immediate" : "deferred");
+    }
+}
+
+}  // namespace

@@ -62,7 +62,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheFrameEnd) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(g_destroyed, 1);  // "one" went with its scene
     // The scene an app starts with counts as a scene too: its nodes go when One comes.
-    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded One", "unloaded One", "loaded Two"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded One", "unloaded One",
+                                                "loaded Two"}));
     EXPECT_NE(app.Scenes().ActiveScene().Find("two"), nullptr);
 }
 
@@ -104,6 +105,32 @@ TEST(RefTest, ReadsAbsentOnceTheObjectIsFreed) {
     EXPECT_FALSE(copy);
     EXPECT_FALSE(compRef);
     EXPECT_EQ(compRef.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class Ticker : public Component {
+  public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+// A node made by an OnDestroy while the scene unloads belongs to the dying scene; it has
+// to be torn down with it, not freed behind the frame's back.
+TEST_F(SceneTest, NodeCreatedWhileTheSceneUnloadsGoesWithIt) {
+    class Spawner : public Component {
+      public:
+        void OnDestroy() override { CreateNode("late")->AddComponent<Ticker>(); }
+    };
+    app.Scenes().LoadSceneImmediate(1);
+    CreateNode("spawner")->AddComponent<Spawner>();
+    app.Scenes().LoadScene(2);
+    Frame();
+    Frame();  // the late node's component must not be updated once freed
+    EXPECT_EQ(app.Scenes().ActiveScene().Find("late"), nullptr);
+    EXPECT_EQ(app.Scenes().LiveComponentCount(), 1u);  // the new scene's only component
 }
 
 }  // namespace

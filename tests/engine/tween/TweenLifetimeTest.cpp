@@ -183,6 +183,52 @@ TEST_F(TweenLifetime, TweensStartedByCompletionsDuringCompleteAllLiveOn) {
     EXPECT_EQ(value, 0.0f);
 }
 
+// A kill-all from inside the tween update (a completion ending a level, say) must also
+// reach tweens that another callback made earlier in that same update.
+TEST_F(TweenLifetime, KillAllFromACallbackReachesTweensMadeEarlierInTheSameUpdate) {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    auto tweenOf = [](float& v, float end, float duration) {
+        return Tween::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration);
+    };
+    TweenHandle made;
+    tweenOf(a, 1.0f, 0.0f).OnComplete([&] { made = tweenOf(b, 1.0f, 1.0f); });
+    tweenOf(c, 1.0f, 0.0f).OnComplete([] { Tween::KillAll(); });
+    Frames(1);
+    EXPECT_FALSE(made.IsActive());
+    Frames(30);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(Tween::ActiveCount(), 0u);
+}
+
+// Completing a tween from one of its own callbacks (or completing everything from one)
+// lands it once and fires its completion once.
+TEST_F(TweenLifetime, CompletingFromItsOwnCallbacks) {
+    enum class Hook { Start, Update, StepComplete, UpdateCompletesAll };
+    for (Hook hook : {Hook::Start, Hook::Update, Hook::StepComplete, Hook::UpdateCompletesAll}) {
+        float value = 0.0f;
+        int completions = 0;
+        TweenHandle h = Tween::To([&] { return value; }, [&](float v) { value = v; }, 5.0f, 0.5f)
+                            .SetLoops(3)
+                            .OnComplete([&] { ++completions; });
+        const auto finish = [&h, hook] {
+            if (hook == Hook::UpdateCompletesAll)
+                Tween::CompleteAll();
+            else
+                h.Complete();
+        };
+        if (hook == Hook::Start)
+            h.OnStart(finish);
+        else if (hook == Hook::StepComplete)
+            h.OnStepComplete(finish);
+        else
+            h.OnUpdate(finish);
+        Frames(40);
+        EXPECT_EQ(value, 5.0f) << static_cast<int>(hook);
+        EXPECT_EQ(completions, 1) << static_cast<int>(hook);
+        EXPECT_FALSE(h.IsActive()) << static_cast<int>(hook);
+    }
+}
+
 TEST_F(TweenLifetime, KillByTarget) {
     engine::Node* a = engine::CreateNode("a");
     engine::Node* b = engine::CreateNode("b");
