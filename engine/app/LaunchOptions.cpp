@@ -50,7 +50,15 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     cli.add_flag("--headless", o.headless, "Run without a window or sound, on a fixed frame step");
     cli.add_option("--level", o.level,
                    Describe("--level", "Start in level scene N (1 = first level)"))
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                char* end = nullptr;
+                const long v = std::strtol(text.c_str(), &end, 10);
+                if (end != text.c_str() && *end == '\0' && v >= 1 && v <= 1000)
+                    return {};
+                return "expected a level number from 1 to 1000, got \"" + text + "\"";
+            },
+            "N>=1"));
     // Read as text: CLI11 wraps "-1" and saturates huge numbers instead of refusing them.
     std::string seed;
     cli.add_option("--seed", seed, "Seed of the random stream (same seed, same run)");

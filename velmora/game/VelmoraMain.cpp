@@ -77,6 +77,19 @@ int VelmoraMain(int argc, const char* const* argv) {
         setenv("ALSOFT_DRIVERS", "null", 1);
 
     nlohmann::json report;
+    // A report that cannot be written is told before the run, not after it.
+    if (!options.reportPath.empty() && options.reportPath != "-") {
+        const bool existed = std::filesystem::exists(options.reportPath);
+        std::ofstream probe(options.reportPath, std::ios::app);
+        const bool writable = static_cast<bool>(probe);
+        probe.close();
+        if (!existed && writable)
+            std::filesystem::remove(options.reportPath);
+        if (!writable) {
+            std::cerr << "velmora: --report: cannot write to " << options.reportPath << "\n";
+            return 2;
+        }
+    }
     int status = 0;
     try {
         status = RunGame(options, options.reportPath.empty() ? nullptr : &report);

@@ -249,7 +249,8 @@ TEST(UpdatePhasesTest, OverridesAnywhereInAHierarchyRun) {
     auto* d = engine::CreateNode("d")->AddComponent<Derived>();
     auto* i = engine::CreateNode("i")->AddComponent<Inherits>();
     engine::CreateNode("q")->AddComponent<Quiet>();
-    for (int f = 0; f < 3; ++f) app.Tick(app.FrameStep());
+    for (int f = 0; f < 3; ++f)
+        app.Tick(app.FrameStep());
     EXPECT_EQ(d->baseUpdates, 3);
     EXPECT_EQ(d->derivedUpdates, 3);
     EXPECT_EQ(d->lateUpdates, 3);

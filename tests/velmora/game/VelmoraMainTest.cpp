@@ -60,6 +60,13 @@ TEST(VelmoraMainTest, BadOptionGivesOneMessageAndStatusTwo) {
     EXPECT_NE(r.out.find("--max-seconds"), std::string::npos) << r.out;
 }
 
+TEST(VelmoraMainTest, UnwritableReportStopsBeforeTheRun) {
+    const ProcessRun r = Execute(
+        "--headless --max-seconds 30 --report /no/such/folder/r.json " + SaveDirArg(), true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--report"), std::string::npos) << r.out;
+}
+
 TEST(VelmoraMainTest, ReportFileIsWritten) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("velmora-report-" + std::to_string(::getpid()) + ".json");
