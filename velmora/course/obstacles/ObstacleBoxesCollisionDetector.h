@@ -1,47 +1,17 @@
 #pragma once
 
-#include <vector>
-
-#include <glm/vec3.hpp>
-
-#include "engine/core/Component.h"
-
-namespace engine {
-class Collider;
-class Node;
-class Rigidbody;
-}  // namespace engine
-namespace corvane {
-class TriggerEnterListener;
-}
+#include "velmora/course/obstacles/ObstacleCollisionDetectorBase.h"
 
 namespace velmora {
 
-class UnitController;
-
 // A stack of boxes: the first racer to run into it scatters the boxes, is slowed for a moment, and
 // the stack's jump volume goes.
-class ObstacleBoxesCollisionDetector : public engine::Component {
+class ObstacleBoxesCollisionDetector : public ObstacleCollisionDetectorBase {
   public:
-    engine::Node* collidersContainer = nullptr;
     engine::Node* jumpColliderGameObject = nullptr;
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
 
-    bool CanHit() const { return canHit; }
-    float Force() const { return force; }
-    const glm::vec3& ForceDirection() const { return forceDirection; }
-
-    void Awake() override;
-    void OnDestroy() override;
-
-  private:
-    void OnUnitEnter(engine::Collider& other);
-
-    bool canHit = true;
-    glm::vec3 forceDirection{0.0f, 0.0f, 1.0f};
-    float force = 0.0f;
-    std::vector<engine::Rigidbody*> rigidbodiesArray;
-    UnitController* unitControllerHit = nullptr;
+  protected:
+    void OnHit(UnitController& unit) override;
 };
 
 }  // namespace velmora

@@ -1,0 +1,35 @@
+#include "velmora/course/obstacles/ObstacleCollisionDetectorBase.h"
+
+#include "corvane/utilities/TriggerEnterListener.h"
+#include "engine/core/Node.h"
+#include "velmora/course/obstacles/ObstaclePiecesBreaker.h"
+#include "velmora/units/base/UnitController.h"
+#include "velmora/utilities/Tags.h"
+
+namespace velmora {
+
+void ObstacleCollisionDetectorBase::Awake() {
+    rigidbodiesArray = ObstaclePiecesBreaker::CollectBodies(collidersContainer);
+    if (triggerEnterListener)
+        triggerEnterListener->Subscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
+    canHit = true;
+}
+
+void ObstacleCollisionDetectorBase::OnDestroy() {
+    if (triggerEnterListener)
+        triggerEnterListener->Unsubscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
+}
+
+void ObstacleCollisionDetectorBase::OnUnitEnter(engine::Collider& other) {
+    if (!canHit || !other.GetNode().CompareTag(Tags::Unit))
+        return;
+    unitControllerHit = other.GetNode().GetComponentInParent<UnitController>(true);
+    if (!unitControllerHit)
+        return;
+    canHit = false;
+    OnHit(*unitControllerHit);
+    ObstaclePiecesBreaker::Break(rigidbodiesArray, unitControllerHit->GetNode().Position(),
+                                 forceDirection, force);
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Collider;
+class Node;
+class Rigidbody;
+}  // namespace engine
+namespace corvane {
+class TriggerEnterListener;
+}
+
+namespace velmora {
+
+class UnitController;
+
+// A breakable obstacle: the first racer to run into its trigger breaks it, and its pieces are
+// knocked along a direction with a force the kind of obstacle chooses.
+class ObstacleCollisionDetectorBase : public engine::Component {
+  public:
+    engine::Node* collidersContainer = nullptr;
+    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
+
+    bool CanHit() const { return canHit; }
+    float Force() const { return force; }
+    const glm::vec3& ForceDirection() const { return forceDirection; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  protected:
+    // Sets force and forceDirection for the racer that broke the obstacle, and does
+    // whatever else this kind of obstacle does to it.
+    virtual void OnHit(UnitController& unit) = 0;
+
+    float force = 0.0f;
+    glm::vec3 forceDirection{0.0f, 0.0f, 1.0f};
+
+  private:
+    void OnUnitEnter(engine::Collider& other);
+
+    bool canHit = true;
+    std::vector<engine::Rigidbody*> rigidbodiesArray;
+    UnitController* unitControllerHit = nullptr;
+};
+
+}  // namespace velmora
