@@ -20,6 +20,15 @@ namespace {
 
 class Steering : public PlayerHorizontalMovement {};
 
+// The player's racer on one long floor, activated by the end of the countdown.
+PlayerController* ActivatedPlayer(RaceFixture& f, float floorLength = 50.0f) {
+    f.Platform("Floor", -5.0f, floorLength);
+    PlayerController* player = f.Player(glm::vec3(0.0f));
+    f.Seconds(0.3);
+    f.CountdownDone();
+    return player;
+}
+
 TEST(Steering, AngleLimitingFoldsAndClampsToTheCone) {
     Steering s;
     s.SetMaxRotationAngle(30.0f);
@@ -59,10 +68,7 @@ TEST(Steering, PlayerValueMapsStraightToAYawAndBotsScaleByTheFrame) {
 
 TEST(Steering, HeadingIsAppliedToTheBodyWhileHeld) {
     RaceFixture f;
-    f.Platform("Floor", -5.0f, 50.0f);
-    PlayerController* player = f.Player(glm::vec3(0.0f));
-    f.Seconds(0.3);
-    f.CountdownDone();
+    PlayerController* player = ActivatedPlayer(f);
     auto* ps = player->GetNode().GetComponent<PlayerHorizontalMovement>();
     ps->MoveHorizontal(0.6f);
     f.Frames(3);
@@ -89,10 +95,7 @@ TEST(Drive, GroundAndAirVelocityRules) {
 
 TEST(Drive, InTheAirOnlyTheSidewaysSpeedFollowsTheHeading) {
     RaceFixture f;
-    f.Platform("Floor", -5.0f, 50.0f);
-    PlayerController* player = f.Player(glm::vec3(0.0f));
-    f.Seconds(0.3);
-    f.CountdownDone();
+    PlayerController* player = ActivatedPlayer(f);
     UnitForwardMovement* drive = player->ForwardMovement();
     drive->StartMoveForward();
     f.Seconds(0.8);
@@ -109,10 +112,7 @@ TEST(Drive, InTheAirOnlyTheSidewaysSpeedFollowsTheHeading) {
 
 TEST(Drive, ReleasedAndRampedDownAGroundedRacerStandsStill) {
     RaceFixture f;
-    f.Platform("Floor", -5.0f, 50.0f);
-    PlayerController* player = f.Player(glm::vec3(0.0f));
-    f.Seconds(0.3);
-    f.CountdownDone();
+    PlayerController* player = ActivatedPlayer(f);
     UnitForwardMovement* drive = player->ForwardMovement();
     drive->StartMoveForward();
     f.Seconds(0.25);
@@ -130,10 +130,7 @@ TEST(Drive, ReleasedAndRampedDownAGroundedRacerStandsStill) {
 
 TEST(Boost, SpeedBoostOf1Point4LastsHalfASecondAndRestartsOnASecondPad) {
     RaceFixture f;
-    f.Platform("Floor", -5.0f, 200.0f);
-    PlayerController* player = f.Player(glm::vec3(0.0f));
-    f.Seconds(0.3);
-    f.CountdownDone();
+    PlayerController* player = ActivatedPlayer(f, 200.0f);
     UnitForwardMovement* drive = player->ForwardMovement();
     auto* boosts = player->GetNode().GetComponent<UnitBoostsController>();
     auto* vfx = boosts->speedBoostVfxContainer;
@@ -165,10 +162,7 @@ TEST(Boost, SpeedBoostOf1Point4LastsHalfASecondAndRestartsOnASecondPad) {
 
 TEST(Drive, SlowDownRunsDownToThirtyPercentAndBackAsAYoyo) {
     RaceFixture f;
-    f.Platform("Floor", -5.0f, 200.0f);
-    PlayerController* player = f.Player(glm::vec3(0.0f));
-    f.Seconds(0.3);
-    f.CountdownDone();
+    PlayerController* player = ActivatedPlayer(f, 200.0f);
     UnitForwardMovement* drive = player->ForwardMovement();
     drive->StartMoveForward();
     f.Seconds(0.8);
