@@ -5,7 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -29,6 +32,27 @@ struct ListenerId {
     static ListenerId Keyed(const void* owner, std::uintptr_t key) { return Of(owner, key); }
 };
 
+// What keeps a listener alive: an owner that is a scene object ends its subscriptions
+// when it dies, whether or not its OnDestroy removed them. Free functions and plain
+// owners are always alive.
+struct ListenerLife {
+    std::weak_ptr<char> token;
+    bool guarded = false;
+
+    template <class C>
+    static ListenerLife Of(const C* owner) {
+        ListenerLife life;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            if (owner) {
+                life.token = static_cast<const Object*>(owner)->LifeToken();
+                life.guarded = true;
+            }
+        }
+        return life;
+    }
+    bool Alive() const { return !guarded || !token.expired(); }
+};
+
 // Multicast callback. Invocation works on a snapshot: listeners added or removed by a
 // handler take effect from the next invocation. The snapshot is shared, copy-on-write,
 // so invoking allocates nothing.
@@ -39,14 +63,24 @@ class Event {
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
-        Add(ListenerId::Of(owner, method), [owner, method](Args... a) { (owner->*method)(a...); });
+        Add(ListenerId::Of(owner, method), [owner, method](Args... a) { (owner->*method)(a...); },
+            ListenerLife::Of(owner));
     }
     void Add(void (*function)(Args...)) {
         Add(ListenerId::Of(nullptr, function), [function](Args... a) { function(a...); });
     }
-    void Add(ListenerId id, Handler handler) {
-        auto next = std::make_shared<List>(listeners_ ? *listeners_ : List{});
-        next->push_back({id, std::move(handler)});
+    // A keyed handler; pass the owner's life (ListenerLife::Of(this)) when the handler
+    // reaches into a scene object.
+    void Add(ListenerId id, Handler handler, ListenerLife life = {}) {
+        auto next = std::make_shared<List>();
+        if (listeners_) {
+            next->reserve(listeners_->size() + 1);
+            // Listeners whose owner died are dropped here rather than kept for ever.
+            for (const Entry& e : *listeners_)
+                if (e.life.Alive())
+                    next->push_back(e);
+        }
+        next->push_back({id, std::move(handler), std::move(life)});
         listeners_ = std::move(next);
     }
 
@@ -60,7 +94,7 @@ class Event {
         if (!listeners_)
             return false;
         for (auto i = listeners_->size(); i-- > 0;) {
-            if ((*listeners_)[i].id == id) {
+            if ((*listeners_)[i].id == id && (*listeners_)[i].life.Alive()) {
                 auto next = std::make_shared<List>(*listeners_);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
                 listeners_ = std::move(next);
@@ -79,17 +113,25 @@ class Event {
     void Clear() { listeners_.reset(); }
 
     bool Contains(const ListenerId& id) const {
-        return listeners_ && std::any_of(listeners_->begin(), listeners_->end(),
-                                         [&](const Entry& e) { return e.id == id; });
+        return listeners_ &&
+               std::any_of(listeners_->begin(), listeners_->end(),
+                           [&](const Entry& e) { return e.id == id && e.life.Alive(); });
     }
-    std::size_t Count() const { return listeners_ ? listeners_->size() : 0; }
+    // Live listeners only.
+    std::size_t Count() const {
+        return listeners_ ? static_cast<std::size_t>(std::count_if(
+                                listeners_->begin(), listeners_->end(),
+                                [](const Entry& e) { return e.life.Alive(); }))
+                          : 0;
+    }
 
     void Invoke(Args... args) const {
         std::shared_ptr<const List> snapshot = listeners_;
         if (!snapshot)
             return;
         for (const Entry& e : *snapshot)
-            e.handler(args...);
+            if (e.life.Alive())
+                e.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -97,6 +139,7 @@ class Event {
     struct Entry {
         ListenerId id;
         Handler handler;
+        ListenerLife life;
     };
     using List = std::vector<Entry>;
     std::shared_ptr<const List> listeners_;

@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -202,4 +203,23 @@ TEST_F(PubSubWaitTest, ListenerRegisteredAfterThePublishStillWaits) {
 }
 
 }  // namespace
+struct SceneRecorder : engine::Object {
+    std::vector<std::string>* log = nullptr;
+    void OnPing(Ping p) { log->push_back("scene:" + std::to_string(p.value)); }
+    void OnPingPlain() { log->push_back("scene:plain"); }
+};
+
+TEST_F(PubSubManagerTest, ADestroyedSceneObjectIsNeverCalledEvenIfItForgotToUnregister) {
+    auto r = std::make_unique<SceneRecorder>();
+    r->log = &log;
+    PubSubManager::RegisterListener<Ping>(r.get(), &SceneRecorder::OnPing);
+    PubSubManager::RegisterListener<Ping>(r.get(), &SceneRecorder::OnPingPlain);
+    PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPing);
+    r.reset();
+    EXPECT_EQ(PubSubManager::ParameterizedCount<Ping>(), 1u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<Ping>(), 0u);
+    PubSubManager::Publish(Ping{4});
+    EXPECT_EQ(log, (std::vector<std::string>{"a:4"}));
+}
+
 }  // namespace corvane

@@ -68,8 +68,8 @@ bool InputManager::IsTouching() {
 }
 
 void InputManager::Subscribe(KeyEventType type, engine::KeyCode key, engine::ListenerId id,
-                             std::function<void()> action) {
-    S().inputSubscribers[type][key].Add(id, std::move(action));
+                             std::function<void()> action, engine::ListenerLife life) {
+    S().inputSubscribers[type][key].Add(id, std::move(action), std::move(life));
 }
 
 bool InputManager::Unsubscribe(KeyEventType type, engine::KeyCode key,

@@ -26,12 +26,12 @@ class InputManager {
     static glm::vec2 GetJoystickInput() { return S().joystickInput; }
 
     static void Subscribe(KeyEventType type, engine::KeyCode key, engine::ListenerId id,
-                          std::function<void()> action);
+                          std::function<void()> action, engine::ListenerLife life = {});
     static bool Unsubscribe(KeyEventType type, engine::KeyCode key, const engine::ListenerId& id);
     template <class C>
     static void Subscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {
         Subscribe(type, key, engine::ListenerId::Of(owner, method),
-                  [owner, method] { (owner->*method)(); });
+                  [owner, method] { (owner->*method)(); }, engine::ListenerLife::Of(owner));
     }
     template <class C>
     static bool Unsubscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {

@@ -18,10 +18,16 @@ void PubSubManager::Reset() {
 }
 
 void PubSubManager::AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                        std::function<void()> action) {
+                                        std::function<void()> action, engine::ListenerLife life) {
     auto& slot = S().nonParameterized[key];
-    auto next = slot ? std::make_shared<PlainList>(*slot) : std::make_shared<PlainList>();
-    next->push_back({id, std::move(action)});
+    auto next = std::make_shared<PlainList>();
+    if (slot) {
+        next->reserve(slot->size() + 1);
+        for (const auto& l : *slot)
+            if (l.life.Alive())
+                next->push_back(l);
+    }
+    next->push_back({id, std::move(action), std::move(life)});
     slot = std::move(next);
 }
 
@@ -32,7 +38,7 @@ void PubSubManager::RemoveNonParameterized(PayloadKey key, const engine::Listene
         return;
     const PlainList& list = *it->second;
     for (auto i = list.size(); i-- > 0;) {
-        if (list[i].id != id)
+        if (list[i].id != id || !list[i].life.Alive())
             continue;
         auto next = std::make_shared<PlainList>(list);
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));

@@ -33,7 +33,8 @@ class PubSubManager {
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)(T)) {
         AddParameterized<T>(engine::ListenerId::Of(owner, method),
-                            [owner, method](T e) { (owner->*method)(std::move(e)); });
+                            [owner, method](T e) { (owner->*method)(std::move(e)); },
+                            engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)(T)) {
@@ -44,7 +45,8 @@ class PubSubManager {
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)(const T&)) {
         AddParameterized<T>(engine::ListenerId::Of(owner, method),
-                            [owner, method](T e) { (owner->*method)(e); });
+                            [owner, method](T e) { (owner->*method)(e); },
+                            engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)(const T&)) {
@@ -60,8 +62,9 @@ class PubSubManager {
         RemoveParameterized<T>(engine::ListenerId::Of(nullptr, function));
     }
     template <class T>
-    static void RegisterListener(engine::ListenerId id, ParameterizedAction<T> action) {
-        AddParameterized<T>(id, std::move(action));
+    static void RegisterListener(engine::ListenerId id, ParameterizedAction<T> action,
+                                 engine::ListenerLife life = {}) {
+        AddParameterized<T>(id, std::move(action), std::move(life));
     }
     template <class T, class C>
     static void UnregisterListener(C* owner, void (C::*method)(T)) {
@@ -80,7 +83,8 @@ class PubSubManager {
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)()) {
         AddNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(owner, method),
-                            [owner, method] { (owner->*method)(); });
+                            [owner, method] { (owner->*method)(); },
+                            engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)()) {
@@ -88,8 +92,9 @@ class PubSubManager {
                             [function] { function(); });
     }
     template <class T>
-    static void RegisterListener(engine::ListenerId id, std::function<void()> action) {
-        AddNonParameterized(PayloadKeyOf<T>(), id, std::move(action));
+    static void RegisterListener(engine::ListenerId id, std::function<void()> action,
+                                 engine::ListenerLife life = {}) {
+        AddNonParameterized(PayloadKeyOf<T>(), id, std::move(action), std::move(life));
     }
     template <class T, class C>
     static void UnregisterListener(C* owner, void (C::*method)()) {
@@ -122,16 +127,18 @@ class PubSubManager {
             std::shared_ptr<const ParamList<T>> list =
                 static_cast<ParamEntry<T>&>(*it->second).list;
             for (const auto& l : *list)
-                l.action(eventToPublish);
+                if (l.life.Alive())
+                    l.action(eventToPublish);
         }
         if (auto it = s.nonParameterized.find(PayloadKeyOf<T>()); it != s.nonParameterized.end()) {
             std::shared_ptr<const PlainList> list = it->second;
             for (const auto& l : *list)
-                l.action();
+                if (l.life.Alive())
+                    l.action();
         }
     }
 
-    // Listener counts; 0 when the type has no entry.
+    // Live listener counts; 0 when the type has no entry.
     template <class T>
     static std::size_t ParameterizedCount() {
         auto& s = S();
@@ -142,7 +149,7 @@ class PubSubManager {
     static std::size_t NonParameterizedCount() {
         auto& s = S();
         auto it = s.nonParameterized.find(PayloadKeyOf<T>());
-        return it == s.nonParameterized.end() ? 0 : it->second->size();
+        return it == s.nonParameterized.end() ? 0 : LiveCount(*it->second);
     }
 
     // The frame-based waiting facility of the behaviour.
@@ -157,14 +164,24 @@ class PubSubManager {
     struct ParamListener {
         engine::ListenerId id;
         ParameterizedAction<T> action;
+        engine::ListenerLife life;
     };
     template <class T>
     using ParamList = std::vector<ParamListener<T>>;
     struct PlainListener {
         engine::ListenerId id;
         std::function<void()> action;
+        engine::ListenerLife life;
     };
     using PlainList = std::vector<PlainListener>;
+
+    template <class List>
+    static std::size_t LiveCount(const List& list) {
+        std::size_t n = 0;
+        for (const auto& l : list)
+            n += l.life.Alive() ? 1 : 0;
+        return n;
+    }
 
     struct ParamEntryBase {
         virtual ~ParamEntryBase() = default;
@@ -173,7 +190,7 @@ class PubSubManager {
     template <class T>
     struct ParamEntry : ParamEntryBase {
         std::shared_ptr<const ParamList<T>> list = std::make_shared<const ParamList<T>>();
-        std::size_t Count() const override { return list->size(); }
+        std::size_t Count() const override { return LiveCount(*list); }
     };
 
     struct State {
@@ -184,13 +201,19 @@ class PubSubManager {
     static State& S();
 
     template <class T>
-    static void AddParameterized(engine::ListenerId id, ParameterizedAction<T> action) {
+    static void AddParameterized(engine::ListenerId id, ParameterizedAction<T> action,
+                                 engine::ListenerLife life = {}) {
         auto& slot = S().parameterized[PayloadKeyOf<T>()];
         if (!slot)
             slot = std::make_unique<ParamEntry<T>>();
         auto& entry = static_cast<ParamEntry<T>&>(*slot);
-        auto next = std::make_shared<ParamList<T>>(*entry.list);
-        next->push_back({id, std::move(action)});
+        auto next = std::make_shared<ParamList<T>>();
+        next->reserve(entry.list->size() + 1);
+        // Listeners whose owner died are dropped here rather than kept for ever.
+        for (const auto& l : *entry.list)
+            if (l.life.Alive())
+                next->push_back(l);
+        next->push_back({id, std::move(action), std::move(life)});
         entry.list = std::move(next);
     }
     template <class T>
@@ -201,7 +224,7 @@ class PubSubManager {
             return;
         auto& entry = static_cast<ParamEntry<T>&>(*it->second);
         for (auto i = entry.list->size(); i-- > 0;) {
-            if ((*entry.list)[i].id != id)
+            if ((*entry.list)[i].id != id || !(*entry.list)[i].life.Alive())
                 continue;
             auto next = std::make_shared<ParamList<T>>(*entry.list);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
@@ -213,7 +236,7 @@ class PubSubManager {
         }
     }
     static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                    std::function<void()> action);
+                                    std::function<void()> action, engine::ListenerLife life = {});
     static void RemoveNonParameterized(PayloadKey key, const engine::ListenerId& id);
 };
 

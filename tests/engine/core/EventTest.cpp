@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,40 @@ TEST_F(EventTest, RemoveOwnerDropsEveryHandlerOfIt) {
     EXPECT_EQ(e.Count(), 1u);
     e.Invoke(3);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b:3"}));
+}
+
+// A scene object that forgets to remove its handler must not be called after it dies.
+struct SceneListener : Object {
+    std::string name;
+    explicit SceneListener(std::string n) : name(std::move(n)) {}
+    void OnValue(int v) { g_calls.push_back(name + ":" + std::to_string(v)); }
+};
+
+TEST_F(EventTest, ASceneObjectsHandlerEndsWithItEvenIfNeverRemoved) {
+    Event<int> e;
+    auto dying = std::make_unique<SceneListener>("dying");
+    SceneListener kept{"kept"};
+    e.Add(dying.get(), &SceneListener::OnValue);
+    e.Add(&kept, &SceneListener::OnValue);
+    e.Invoke(1);
+    dying.reset();
+    EXPECT_EQ(e.Count(), 1u);
+    e.Invoke(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dying:1", "kept:1", "kept:2"}));
+}
+
+TEST_F(EventTest, DeadListenersAreDroppedSoRepeatedLifetimesDoNotGrowTheList) {
+    Event<int> e;
+    for (int i = 0; i < 100; ++i) {
+        auto l = std::make_unique<SceneListener>("l");
+        e.Add(l.get(), &SceneListener::OnValue);
+    }
+    SceneListener last{"last"};
+    e.Add(&last, &SceneListener::OnValue);
+    EXPECT_EQ(e.Count(), 1u);
+    // A dead twin with the same identity is not what Remove takes away.
+    EXPECT_TRUE(e.Remove(&last, &SceneListener::OnValue));
+    EXPECT_EQ(e.Count(), 0u);
 }
 
 }  // namespace
