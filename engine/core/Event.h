@@ -63,7 +63,8 @@ class Event {
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
-        Add(ListenerId::Of(owner, method), [owner, method](Args... a) { (owner->*method)(a...); },
+        Add(
+            ListenerId::Of(owner, method), [owner, method](Args... a) { (owner->*method)(a...); },
             ListenerLife::Of(owner));
     }
     void Add(void (*function)(Args...)) {
@@ -119,9 +120,9 @@ class Event {
     }
     // Live listeners only.
     std::size_t Count() const {
-        return listeners_ ? static_cast<std::size_t>(std::count_if(
-                                listeners_->begin(), listeners_->end(),
-                                [](const Entry& e) { return e.life.Alive(); }))
+        return listeners_ ? static_cast<std::size_t>(
+                                std::count_if(listeners_->begin(), listeners_->end(),
+                                              [](const Entry& e) { return e.life.Alive(); }))
                           : 0;
     }
 

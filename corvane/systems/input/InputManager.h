@@ -30,8 +30,9 @@ class InputManager {
     static bool Unsubscribe(KeyEventType type, engine::KeyCode key, const engine::ListenerId& id);
     template <class C>
     static void Subscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {
-        Subscribe(type, key, engine::ListenerId::Of(owner, method),
-                  [owner, method] { (owner->*method)(); }, engine::ListenerLife::Of(owner));
+        Subscribe(
+            type, key, engine::ListenerId::Of(owner, method),
+            [owner, method] { (owner->*method)(); }, engine::ListenerLife::Of(owner));
     }
     template <class C>
     static bool Unsubscribe(KeyEventType type, engine::KeyCode key, C* owner, void (C::*method)()) {

@@ -32,9 +32,10 @@ class PubSubManager {
     // Payload listeners.
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)(T)) {
-        AddParameterized<T>(engine::ListenerId::Of(owner, method),
-                            [owner, method](T e) { (owner->*method)(std::move(e)); },
-                            engine::ListenerLife::Of(owner));
+        AddParameterized<T>(
+            engine::ListenerId::Of(owner, method),
+            [owner, method](T e) { (owner->*method)(std::move(e)); },
+            engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)(T)) {
@@ -44,9 +45,9 @@ class PubSubManager {
     // Handlers that take the payload by const reference.
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)(const T&)) {
-        AddParameterized<T>(engine::ListenerId::Of(owner, method),
-                            [owner, method](T e) { (owner->*method)(e); },
-                            engine::ListenerLife::Of(owner));
+        AddParameterized<T>(
+            engine::ListenerId::Of(owner, method), [owner, method](T e) { (owner->*method)(e); },
+            engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)(const T&)) {
@@ -82,9 +83,9 @@ class PubSubManager {
     // Parameterless listeners: RegisterListener<TimerCountDoneEvent>(this, &X::OnDone).
     template <class T, class C>
     static void RegisterListener(C* owner, void (C::*method)()) {
-        AddNonParameterized(PayloadKeyOf<T>(), engine::ListenerId::Of(owner, method),
-                            [owner, method] { (owner->*method)(); },
-                            engine::ListenerLife::Of(owner));
+        AddNonParameterized(
+            PayloadKeyOf<T>(), engine::ListenerId::Of(owner, method),
+            [owner, method] { (owner->*method)(); }, engine::ListenerLife::Of(owner));
     }
     template <class T>
     static void RegisterListener(void (*function)()) {
