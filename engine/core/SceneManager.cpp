@@ -344,6 +344,7 @@ void SceneManager::ProcessSceneLoad() {
     pendingLoad_.reset();
     const SceneDefinition& def = buildList_[static_cast<std::size_t>(index)];
 
+    sceneUnloading.Invoke(*active_);
     UnloadActive();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(def.name, index);

@@ -53,6 +53,9 @@ class SceneManager {
     void DontDestroyOnLoad(Node* node);
 
     Event<Scene&> sceneLoaded;
+    // Before the scene's objects are torn down, while they can still be read.
+    Event<Scene&> sceneUnloading;
+    // After they are gone.
     Event<Scene&> sceneUnloaded;
 
     // Objects.

@@ -26,8 +26,8 @@ RunState& S() {
     return s;
 }
 
-// A level that is left behind keeps its report.
-void OnSceneUnloaded(engine::Scene&) {
+// A level that is left behind keeps its report, read while its racers still exist.
+void OnSceneUnloading(engine::Scene&) {
     RunState& s = S();
     if (RaceReport* old = s.report.Get())
         s.finishedLevels.push_back(old->ToJson());
@@ -42,9 +42,7 @@ void OnSceneLoaded(engine::Scene& scene) {
     engine::Node* node = scene.CreateNode("Race Run");
     auto* report = node->AddComponent<RaceReport>();
     report->buildIndex = scene.BuildIndex();
-    report->expectedRacers = level->amountEnemies + 1;
     report->quitWhenFinished = s.options.race && s.options.headless;
-    report->continueWhenFinished = s.options.race && !s.options.headless;
     s.report = report;
     if (!s.options.race)
         return;
@@ -62,7 +60,7 @@ void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
     s = RunState{};
     s.options = options;
     app.Scenes().sceneLoaded.Add(&OnSceneLoaded);
-    app.Scenes().sceneUnloaded.Add(&OnSceneUnloaded);
+    app.Scenes().sceneUnloading.Add(&OnSceneUnloading);
     s.attached = true;
     if (!options.level)
         return;
@@ -86,7 +84,7 @@ void LevelRun::End() {
     if (s.attached)
         if (auto* m = engine::SceneManager::Current()) {
             m->sceneLoaded.Remove(&OnSceneLoaded);
-            m->sceneUnloaded.Remove(&OnSceneUnloaded);
+            m->sceneUnloading.Remove(&OnSceneUnloading);
         }
     s.attached = false;
 }

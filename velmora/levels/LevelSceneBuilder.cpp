@@ -14,6 +14,7 @@
 #include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
+#include "velmora/standings/RaceModel.h"
 
 namespace velmora {
 
@@ -53,6 +54,7 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
                         CoursePrefabs::kCameraRigPrefab, nullptr, playerSpot);
 
     // Before the racers: the standings start empty and take each racer as it appears.
+    scene.CreateNode(kRace)->AddComponent<RaceModel>()->fieldSize = level.amountEnemies + 1;
     engine::Prefabs::Instantiate(RaceHudPrefab::kName);
 
     engine::Node* units = scene.CreateNode(kUnits);

@@ -18,6 +18,7 @@ class LevelSceneBuilder {
     // Names of the scene's top nodes, for tools and tests.
     static constexpr const char* kCourse = "Course";
     static constexpr const char* kUnits = "Units";
+    static constexpr const char* kRace = "Race";
     static constexpr const char* kManagers = "Level Managers";
 };
 

@@ -1,44 +1,18 @@
 #include "velmora/levels/RaceReport.h"
 
-#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
-#include "velmora/events/RespawnUnitEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
+#include "velmora/standings/RaceModel.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/units/base/UnitController.h"
 
 namespace velmora {
 
-using corvane::PubSubManager;
-
-void RaceReport::Awake() {
-    PubSubManager::RegisterListener<RespawnUnitEvent>(this, &RaceReport::OnRespawnUnit);
-}
-
-void RaceReport::OnDestroy() {
-    PubSubManager::UnregisterListener<RespawnUnitEvent>(this, &RaceReport::OnRespawnUnit);
-}
-
-void RaceReport::OnRespawnUnit(RespawnUnitEvent data) {
-    if (data.UnitController)
-        ++deaths[data.UnitController];
-}
-
-int RaceReport::Deaths(const UnitController* unit) const {
-    auto it = deaths.find(unit);
-    return it == deaths.end() ? 0 : it->second;
-}
-
 bool RaceReport::AllFinished() const {
-    const auto& units = UIDistanceTraveledController::GetUnitsSortedList();
-    if (static_cast<int>(units.size()) < expectedRacers)
-        return false;
-    for (const auto* u : units)
-        if (!u->UpdatePositionBlocked())
-            return false;
-    return true;
+    const RaceModel* model = RaceModel::Current();
+    return model && model->AllFinished();
 }
 
 void RaceReport::Update() {
@@ -48,18 +22,11 @@ void RaceReport::Update() {
     if (quitWhenFinished)
         if (auto* app = engine::App::Current())
             app->Quit();
-    if (continueWhenFinished)
-        StartRoutine(ContinueToNextLevel());
-}
-
-engine::Routine RaceReport::ContinueToNextLevel() {
-    co_await engine::RealSeconds(kContinueDelaySeconds);
-    LoadLevelManager::LevelDone();
-    LoadLevelManager::LoadNextLevel(false);
 }
 
 nlohmann::json RaceReport::ToJson() const {
-    UIDistanceTraveledController::SortUnits();
+    // The standings as the last sort left them: the order the player saw.
+    const RaceModel* model = RaceModel::Current();
     const auto& units = UIDistanceTraveledController::GetUnitsSortedList();
     nlohmann::json racers = nlohmann::json::array();
     int playerPlace = 0;
@@ -78,7 +45,7 @@ nlohmann::json RaceReport::ToJson() const {
                           {"place", place},
                           {"points", u->AmountPointsCollected()},
                           {"multiplier", u->BonusType()},
-                          {"deaths", Deaths(unit)}});
+                          {"deaths", model ? model->Deaths(unit) : 0}});
     }
     nlohmann::json level = {{"level", buildIndex}, {"stage", LoadLevelManager::CurrentStage()}};
     if (playerFinished)

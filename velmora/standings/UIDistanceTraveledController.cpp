@@ -11,54 +11,52 @@
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/standings/OrdinalCases.h"
+#include "velmora/standings/RaceModel.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 
 namespace velmora {
 
 using corvane::PubSubManager;
 
-std::vector<UnitTraveledDataController*> UIDistanceTraveledController::unitsList;
-UnitTraveledDataController* UIDistanceTraveledController::playerTraveledData = nullptr;
 float UIDistanceTraveledController::percentDistance = 0.0f;
 glm::vec3 UIDistanceTraveledController::StartPlatformPosition{0.0f};
 glm::vec3 UIDistanceTraveledController::FinishPlatformPosition{0.0f};
-int UIDistanceTraveledController::AmountUnitsOnFinish = 0;
 
 void UIDistanceTraveledController::AddNewUnit(UnitTraveledDataController* unitData) {
-    if (!unitData)
-        return;
-    if (!playerTraveledData && unitData->IsPlayer())
-        playerTraveledData = unitData;
-    unitsList.push_back(unitData);
+    if (unitData)
+        RaceModel::Get().Register(unitData);
 }
 
 void UIDistanceTraveledController::RemoveUnit(UnitTraveledDataController* unitData) {
-    std::erase(unitsList, unitData);
-    if (playerTraveledData == unitData)
-        playerTraveledData = nullptr;
+    if (RaceModel* model = RaceModel::Current())
+        model->Unregister(unitData);
+}
+
+const std::vector<UnitTraveledDataController*>& UIDistanceTraveledController::GetUnitsSortedList() {
+    static const std::vector<UnitTraveledDataController*> none;
+    RaceModel* model = RaceModel::Current();
+    return model ? model->Standings() : none;
+}
+
+UnitTraveledDataController* UIDistanceTraveledController::PlayerTraveledData() {
+    RaceModel* model = RaceModel::Current();
+    return model ? model->Player() : nullptr;
+}
+
+int UIDistanceTraveledController::AmountUnitsOnFinish() {
+    RaceModel* model = RaceModel::Current();
+    return model ? model->AmountOnFinish() : 0;
 }
 
 void UIDistanceTraveledController::ResetData() {
-    unitsList.clear();
-    playerTraveledData = nullptr;
+    if (RaceModel* model = RaceModel::Current())
+        model->Clear();
     percentDistance = 0.0f;
-    AmountUnitsOnFinish = 0;
 }
 
 int UIDistanceTraveledController::SortUnits() {
-    std::sort(unitsList.begin(), unitsList.end(),
-              [](const UnitTraveledDataController* a, const UnitTraveledDataController* b) {
-                  return a->CompareTo(*b) < 0;
-              });
-    int player = -1;
-    for (int i = 0; i < static_cast<int>(unitsList.size()); ++i) {
-        UnitTraveledDataController* unit = unitsList[static_cast<std::size_t>(i)];
-        unit->SetPlaceOrder(6 - i - AmountUnitsOnFinish);
-        if (unit == playerTraveledData)
-            player = i;
-        unit->SetTraveledPlace(i);
-    }
-    return player;
+    RaceModel* model = RaceModel::Current();
+    return model ? model->Sort() : -1;
 }
 
 void UIDistanceTraveledController::SortTraveledUnits() {
@@ -83,9 +81,6 @@ void UIDistanceTraveledController::Awake() {
     distanceTraveled = -1.0f;
     currentDistance = 0.0f;
     percentDistance = 0.0f;
-    AmountUnitsOnFinish = 0;
-    unitsList.clear();
-    playerTraveledData = nullptr;
 }
 
 void UIDistanceTraveledController::OnDestroy() {
@@ -139,8 +134,8 @@ void UIDistanceTraveledController::DeactivateUIPanel() {
 
 engine::Routine UIDistanceTraveledController::UpdateDistanceTraveled() {
     while (true) {
-        if (playerTraveledData) {
-            playerPositionNormalized = glm::vec3(0.0f, 0.0f, playerTraveledData->ZValuePosition());
+        if (UnitTraveledDataController* player = PlayerTraveledData()) {
+            playerPositionNormalized = glm::vec3(0.0f, 0.0f, player->ZValuePosition());
             currentDistance = std::abs(playerPositionNormalized.z - StartPlatformPosition.z);
             if (currentDistance > distanceTraveled) {
                 distanceTraveled = currentDistance;

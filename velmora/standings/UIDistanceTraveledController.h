@@ -30,23 +30,22 @@ class UIDistanceTraveledController : public engine::Component {
     engine::Node* distanceBarTransform = nullptr;
     engine::Text* playerPlaceText = nullptr;
 
-    // Class-level standings of the current level.
+    // Class-level standings of the current level, kept by the scene's RaceModel.
     static void AddNewUnit(UnitTraveledDataController* unitData);
     // A racer that is destroyed leaves the list, so it never holds a freed racer.
     static void RemoveUnit(UnitTraveledDataController* unitData);
-    static const std::vector<UnitTraveledDataController*>& GetUnitsSortedList() {
-        return unitsList;
-    }
-    static UnitTraveledDataController* PlayerTraveledData() { return playerTraveledData; }
+    // The one way to read the standings: the order of the last sort.
+    static const std::vector<UnitTraveledDataController*>& GetUnitsSortedList();
+    static UnitTraveledDataController* PlayerTraveledData();
     static float PlayerDistanceTraveled() { return percentDistance; }
     static glm::vec3 StartPlatformPosition;
     static glm::vec3 FinishPlatformPosition;
-    static int AmountUnitsOnFinish;
-    // Back to an empty field, as a new level's HUD does.
+    static int AmountUnitsOnFinish();
+    // Back to an empty field.
     static void ResetData();
 
-    // Sorts the racers by their key, furthest first, writes each PlaceOrder and place.
-    // Returns the player's place (-1 without a player).
+    // Sorts the racers (finishers first in arrival order, then by key, furthest first),
+    // writes each PlaceOrder and place. Returns the player's place (-1 without a player).
     static int SortUnits();
 
     void SortTraveledUnits();
@@ -70,8 +69,6 @@ class UIDistanceTraveledController : public engine::Component {
     engine::Routine UpdateDistanceTraveled();
     engine::Routine UpdatePlace();
 
-    static std::vector<UnitTraveledDataController*> unitsList;
-    static UnitTraveledDataController* playerTraveledData;
     static float percentDistance;
 
     int currentPlayerPlace = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
+#include "velmora/standings/RaceModel.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 
@@ -84,7 +85,7 @@ void UnitTraveledDataController::BlockUpdateZPosition() {
         return;
     updatePositionBlocked = true;
     zSavedPositionValue = GetNode().Position().z + 20.0f + static_cast<float>(placeOrder_) * 10.0f;
-    ++UIDistanceTraveledController::AmountUnitsOnFinish;
+    RaceModel::Get().NoteFinished(this);
 }
 
 void UnitTraveledDataController::CloseObject() {

@@ -110,7 +110,7 @@ TEST(Finish, PlayersBallThroughTheHoopCompletesTheLevelHalfASecondLater) {
     EXPECT_EQ(ball->GetNode().Parent(), nullptr) << "the ball drops free";
     EXPECT_FALSE(ball->GetNode().GetComponent<engine::Rigidbody>()->IsKinematic());
     ball->OnBallHoopHit(glm::vec3(0.0f, -1.0f, 0.0f));
-    EXPECT_EQ(UIDistanceTraveledController::AmountUnitsOnFinish, 1) << "scores once";
+    EXPECT_EQ(UIDistanceTraveledController::AmountUnitsOnFinish(), 1) << "scores once";
 
     r.f.Seconds(0.45);
     EXPECT_EQ(r.playerFinished, 0) << "not at once";

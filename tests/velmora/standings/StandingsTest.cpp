@@ -11,6 +11,7 @@
 #include "engine/render/TextLabel.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/standings/OrdinalCases.h"
+#include "velmora/standings/RaceModel.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
@@ -73,7 +74,7 @@ TEST(Standings, DescendingSortAndPlaceOrder) {
     EXPECT_EQ(b->PlaceOrder(), 4);
     EXPECT_EQ(a->PlaceOrder(), 3);
 
-    Hud::AmountUnitsOnFinish = 2;
+    RaceModel::Get().SetAmountOnFinishForTest(2);
     Hud::SortUnits();
     EXPECT_EQ(c->PlaceOrder(), 4);
     EXPECT_EQ(a->PlaceOrder(), 1);
@@ -101,9 +102,9 @@ TEST(Standings, FrozenKeysKeepFinishersAheadInArrivalOrder) {
     Hud::SortUnits();
     first->BlockUpdateZPosition();  // PlaceOrder 6: key 100 + 20 + 60
     EXPECT_FLOAT_EQ(first->ZValuePosition(), 180.0f);
-    EXPECT_EQ(Hud::AmountUnitsOnFinish, 1);
+    EXPECT_EQ(Hud::AmountUnitsOnFinish(), 1);
     first->BlockUpdateZPosition();
-    EXPECT_EQ(Hud::AmountUnitsOnFinish, 1) << "frozen once, counted once";
+    EXPECT_EQ(Hud::AmountUnitsOnFinish(), 1) << "frozen once, counted once";
     EXPECT_FLOAT_EQ(first->ZValuePosition(), 180.0f);
 
     Hud::SortUnits();
@@ -121,6 +122,37 @@ TEST(Standings, FrozenKeysKeepFinishersAheadInArrivalOrder) {
     late->SetPlaceOrder(-1);
     late->BlockUpdateZPosition();
     EXPECT_FLOAT_EQ(late->ZValuePosition(), 40.0f) << "place 7, no finishers: z + 10";
+}
+
+// With sixteen racers the late finishers' frozen keys fall below the finish roof: they
+// must still stay ahead of everyone running, in the order they scored.
+TEST(Standings, FinishersKeepArrivalOrderAheadOfRunnersInAFullField) {
+    Field fld;
+    constexpr float kHoopZ = 300.0f;
+    for (int i = 0; i < 16; ++i)
+        fld.Add(250.0f - static_cast<float>(i), i == 15);
+    std::vector<UnitTraveledDataController*> arrivals;
+    for (int i = 0; i < 15; ++i) {
+        Hud::SortUnits();
+        // The leader of those still running scores next.
+        UnitTraveledDataController* next = Hud::GetUnitsSortedList()[static_cast<std::size_t>(i)];
+        next->GetNode().SetPosition(glm::vec3(0.0f, 0.0f, kHoopZ));
+        next->BlockUpdateZPosition();
+        arrivals.push_back(next);
+    }
+    UnitTraveledDataController* runner = fld.units.back();
+    ASSERT_FALSE(runner->UpdatePositionBlocked());
+    runner->GetNode().SetPosition(glm::vec3(0.0f, 0.0f, kHoopZ + 8.0f));
+    EXPECT_LT(arrivals.back()->ZValuePosition(), runner->ZValuePosition())
+        << "the fixture must put a frozen key below the runner";
+    Hud::SortUnits();
+    std::vector<UnitTraveledDataController*> expected = arrivals;
+    expected.push_back(runner);
+    EXPECT_EQ(Hud::GetUnitsSortedList(), expected);
+    EXPECT_EQ(Hud::AmountUnitsOnFinish(), 15);
+    EXPECT_FALSE(RaceModel::Get().AllFinished());
+    runner->BlockUpdateZPosition();
+    EXPECT_TRUE(RaceModel::Get().AllFinished());
 }
 
 TEST(Standings, PointsAndMultiplierAccumulate) {
