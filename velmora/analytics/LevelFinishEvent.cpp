@@ -1,0 +1,15 @@
+#include "velmora/analytics/LevelFinishEvent.h"
+
+namespace velmora {
+
+corvane::AnalyticsParameters LevelFinishEvent::GetEventParameters() const {
+    corvane::AnalyticsParameters p;
+    AddLevelParameters(p);
+    p.emplace_back("result", Result);
+    p.emplace_back("time", std::int64_t{Time});
+    p.emplace_back("progress", std::int64_t{Progress});
+    p.emplace_back("continue", std::int64_t{Continue});
+    return p;
+}
+
+}  // namespace velmora
