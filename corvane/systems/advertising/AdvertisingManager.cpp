@@ -51,6 +51,12 @@ void AdvertisingManager::InitializeWith(const AdvertisingSettings& settings) {
         CorvaneCore::InitializeManagerBehaviour<AdvertisingManagerBehaviour>();
     s.advertisingManagerBehaviour->SetInterstitialLoad(&AdvertisingManager::LoadInterstitial);
 
+    // The service reads its own configuration first: a bad file stops the launch before
+    // the first-launch mark is spent.
+    MediationSdk::OnSdkInitializedEvent().Add(&AdvertisingManager::HandleSdkInitialization);
+    MediationSdk::SetSdkKey(s.settings.appId);
+    MediationSdk::InitializeSdk();
+
     const double cooldown = s.settings.interstitialShowCooldown;
     if (SaveManager::Exists(IsFirstLaunchSaveKey)) {
         s.lastAdShowTime = Now() - cooldown;
@@ -59,10 +65,6 @@ void AdvertisingManager::InitializeWith(const AdvertisingSettings& settings) {
         s.lastAdShowTime = s.settings.firstInterstitialShowDelay + cooldown;
         SaveManager::Save(IsFirstLaunchSaveKey, true);
     }
-
-    MediationSdk::OnSdkInitializedEvent().Add(&AdvertisingManager::HandleSdkInitialization);
-    MediationSdk::SetSdkKey(s.settings.appId);
-    MediationSdk::InitializeSdk();
 }
 
 void AdvertisingManager::HandleSdkInitialization(const MediationSdkConfiguration&) {
