@@ -9,6 +9,8 @@
 #include "corvane/sdk/AppsFlyerManager.h"
 #include "corvane/sdk/FacebookManager.h"
 #include "corvane/sdk/Haptics.h"
+#include "corvane/sdk/MediationSdk.h"
+#include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/analytics/AnalyticsManager.h"
 #include "corvane/systems/analytics/AppMetricaManager.h"
 #include "corvane/systems/audio/AudioManager.h"
@@ -77,7 +79,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"AppMetricaManager", {"AnalyticsManager"}, &AppMetricaManager::Initialize},
         {"AppsFlyerManager", none, &AppsFlyerManager::Initialize},
         {"FacebookManager", none, &FacebookManager::Initialize},
-        {"AdvertisingManager", bus, {}},  // not in this build yet
+        {"AdvertisingManager", bus, &AdvertisingManager::Initialize},
     };
 }
 
@@ -217,6 +219,8 @@ void CorvaneCore::ResetStaticState() {
     DebugConsole::Reset();
     DebugConsoleDefaults::Reset();
     AudioManager::Reset();
+    AdvertisingManager::Reset();
+    MediationSdk::Reset();
 }
 
 }  // namespace corvane

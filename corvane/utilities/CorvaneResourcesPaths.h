@@ -7,6 +7,7 @@ struct CorvaneResourcesPaths {
     static constexpr const char* PoolingSettings = "Pooling System/Settings";
     static constexpr const char* GameCurrencySettings = "Game Currency System/Settings";
     static constexpr const char* AdvertisingSettings = "Advertising System/Settings";
+    static constexpr const char* AdvertisingSimulation = "Advertising System/Simulation";
     static constexpr const char* AnalyticsSettings = "Analytics System/Settings";
     static constexpr const char* StoreReviewSettings = "Store Review System/Settings";
     static constexpr const char* UpgradesSettings = "Upgrades System/Settings";
