@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -76,9 +77,22 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     cli.add_option(
         "--screenshot", o.screenshotPath,
         Describe("--screenshot", "Write a PNG of the frame at --screenshot-at and quit"));
-    cli.add_option("--screenshot-at", o.screenshotAt,
-                   Describe("--screenshot-at", "Simulated time T of the screenshot"))
-        ->check(NonNegative(true));
+    std::string screenshotAt;
+    cli.add_option("--screenshot-at", screenshotAt,
+                   Describe("--screenshot-at",
+                            "Simulated time T (or T1,T2,... for one PNG per time, named "
+                            "FILE-T.png) of the screenshot"));
+    cli.add_option("--levels", o.levels,
+                   Describe("--levels", "End the run after the K-th level's continue"))
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                char* end = nullptr;
+                const long v = std::strtol(text.c_str(), &end, 10);
+                if (end != text.c_str() && *end == '\0' && v >= 1 && v <= 1000000)
+                    return {};
+                return "expected a number of levels from 1 to 1000000, got \"" + text + "\"";
+            },
+            "K>=1"));
     cli.add_option("--window", window,
                    Describe("--window", "Window size WxH, for example 540x960"));
 
@@ -120,6 +134,24 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     "velmora: --window: each side must be between 64 and 8192 pixels"};
         }
     }
+    if (!screenshotAt.empty()) {
+        std::string item;
+        std::size_t from = 0;
+        while (from <= screenshotAt.size()) {
+            const std::size_t comma = std::min(screenshotAt.find(',', from), screenshotAt.size());
+            item = screenshotAt.substr(from, comma - from);
+            std::string text = item;
+            if (std::string why = NonNegative(true)(text); !why.empty())
+                return {ParseResult::Outcome::Exit, 2, "velmora: --screenshot-at: " + why};
+            const double t = std::strtod(item.c_str(), nullptr);
+            if (!o.screenshotAt.empty() && t <= o.screenshotAt.back())
+                return {ParseResult::Outcome::Exit, 2,
+                        "velmora: --screenshot-at: the times must rise, got \"" + screenshotAt +
+                            "\""};
+            o.screenshotAt.push_back(t);
+            from = comma + 1;
+        }
+    }
     if (cli.count("--screenshot-at") > 0 && o.screenshotPath.empty()) {
         // Without a file there would be no picture, and the run would not stop at T.
         return {ParseResult::Outcome::Exit, 2,
@@ -135,6 +167,16 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     "velmora: --screenshot renders a window; drop --headless"};
     }
     return {};
+}
+
+std::string ScreenshotFile(const std::string& path, double at, bool several) {
+    if (!several)
+        return path;
+    const std::filesystem::path p(path);
+    std::ostringstream time;
+    time << at;
+    return (p.parent_path() / (p.stem().string() + "-" + time.str() + p.extension().string()))
+        .string();
 }
 
 }  // namespace engine

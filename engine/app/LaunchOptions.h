@@ -16,10 +16,11 @@ struct LaunchOptions {
     std::string assetsDir;
     bool race = false;
     bool autoplay = false;
+    std::optional<int> levels;  // end the run after the K-th level's continue
     std::optional<double> maxSeconds;
     std::string reportPath;  // "-" for stdout
     std::string screenshotPath;
-    double screenshotAt = 0.0;
+    std::vector<double> screenshotAt;  // ascending simulated times; empty: at 0
     int windowWidth = 540;
     int windowHeight = 960;
 };
@@ -32,6 +33,10 @@ struct ParseResult {
 
 // Parses argv; help exits 0, a bad value exits 2 with one clear message.
 ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options);
+
+// The file of the screenshot at `at`: the path itself for a single time, else the time
+// before the extension ("shot.png" at 2.5 of several → "shot-2.5.png").
+std::string ScreenshotFile(const std::string& path, double at, bool several);
 
 // Options whose feature has not landed; listed in --help as not yet active.
 std::vector<std::string>& InactiveOptions();

@@ -34,6 +34,8 @@ WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
     o.window.height = launch.windowHeight;
     o.screenshotPath = launch.screenshotPath;
     o.screenshotAt = launch.screenshotAt;
+    if (o.screenshotAt.empty())
+        o.screenshotAt.push_back(0.0);
     o.maxSeconds = launch.maxSeconds;
     return o;
 }
@@ -57,7 +59,8 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     const glm::ivec2 size = window->DrawableSize();
     input->SetScreenSize(size.x, size.y);
 
-    const bool screenshot = !o.screenshotPath.empty();
+    const bool screenshot = !o.screenshotPath.empty() && !o.screenshotAt.empty();
+    std::size_t nextShot = 0;
     int status = 0;
     bool checkedEmpty = !o.testSceneWhenEmpty;
     using Clock = std::chrono::steady_clock;
@@ -82,20 +85,26 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             if (NothingToShow())
                 BuildTestScene();
         }
-        if (screenshot && app.SimulatedSeconds() + 1e-9 >= o.screenshotAt) {
+        bool lastShotTaken = false;
+        while (screenshot && nextShot < o.screenshotAt.size() &&
+               app.SimulatedSeconds() + 1e-9 >= o.screenshotAt[nextShot]) {
+            const std::string file = ScreenshotFile(o.screenshotPath, o.screenshotAt[nextShot],
+                                                    o.screenshotAt.size() > 1);
+            ++nextShot;
             std::vector<std::uint8_t> pixels;
             int w = 0, h = 0;
             std::string error;
             if (!render->Backend()->ReadPixels(pixels, w, h) ||
-                !WritePng(o.screenshotPath, pixels, w, h, &error)) {
-                Log::Error("cannot write the screenshot {}: {}", o.screenshotPath, error);
+                !WritePng(file, pixels, w, h, &error)) {
+                Log::Error("cannot write the screenshot {}: {}", file, error);
                 status = 1;
             } else {
-                Log::Info("screenshot {} ({}x{}) at {:.3f} s", o.screenshotPath, w, h,
-                          app.SimulatedSeconds());
+                Log::Info("screenshot {} ({}x{}) at {:.3f} s", file, w, h, app.SimulatedSeconds());
             }
-            break;
+            lastShotTaken = nextShot == o.screenshotAt.size();
         }
+        if (lastShotTaken)
+            break;
         window->Present();
         if (o.maxSeconds && Time::UnscaledTime() >= *o.maxSeconds)
             break;

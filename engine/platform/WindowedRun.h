@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 
@@ -12,8 +13,10 @@ struct LaunchOptions;
 
 struct WindowedRunOptions {
     WindowOptions window;
-    std::string screenshotPath;  // set: fixed-step frames, write the PNG at screenshotAt, stop
-    double screenshotAt = 0.0;
+    // Set: fixed-step frames, a PNG at each of screenshotAt (named by ScreenshotFile), then
+    // stop after the last.
+    std::string screenshotPath;
+    std::vector<double> screenshotAt;
     std::optional<double> maxSeconds;  // of app time
     bool testSceneWhenEmpty = true;    // nothing to show after the first frame: the test scene
 

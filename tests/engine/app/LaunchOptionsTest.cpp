@@ -46,6 +46,11 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--window", "10x10"}, "--window"},
         {{"--screenshot", "shot.jpg"}, "--screenshot"},
         {{"--screenshot-at", "2"}, "--screenshot-at"},
+        {{"--screenshot", "s.png", "--screenshot-at", "2,1"}, "--screenshot-at"},
+        {{"--screenshot", "s.png", "--screenshot-at", "1,,2"}, "--screenshot-at"},
+        {{"--screenshot", "s.png", "--screenshot-at", "1,-2"}, "--screenshot-at"},
+        {{"--levels", "0"}, "--levels"},
+        {{"--levels", "many"}, "--levels"},
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--frobnicate"}, "--frobnicate"},
     };
@@ -57,6 +62,19 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("179769313486"), std::string::npos) << r.output;
     }
+}
+
+TEST(LaunchOptionsTest, ScreenshotTimesAndLevels) {
+    LaunchOptions o;
+    auto r = Parse({"--screenshot", "out/shot.png", "--screenshot-at", "0.5,2,10.25", "--levels",
+                    "5"},
+                   o);
+    ASSERT_EQ(r.outcome, ParseResult::Outcome::Run) << r.output;
+    EXPECT_EQ(o.screenshotAt, (std::vector<double>{0.5, 2.0, 10.25}));
+    EXPECT_EQ(o.levels, 5);
+    EXPECT_EQ(ScreenshotFile("out/shot.png", 0.5, true), "out/shot-0.5.png");
+    EXPECT_EQ(ScreenshotFile("out/shot.png", 2.0, true), "out/shot-2.png");
+    EXPECT_EQ(ScreenshotFile("out/shot.png", 2.0, false), "out/shot.png");
 }
 
 TEST(LaunchOptionsTest, HelpExitsCleanlyAndListsOptions) {

@@ -91,7 +91,7 @@ class AdvertisingWindowTest : public ::testing::Test {
         o.window.hidden = true;
         o.testSceneWhenEmpty = false;  // an empty frame draws fast
         o.screenshotPath = (dir.Path() / "shot.png").string();
-        o.screenshotAt = 3.5;
+        o.screenshotAt = {3.5};
         EXPECT_EQ(engine::RunWindowed(app, o), 0);
         stillShowing = AdvertisingManager::InterstitialShowing();
         CorvaneCore::ResetStaticState();

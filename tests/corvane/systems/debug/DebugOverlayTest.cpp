@@ -116,7 +116,7 @@ class DebugOverlayWindowTest : public ::testing::Test {
         engine::WindowedRunOptions o;
         o.window.hidden = true;
         o.screenshotPath = (dir.Path() / "shot.png").string();
-        o.screenshotAt = 0.1;
+        o.screenshotAt = {0.1};
         EXPECT_EQ(engine::RunWindowed(app, o), 0);
         CorvaneCore::ResetStaticState();
         return screen;

@@ -1,0 +1,129 @@
+#include "velmora/managers/StartGameStateManager.h"
+
+#include <cmath>
+
+#include "corvane/systems/advertising/AdvertisingManager.h"
+#include "corvane/systems/analytics/AnalyticsManager.h"
+#include "corvane/systems/fade/FadeGameManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/save/SaveManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "velmora/analytics/LevelFinishEvent.h"
+#include "velmora/analytics/LevelStartEvent.h"
+#include "velmora/events/GameLevelFinishedEvent.h"
+#include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/PlayLevelState.h"
+#include "velmora/utilities/SaveKeys.h"
+
+namespace velmora {
+
+using corvane::FadeGameManager;
+using corvane::FadeType;
+using corvane::PubSubManager;
+
+namespace {
+std::int32_t WholeSecondsNow() {
+    return static_cast<std::int32_t>(std::floor(engine::Time::TimeSinceStart()));
+}
+}  // namespace
+
+engine::Event<>& StartGameStateManager::StartFadeIn() {
+    static engine::Event<> startFadeIn;
+    return startFadeIn;
+}
+
+std::int32_t StartGameStateManager::LevelCount() {
+    return corvane::SaveManager::Load(SaveKeys::LevelCount, std::int32_t{0});
+}
+
+void StartGameStateManager::SetLevelCount(std::int32_t value) {
+    corvane::SaveManager::Save(SaveKeys::LevelCount, value);
+}
+
+void StartGameStateManager::Awake() {
+    engine::SceneManager::Get().sceneLoaded.Add(this, &StartGameStateManager::SetFadeIn);
+    FadeGameManager::OnFadeComplete().Add(this, &StartGameStateManager::FadeDone);
+    StartFadeIn().Add(this, &StartGameStateManager::StartFadeInState);
+    PubSubManager::RegisterListener<GameLevelStartEvent>(this,
+                                                         &StartGameStateManager::OnGameLevelStart);
+    PubSubManager::RegisterListener<GameLevelFinishedEvent>(
+        this, &StartGameStateManager::OnGameLevelFinished);
+    engine::Physics::SetAutoSimulation(true);
+    PlayLevelState::ResetData();
+}
+
+void StartGameStateManager::OnDestroy() {
+    if (auto* scenes = engine::SceneManager::Current())
+        scenes->sceneLoaded.Remove(this, &StartGameStateManager::SetFadeIn);
+    FadeGameManager::OnFadeComplete().Remove(this, &StartGameStateManager::FadeDone);
+    StartFadeIn().Remove(this, &StartGameStateManager::StartFadeInState);
+    PubSubManager::UnregisterListener<GameLevelStartEvent>(
+        this, &StartGameStateManager::OnGameLevelStart);
+    PubSubManager::UnregisterListener<GameLevelFinishedEvent>(
+        this, &StartGameStateManager::OnGameLevelFinished);
+}
+
+void StartGameStateManager::SetFadeIn(engine::Scene&) {
+    RequestFade(FadeType::FadeOut);
+}
+
+void StartGameStateManager::FadeDone(FadeType fadeType) {
+    if (fadeType == FadeType::FadeOut)
+        corvane::GameStateManager::SetCurrentState(startGameState);
+    else
+        LoadLevelManager::LoadNextLevel(false);
+}
+
+void StartGameStateManager::StartFadeInState() {
+    corvane::AdvertisingManager::ShowInterstitial("level_finish", nullptr);
+    RequestFade(FadeType::FadeIn);
+}
+
+void StartGameStateManager::RequestFade(FadeType fadeType) {
+    if (FadeGameManager::CanStartFade()) {
+        FadeGameManager::StartGameFade(fadeType, fadePrefab);
+        return;
+    }
+    StartRoutine(RequestFadeWhenFree(fadeType));
+}
+
+engine::Routine StartGameStateManager::RequestFadeWhenFree(FadeType fadeType) {
+    co_await engine::Until([] { return FadeGameManager::CanStartFade(); });
+    FadeGameManager::StartGameFade(fadeType, fadePrefab);
+}
+
+void StartGameStateManager::OnGameLevelStart() {
+    levelTimer = WholeSecondsNow();
+    levelNumber = LoadLevelManager::CurrentLevelIndex();
+    levelName = "scene" + std::to_string(levelNumber);
+    SetLevelCount(LevelCount() + 1);
+    LevelStartEvent e;
+    e.LevelCount = LevelCount();
+    e.LevelNumber = levelNumber;
+    e.LevelRandom = true;
+    e.LevelDiff = "normal";
+    e.LevelType = "normal";
+    e.LevelName = levelName;
+    corvane::AnalyticsManager::SendEvent(e);
+}
+
+void StartGameStateManager::OnGameLevelFinished(GameLevelFinishedEvent data) {
+    LevelFinishEvent e;
+    e.LevelCount = LevelCount();
+    e.LevelNumber = levelNumber;
+    e.LevelRandom = true;
+    e.LevelDiff = "normal";
+    e.LevelType = "normal";
+    e.LevelName = levelName;
+    e.Progress = 100;
+    e.Continue = 0;
+    e.Result = data.GameLevelDoneType == GameLevelDoneType::win ? "win" : "lose";
+    e.Time = WholeSecondsNow() - levelTimer;
+    corvane::AnalyticsManager::SendEvent(e);
+}
+
+}  // namespace velmora
