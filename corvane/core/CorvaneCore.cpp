@@ -16,6 +16,7 @@
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/debug/DebugConsole.h"
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
+#include "corvane/systems/fade/FadeGameManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/graphics/GraphicsManager.h"
 #include "corvane/systems/input/InputManager.h"
@@ -66,7 +67,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"OfflineManager", bus, &OfflineManager::Initialize},
         {"InputManager", none, &InputManager::Initialize},
         {"GraphicsManager", none, &GraphicsManager::Initialize},
-        {"FadeGameManager", bus, {}},  // not in this build yet
+        {"FadeGameManager", bus, &FadeGameManager::Initialize},
         {"GameCurrencyManager",
          {"PubSubManager", "OfflineManager"},
          &GameCurrencyManager::Initialize},
@@ -217,6 +218,7 @@ void CorvaneCore::ResetStaticState() {
     DebugConsole::Reset();
     DebugConsoleDefaults::Reset();
     AudioManager::Reset();
+    FadeGameManager::Reset();
 }
 
 }  // namespace corvane

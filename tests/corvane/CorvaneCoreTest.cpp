@@ -146,8 +146,8 @@ TEST_F(BootstrapTest, OnlyManagersOfThisBuildRunAndEachRunsOnce) {
     ASSERT_FALSE(launched.empty());
     EXPECT_EQ(launched.front(), "PubSubManager");
     EXPECT_EQ(launched[1], "SkinsManager");
-    for (const char* absent : {"FadeGameManager", "AdvertisingManager"})
-        EXPECT_EQ(std::count(launched.begin(), launched.end(), absent), 0) << absent;
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), "AdvertisingManager"), 0);
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), "FadeGameManager"), 1);
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "GameCurrencyManager"), 1);
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "InputManager"), 1);
 }
