@@ -29,6 +29,7 @@
 #include "corvane/systems/storereview/StoreReviewManager.h"
 #include "corvane/systems/upgrades/UpgradesManager.h"
 #include "corvane/systems/vibration/VibrationManager.h"
+#include "corvane/ui/UIManager.h"
 #include "engine/core/Log.h"
 
 namespace corvane {
@@ -219,6 +220,7 @@ void CorvaneCore::ResetStaticState() {
     DebugConsoleDefaults::Reset();
     AudioManager::Reset();
     FadeGameManager::Reset();
+    UIManager::ResetStaticState();
 }
 
 }  // namespace corvane
