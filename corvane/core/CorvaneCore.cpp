@@ -18,6 +18,7 @@
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/debug/DebugConsole.h"
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
+#include "corvane/systems/fade/FadeGameManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/graphics/GraphicsManager.h"
 #include "corvane/systems/input/InputManager.h"
@@ -30,6 +31,7 @@
 #include "corvane/systems/storereview/StoreReviewManager.h"
 #include "corvane/systems/upgrades/UpgradesManager.h"
 #include "corvane/systems/vibration/VibrationManager.h"
+#include "corvane/ui/UIManager.h"
 #include "engine/core/Log.h"
 
 namespace corvane {
@@ -68,7 +70,7 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
         {"OfflineManager", bus, &OfflineManager::Initialize},
         {"InputManager", none, &InputManager::Initialize},
         {"GraphicsManager", none, &GraphicsManager::Initialize},
-        {"FadeGameManager", bus, {}},  // not in this build yet
+        {"FadeGameManager", bus, &FadeGameManager::Initialize},
         {"GameCurrencyManager",
          {"PubSubManager", "OfflineManager"},
          &GameCurrencyManager::Initialize},
@@ -221,6 +223,8 @@ void CorvaneCore::ResetStaticState() {
     AudioManager::Reset();
     AdvertisingManager::Reset();
     MediationSdk::Reset();
+    FadeGameManager::Reset();
+    UIManager::ResetStaticState();
 }
 
 }  // namespace corvane

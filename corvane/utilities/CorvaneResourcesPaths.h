@@ -13,6 +13,8 @@ struct CorvaneResourcesPaths {
     static constexpr const char* UpgradesSettings = "Upgrades System/Settings";
     static constexpr const char* OfflineSettings = "Offline System/Settings";
     static constexpr const char* GameFadeSettings = "Game Fade System/Settings";
+    // The fade overlay's template (a prefab name: it is built in code).
+    static constexpr const char* GameFadeUI = "Game Fade System/Game Fade UI";
     static constexpr const char* GraphicsSettingsFolder = "Graphics System";
     static constexpr const char* RankingFolder = "Ranking System";
     static constexpr const char* DebuggingFolder = "Debugging System";

@@ -146,7 +146,7 @@ TEST_F(BootstrapTest, OnlyManagersOfThisBuildRunAndEachRunsOnce) {
     ASSERT_FALSE(launched.empty());
     EXPECT_EQ(launched.front(), "PubSubManager");
     EXPECT_EQ(launched[1], "SkinsManager");
-    EXPECT_EQ(std::count(launched.begin(), launched.end(), "FadeGameManager"), 0);
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), "FadeGameManager"), 1);
     EXPECT_EQ(launched.back(), "AdvertisingManager");
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "GameCurrencyManager"), 1);
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "InputManager"), 1);

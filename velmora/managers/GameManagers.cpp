@@ -6,6 +6,7 @@
 #include "corvane/systems/debug/DebugConsoleDefaults.h"
 #include "corvane/systems/debug/DebugOverlays.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/ui/UIManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Scene.h"
 #include "velmora/events/LevelSetEvent.h"
@@ -18,6 +19,8 @@ namespace velmora {
 void GameManagers::BindLaunchInitializers() {
     corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
     corvane::CorvaneCore::OverlayFactory() = &corvane::DebugOverlays::Create;
+    // The screens' restart control and debug key reload the level, progress unchanged.
+    corvane::UIManager::RestartLevelAction() = [] { LoadLevelManager::LoadNextLevel(false); };
     corvane::DebugConsoleDefaults::SetLevelPublisher(
         [](int level) { corvane::PubSubManager::Publish(LevelSetEvent{level}); });
 }

@@ -1,20 +1,66 @@
 #pragma once
 
+#include <string>
+
 #include "corvane/systems/fade/FadeType.h"
+#include "corvane/systems/fade/GameFadeSettings.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
 namespace corvane {
 
+class FadeGameManagerBehaviour;
+
 using FadeCompleteDelegate = engine::Event<FadeType>;
 
-// Screen fades. For now only the completion notification that gameplay components wait
-// on; the fade templates and the overlay come with the screen-fade work.
+// Full-screen fades that hide scene changes, one at a time, on a persistent overlay.
+// A caller picks the look by template name (AlphaFade, CircleFade, DiagonalFade):
+//
+//   FadeGameManager::StartGameFade(FadeType::FadeIn, DiagonalFade::kTemplateName);
+//
+// A request while a fade runs is dropped without notice; the end of every accepted fade
+// is announced through OnFadeComplete. After a FadeIn the screen stays covered, across
+// a scene load, until the next FadeOut uncovers it.
 class FadeGameManager {
   public:
-    static FadeCompleteDelegate& OnFadeComplete() {
-        static FadeCompleteDelegate onFadeComplete;
-        return onFadeComplete;
-    }
+    // Launch initialiser: settings, the overlay (hidden), then fades are allowed.
+    static void Initialize();
+    // Forgets everything, the listeners included (app start, tests).
+    static void Reset();
+
+    static void InstantiateFadeImageObject();
+    static void StartGameFade(FadeType fadeType, const std::string& templateName);
+
+    // Reported by the running template when its animation ends.
+    static void FadeInDone();
+    static void FadeOutDone();
+    // Reported by a template destroyed before its animation ended: no notification is
+    // sent (the fade did not happen), but the next request is accepted.
+    static void FadeCutShort(FadeType fadeType);
+
+    static FadeCompleteDelegate& OnFadeComplete() { return S().onFadeComplete; }
+
+    static bool CanStartFade() { return S().canStartFade; }
+    // An accepted fade has not finished yet.
+    static bool IsFading();
+    // The screen is fully covered: a FadeIn has finished and no FadeOut has started since.
+    static bool IsCovering() { return S().covering; }
+
+    static FadeGameManagerBehaviour* Behaviour() { return S().fadeGameManagerBehaviour.Get(); }
+    static const GameFadeSettings& Settings() { return S().settings; }
+    static void SetSettings(const GameFadeSettings& settings) { S().settings = settings; }
+
+  private:
+    struct State {
+        FadeCompleteDelegate onFadeComplete;
+        bool canStartFade = false;
+        bool covering = false;
+        GameFadeSettings settings;
+        engine::Ref<FadeGameManagerBehaviour> fadeGameManagerBehaviour;
+        State();
+    };
+    static State& S();
+    static void SkipFade(FadeType fadeType);
 };
 
 }  // namespace corvane
