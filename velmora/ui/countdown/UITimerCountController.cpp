@@ -133,7 +133,9 @@ void UITimerCountController::DeactivateStartTextAnimations() {
             Tween::DoScale(*startTextTransform, 0.0f, 0.2f).SetEase(Ease::InBack).SetDelay(0.5f);
     }
     if (startText) {
-        startTextFadeTween.Kill();
+        // The fade-in runs as long as the bounce and may be a frame short of its end:
+        // it lands before the fade-out takes over.
+        startTextFadeTween.Kill(true);
         startTextFadeTween = Fade(startText, 0.0f, 0.2f).SetEase(Ease::InQuad).SetDelay(0.4f);
     }
 }
