@@ -36,9 +36,12 @@ Node* Medal(Node& parent, int place, const engine::Color& face, const engine::Co
     Node* right = Element(*medal, "Ribbon R", {0.5f, 0.5f}, {26.0f, 56.0f}, {18.0f, -44.0f});
     Fill(*right, Rgb(0x2F6FE0));
     right->SetLocalEulerAngles({0.0f, 0.0f, 18.0f});
-    Node* rimNode = Element(*medal, "Rim", {0.5f, 0.5f}, {100.0f, 100.0f}, {0.0f, 6.0f});
+    // A white ring keeps the gold medal apart from the player's gold row.
+    Node* ring = Element(*medal, "Ring", {0.5f, 0.5f}, {108.0f, 108.0f}, {0.0f, 6.0f});
+    Fill(*ring, kWhite, Disc());
+    Node* rimNode = Element(*medal, "Rim", {0.5f, 0.5f}, {96.0f, 96.0f}, {0.0f, 6.0f});
     Fill(*rimNode, rim, Disc());
-    Node* faceNode = Element(*rimNode, "Face", {0.5f, 0.5f}, {78.0f, 78.0f});
+    Node* faceNode = Element(*rimNode, "Face", {0.5f, 0.5f}, {74.0f, 74.0f});
     Fill(*faceNode, face, Disc());
     Node* number = Element(*faceNode, "Number", {0.5f, 0.5f}, {78.0f, 78.0f}, {0.0f, 2.0f});
     Label(*number, std::to_string(place), 56.0f, rim);
@@ -154,9 +157,9 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     Node* placeBg = Stretched(*placeInfo, "Place Bg");
     auto* placeBgImage =
         Fill(*placeBg, Rgb(0xFFFFFF, 0.16f), engine::Texture::RoundedRect(184, 120, 40));
-    Node* place = Element(*placeInfo, "Place", {0.5f, 0.5f}, {300.0f, 300.0f}, {-40.0f, -6.0f});
+    Node* place = Element(*placeInfo, "Place", {0.5f, 0.5f}, {300.0f, 300.0f}, {-60.0f, -6.0f});
     auto* placeText = Label(*place, "1", 260.0f, kWhite, TextAlignment::MiddleRight, 10.0f);
-    Node* ordinal = Element(*placeInfo, "Ordinal", {0.5f, 0.5f}, {150.0f, 120.0f}, {150.0f, 60.0f});
+    Node* ordinal = Element(*placeInfo, "Ordinal", {0.5f, 0.5f}, {150.0f, 120.0f}, {130.0f, 60.0f});
     auto* ordinalText = Label(*ordinal, "st", 104.0f, kGold, TextAlignment::MiddleLeft, 7.0f);
     Node* hint = Element(*placeInfo, "Hint", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, -220.0f});
     Label(*hint, "TAP TO CONTINUE", 50.0f, Rgb(0xC9D3F2), TextAlignment::MiddleCenter, 4.0f);
