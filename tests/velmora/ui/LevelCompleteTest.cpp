@@ -1,0 +1,303 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corvane/systems/currency/GameCurrencyManager.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "velmora/events/GameLevelFinishedEvent.h"
+#include "velmora/events/OpenLeaderboardPanelEvent.h"
+#include "velmora/events/PlayerOnFinishEvent.h"
+#include "velmora/events/TimerCountDoneEvent.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/StartGameStateManager.h"
+#include "velmora/prefabs/LevelCompleteScreenPrefab.h"
+#include "velmora/prefabs/RaceHudPrefab.h"
+#include "velmora/ui/UiFixture.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
+#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
+#include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
+
+namespace velmora::test {
+namespace {
+
+using corvane::GameCurrencyManager;
+using corvane::PubSubManager;
+
+class LevelCompleteTest : public UiFixture {
+  protected:
+    LevelCompleteTest() : screen(LevelCompleteScreenPrefab::Build(*canvas)) {}
+
+    // The player's ball went in; returns the time it did.
+    double Finish() {
+        PubSubManager::Publish(PlayerOnFinishEvent{});
+        return Now();
+    }
+    // Finishes and lets the panel close by itself, then lets every row count up.
+    void FinishAndShowLeaderboard() {
+        const double t = Finish();
+        RunTo(t + 4.5 + 3.5);
+    }
+    std::string PlaceShown() const {
+        return screen.stageCompletePanel->placeText->GetText() +
+               screen.stageCompletePanel->placeOrdinalCaseText->GetText();
+    }
+
+    LevelCompleteScreen screen;
+};
+
+TEST_F(LevelCompleteTest, PanelShowsThePlayersPlaceAndReportsWinForTheFirstThree) {
+    struct Case {
+        int playerIndex;  // 0-based place in the standings
+        const char* number;
+        const char* suffix;
+        GameLevelDoneType result;
+    };
+    for (const Case c :
+         {Case{0, "1", "st", GameLevelDoneType::win}, Case{2, "3", "rd", GameLevelDoneType::win},
+          Case{3, "4", "th", GameLevelDoneType::lose},
+          Case{9, "10", "th", GameLevelDoneType::lose}}) {
+        SCOPED_TRACE(c.number);
+        UIDistanceTraveledController::ResetData();
+        screen.stageCompletePanel->InitData();
+        for (int i = 0; i < 10; ++i)
+            Racer(100.0f - static_cast<float>(i), i == c.playerIndex);
+        UIDistanceTraveledController::SortUnits();
+        Published<GameLevelFinishedEvent> finished(*app);
+        Finish();
+        ASSERT_EQ(finished.Count(), 1u);
+        EXPECT_EQ(finished.payloads[0].GameLevelDoneType, c.result);
+        EXPECT_EQ(screen.stageCompletePanel->placeText->GetText(), c.number);
+        EXPECT_EQ(screen.stageCompletePanel->placeOrdinalCaseText->GetText(), c.suffix);
+        Finish();
+        EXPECT_EQ(finished.Count(), 1u) << "the panel opens once per level";
+    }
+}
+
+TEST_F(LevelCompleteTest, StageLabelAndHiddenStartBeforeTheFinish) {
+    EXPECT_EQ(screen.stageCompletePanel->stageText->GetText(), "Stage 1");
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->bgImage->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->completeText->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->stageCompletePanel->SizeDelta().x, 0.0f);
+    EXPECT_GT(screen.stageCompletePanel->stageCompletePanel->SizeDelta().y, 0.0f);
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->placeInfoPanel->LocalScale().x, 0.0f);
+    // The bars wait one width to either side.
+    auto* top = screen.stageCompletePanel->topLine;
+    auto* bot = screen.stageCompletePanel->botLine;
+    EXPECT_FLOAT_EQ(top->AnchoredPosition().x, top->Size().x);
+    EXPECT_FLOAT_EQ(bot->AnchoredPosition().x, -bot->Size().x);
+    EXPECT_FALSE(screen.leaderboard->leaderboardPanel->ActiveSelf());
+
+    // Opened, everything comes to rest on its configured look.
+    Racer(10.0f, true);
+    const glm::vec2 size(1080.0f, screen.stageCompletePanel->stageCompletePanel->SizeDelta().y);
+    const double t = Finish();
+    RunTo(t + 1.9);
+    EXPECT_NEAR(screen.stageCompletePanel->bgImage->Alpha(), 0.82f, 1e-4);
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->completeText->Alpha(), 1.0f);
+    EXPECT_EQ(screen.stageCompletePanel->stageCompletePanel->SizeDelta(), size);
+    EXPECT_FLOAT_EQ(top->AnchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(bot->AnchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(screen.stageCompletePanel->placeInfoPanel->LocalScale().x, 1.0f);
+}
+
+TEST_F(LevelCompleteTest, OpeningLandsEveryRunningTweenAtItsEnd) {
+    Racer(10.0f, true);
+    engine::Node* other = engine::CreateNode("Race Leftover");
+    other->SetLocalScale(glm::vec3(0.0f));
+    engine::Tween::DoScale(*other, 2.0f, 10.0f);
+    Frames(3);
+    Finish();
+    EXPECT_FLOAT_EQ(other->LocalScale().x, 2.0f);
+}
+
+TEST_F(LevelCompleteTest, CloseButtonFromTwoSecondsOnOpensTheLeaderboardOnce) {
+    struct Case {
+        const char* what;
+        double clickAt;  // after the finish; < 0: never
+        float timeScale;
+        double opensAt;
+    };
+    for (const Case c :
+         {Case{"closed at 2.5 s", 2.5, 1.0f, 2.5}, Case{"left alone", -1.0, 1.0f, 4.5},
+          Case{"early tap ignored", 1.5, 1.0f, 4.5},
+          Case{"game paused by an ad", -1.0, 0.0f, 4.5}}) {
+        SCOPED_TRACE(c.what);
+        UIDistanceTraveledController::ResetData();
+        engine::Time::SetTimeScale(1.0f);
+        engine::SceneManager::Get().Destroy(screen.root);
+        Frames(1);
+        screen = LevelCompleteScreenPrefab::Build(*canvas);
+        Racer(10.0f, true);
+        Published<OpenLeaderboardPanelEvent> opened(*app);
+        const double t = Finish();
+        engine::Time::SetTimeScale(c.timeScale);
+        if (c.clickAt >= 0.0) {
+            RunTo(t + c.clickAt);
+            screen.closePanelButton->Click();
+        }
+        RunTo(t + 6.0);
+        ASSERT_EQ(opened.Count(), 1u);
+        EXPECT_NEAR(opened.times[0] - t, c.opensAt, 1.5 / 60.0);
+        EXPECT_FALSE(screen.stageCompletePanel->CanClosePanel());
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(LevelCompleteTest, PayoutRule) {
+    struct Case {
+        int place;
+        int bonus;
+        float points;
+        float coins;
+    };
+    for (const Case c : {Case{2, 3, 4.0f, 48.0f}, Case{6, 0, 4.0f, 4.0f}, Case{1, 5, 0.0f, 0.0f},
+                         Case{1, 0, 2.0f, 10.0f}, Case{3, 2, 1.0f, 6.0f}, Case{4, 1, 3.0f, 6.0f},
+                         Case{5, 4, 1.0f, 4.0f}, Case{8, 2, 3.0f, 6.0f}}) {
+        EXPECT_FLOAT_EQ(LeaderboardController::GetWinCoins(c.place, c.bonus, c.points), c.coins)
+            << "place " << c.place << " x" << c.bonus << " points " << c.points;
+    }
+}
+
+TEST_F(LevelCompleteTest, ContinuePaysOnceAndOnlyAfterTheButtonHasPoppedIn) {
+    Racer(50.0f);
+    Racer(40.0f, true, 4.0f, 3);  // 2nd: 4 × 3 × 4
+    Racer(30.0f);
+    UIDistanceTraveledController::SortUnits();
+    GameCurrencyManager::SetCurrencyAmount(100.0f);
+    int fades = 0;
+    const auto fadeId = engine::ListenerId::Keyed(this, 7);
+    StartGameStateManager::StartFadeIn().Add(fadeId, [&] { ++fades; });
+
+    Published<OpenLeaderboardPanelEvent> opened(*app);
+    const double t = Finish();
+    RunTo(t + 4.5);
+    ASSERT_EQ(opened.Count(), 1u);
+    const double openedAt = opened.times[0];
+    EXPECT_FLOAT_EQ(screen.leaderboard->PlayerWinMoney(), 48.0f);
+
+    RunTo(openedAt + 1.2);
+    screen.continueButton->Click();
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 100.0f) << "before the pop-in ends";
+    EXPECT_EQ(LoadLevelManager::CurrentStage(), 1);
+    EXPECT_EQ(fades, 0);
+
+    RunTo(openedAt + 1.6);
+    ASSERT_TRUE(screen.leaderboard->CanClick());
+    screen.continueButton->Click();
+    screen.continueButton->Click();
+    Frames(2);
+    screen.continueButton->Click();
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f);
+    EXPECT_EQ(LoadLevelManager::CurrentStage(), 2);
+    EXPECT_EQ(fades, 1);
+    StartGameStateManager::StartFadeIn().Remove(fadeId);
+}
+
+TEST_F(LevelCompleteTest, BotPassingAfterThePlayerFinishedChangesNeitherPlaceNorOrder) {
+    // The live HUD sorts the field until the player's finish.
+    engine::Prefabs::Register(RaceHudPrefab::kName, &RaceHudPrefab::Build);
+    engine::Prefabs::Instantiate(RaceHudPrefab::kName);
+    auto* leader = Racer(50.0f);
+    auto* player = Racer(40.0f, true);
+    auto* chaser = Racer(30.0f);
+    Frames(2);
+    PubSubManager::Publish(TimerCountDoneEvent{});
+    Run(1.6);
+    const std::vector<UnitTraveledDataController*> atFinish = {leader, player, chaser};
+    ASSERT_EQ(UIDistanceTraveledController::GetUnitsSortedList(), atFinish);
+
+    const double t = Finish();
+    chaser->GetNode().SetPosition(glm::vec3(0.0f, 0.0f, 200.0f));
+    RunTo(t + 4.5 + 3.0);
+    EXPECT_EQ(PlaceShown(), "2nd");
+    const auto rows = screen.leaderboard->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->UnitNameValue(), atFinish[i]->UnitName());
+        EXPECT_EQ(rows[i]->RankValue(), static_cast<int>(i) + 1);
+        EXPECT_EQ(rows[i]->IsPlayerRow(), atFinish[i] == player);
+    }
+}
+
+TEST_F(LevelCompleteTest, RowsShowMedalsOrNumbersMultipliersAndCoins) {
+    const int bonuses[] = {2, 0, 3, 1, 0, 5};
+    for (int i = 0; i < 6; ++i)
+        Racer(100.0f - static_cast<float>(i) * 10.0f, i == 1, 2.0f, bonuses[i]);
+    UIDistanceTraveledController::SortUnits();
+    FinishAndShowLeaderboard();
+    const auto rows = screen.leaderboard->Rows();
+    ASSERT_EQ(rows.size(), 6u);
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const UnitPlaceDataPanel& row = *rows[i];
+        const int place = static_cast<int>(i) + 1;
+        SCOPED_TRACE("place " + std::to_string(place));
+        EXPECT_FLOAT_EQ(row.GetNode().LocalScale().x, 1.0f);
+        const bool medal = place <= 3;
+        EXPECT_EQ(row.ranksTransform->ActiveSelf(), medal);
+        EXPECT_EQ(row.rankIndexText->GetNode().ActiveSelf(), !medal);
+        for (std::size_t m = 0; medal && m < row.ranksTypes.size(); ++m)
+            EXPECT_EQ(row.ranksTypes[m]->ActiveSelf(), static_cast<int>(m) + 1 == place);
+        EXPECT_EQ(row.rankIndexText->GetText(), medal ? "" : std::to_string(place));
+
+        const float coins = LeaderboardController::GetWinCoins(place, bonuses[i], 2.0f);
+        EXPECT_EQ(row.coinsText->GetText(), GameCurrencyManager::GetDisplayString(coins));
+        EXPECT_FLOAT_EQ(row.coinsText->GetNode().LocalScale().x, 1.0f);
+        // A multiplier of 0 hides its label; the count still runs on it.
+        EXPECT_EQ(row.bonusTypesText->GetNode().ActiveSelf(), bonuses[i] != 0);
+        EXPECT_EQ(row.bonusTypesText->GetText(), "x" + std::to_string(bonuses[i]));
+
+        const bool player = place == 2;
+        EXPECT_EQ(row.bgPlayer->ActiveSelf(), player);
+        EXPECT_EQ(row.rankBgPlayer->ActiveSelf(), player);
+        EXPECT_EQ(row.bgEnemy->ActiveSelf(), !player);
+        EXPECT_EQ(row.rankBgEnemy->ActiveSelf(), !player);
+    }
+    EXPECT_FLOAT_EQ(screen.leaderboard->PlayerWinMoney(), 2.0f * 1.0f * 4.0f);
+}
+
+TEST_F(LevelCompleteTest, RowsCountUpFromZeroAfterTheirDelay) {
+    Racer(10.0f, true, 30.0f, 4);
+    Published<OpenLeaderboardPanelEvent> opened(*app);
+    const double t = Finish();
+    RunTo(t + 4.5);
+    ASSERT_EQ(opened.Count(), 1u);
+    const auto rows = screen.leaderboard->Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    const UnitPlaceDataPanel& row = *rows[0];
+    // Row pops in at 1.35 s; its counts start 0.25 s later and the coins take 1 s.
+    RunTo(opened.times[0] + 1.3);
+    EXPECT_FLOAT_EQ(row.GetNode().LocalScale().x, 0.0f);
+    EXPECT_EQ(row.coinsText->GetText(), "");
+    RunTo(opened.times[0] + 2.1);
+    const std::string midway = row.coinsText->GetText();
+    EXPECT_NE(midway, "");
+    EXPECT_NE(midway, "600");
+    RunTo(opened.times[0] + 3.0);
+    EXPECT_EQ(row.coinsText->GetText(), "600");  // 30 × 4 × 5
+    EXPECT_EQ(row.bonusTypesText->GetText(), "x4");
+}
+
+TEST_F(LevelCompleteTest, DestroyedScreenNoLongerListens) {
+    Racer(10.0f, true);
+    engine::SceneManager::Get().Destroy(screen.root);
+    Frames(1);
+    Published<GameLevelFinishedEvent> finished(*app);
+    Published<OpenLeaderboardPanelEvent> opened(*app);
+    Finish();
+    PubSubManager::Publish(OpenLeaderboardPanelEvent{});
+    Run(5.0);
+    EXPECT_EQ(finished.Count(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<PlayerOnFinishEvent>(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<OpenLeaderboardPanelEvent>(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora::test

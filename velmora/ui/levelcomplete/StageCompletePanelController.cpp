@@ -1,0 +1,245 @@
+#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
+
+#include <string>
+
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "velmora/events/GameLevelFinishedEvent.h"
+#include "velmora/events/OpenLeaderboardPanelEvent.h"
+#include "velmora/events/PlayerOnFinishEvent.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/standings/OrdinalCases.h"
+#include "velmora/standings/UIDistanceTraveledController.h"
+#include "velmora/standings/UnitTraveledDataController.h"
+
+namespace velmora {
+
+using corvane::PubSubManager;
+using engine::Ease;
+using engine::Tween;
+
+namespace {
+
+engine::TweenHandle Fade(engine::Graphic* graphic, float alpha, float duration) {
+    return Tween::To([graphic] { return graphic->Alpha(); },
+                     [graphic](float a) { graphic->SetAlpha(a); }, alpha, duration)
+        .SetTarget(graphic);
+}
+
+engine::TweenHandle Resize(engine::RectTransform* rect, glm::vec2 size, float duration) {
+    return Tween::To([rect] { return rect->SizeDelta(); },
+                     [rect](glm::vec2 s) { rect->SetSizeDelta(s); }, size, duration)
+        .SetTarget(rect);
+}
+
+float Width(const engine::RectTransform* rect) {
+    return rect->Size().x;
+}
+
+}  // namespace
+
+void StageCompletePanelController::InitData() {
+    if (!listening_) {
+        PubSubManager::RegisterListener<PlayerOnFinishEvent>(
+            this, &StageCompletePanelController::ActivatePanel);
+        if (auto* button = closePanelButton.Get())
+            button->onClick.Add(this, &StageCompletePanelController::ClosePanel);
+        listening_ = true;
+    }
+
+    if (bgImage)
+        bgInitFadeValue = bgImage->Alpha();
+    if (placeInfoBgImage)
+        placeInfoBgFadeValue = placeInfoBgImage->Alpha();
+    if (stageCompletePanel)
+        stageCompletePanelScale = stageCompletePanel->SizeDelta();
+
+    for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
+             bgImage, stageText, completeText, placeInfoBgImage})
+        if (g)
+            g->SetAlpha(0.0f);
+    if (placeInfoPanel)
+        placeInfoPanel->SetLocalScale(glm::vec3(0.0f));
+    if (stageCompletePanel)
+        stageCompletePanel->SetSizeDelta({0.0f, stageCompletePanelScale.y});
+
+    topLineTargetPosition = 0.0f;
+    botLineTargetPosition = 0.0f;
+    // Just out of place, on opposite sides.
+    if (topLine)
+        SetHorizontalPosition(topLine, topLine->AnchoredPosition().x + Width(topLine));
+    if (botLine)
+        SetHorizontalPosition(botLine, botLine->AnchoredPosition().x - Width(botLine));
+
+    if (stageText)
+        stageText->SetText("Stage " + std::to_string(LoadLevelManager::CurrentStage()));
+    panelIsActivated = false;
+    canClosePanel = false;
+    shownPlace_ = -1;
+}
+
+void StageCompletePanelController::OnDestroy() {
+    if (!listening_)
+        return;
+    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(
+        this, &StageCompletePanelController::ActivatePanel);
+    if (auto* button = closePanelButton.Get())
+        button->onClick.Remove(this, &StageCompletePanelController::ClosePanel);
+    listening_ = false;
+}
+
+void StageCompletePanelController::SetHorizontalPosition(engine::RectTransform* rect, float x) {
+    rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+}
+
+engine::TweenHandle StageCompletePanelController::MoveLineX(engine::RectTransform* rect, float x,
+                                                            float duration) {
+    return Tween::To([rect] { return rect->AnchoredPosition().x; },
+                     [rect](float v) {
+                         rect->SetAnchoredPosition({v, rect->AnchoredPosition().y});
+                     },
+                     x, duration)
+        .SetTarget(rect);
+}
+
+void StageCompletePanelController::ActivatePanel() {
+    if (panelIsActivated)
+        return;
+    panelIsActivated = true;
+
+    // Nothing still animating from the race carries on into the results.
+    Tween::CompleteAll();
+
+    const auto& units = UIDistanceTraveledController::GetUnitsSortedList();
+    int index = -1;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] && units[i]->IsPlayer()) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    shownPlace_ = index;
+    if (index >= 0) {
+        const std::string number = std::to_string(index + 1);
+        if (placeText)
+            placeText->SetText(number);
+        // The suffix of the full place text, so a field larger than the table still reads.
+        if (placeOrdinalCaseText)
+            placeOrdinalCaseText->SetText(OrdinalCases::PlaceText(index).substr(number.size()));
+    }
+
+    if (bgImage) {
+        bgFadeTween.Kill();
+        bgFadeTween = Fade(bgImage, bgInitFadeValue, 0.3f).SetEase(Ease::Flash);
+    }
+    if (stageCompletePanel) {
+        panelSizeTween.Kill();
+        panelSizeTween = Resize(stageCompletePanel, stageCompletePanelScale, 0.5f)
+                             .SetEase(Ease::OutSine)
+                             .SetDelay(0.3f);
+    }
+    if (stageText) {
+        stageTextFadeTween.Kill();
+        stageTextFadeTween = Fade(stageText, 1.0f, 0.3f).SetEase(Ease::OutSine).SetDelay(0.7f);
+    }
+    if (completeText) {
+        completeTextFadeTween.Kill();
+        completeTextFadeTween =
+            Fade(completeText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.1f);
+    }
+    if (placeInfoBgImage) {
+        placeInfoBgFadeTween.Kill();
+        placeInfoBgFadeTween = Fade(placeInfoBgImage, placeInfoBgFadeValue, 0.5f)
+                                   .SetEase(Ease::OutBack)
+                                   .SetDelay(0.5f);
+    }
+    if (placeInfoPanel) {
+        placeInfoScaleTween.Kill();
+        placeInfoScaleTween =
+            Tween::DoScale(*placeInfoPanel, 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.5f);
+    }
+    if (topLine) {
+        topLineTween.Kill();
+        topLineTween =
+            MoveLineX(topLine, topLineTargetPosition, 1.0f).SetEase(Ease::OutQuart).SetDelay(0.7f);
+    }
+    if (botLine) {
+        botLineTween.Kill();
+        botLineTween =
+            MoveLineX(botLine, botLineTargetPosition, 1.0f).SetEase(Ease::OutQuart).SetDelay(0.7f);
+    }
+    auto shake = [](engine::RectTransform* rect) {
+        return Tween::Shake([rect] { return rect->AnchoredPosition(); },
+                            [rect](glm::vec2 p) { rect->SetAnchoredPosition(p); }, 0.5f,
+                            glm::vec2(5.0f), 10, 90.0f, false, true)
+            .SetTarget(rect)
+            .SetEase(Ease::InExpo)
+            .SetDelay(0.5f);
+    };
+    if (topLineChild) {
+        topLineShakeTween.Kill();
+        topLineShakeTween = shake(topLineChild);
+    }
+    if (botLineChild) {
+        botLineShakeTween.Kill();
+        botLineShakeTween = shake(botLineChild);
+    }
+
+    // A player missing from the standings cannot have placed.
+    PubSubManager::Publish(GameLevelFinishedEvent{index < 0 || index > 2 ? GameLevelDoneType::lose
+                                                                         : GameLevelDoneType::win});
+
+    closableCall.Kill();
+    closableCall = Tween::DelayedCall(2.0f, [this] { canClosePanel = true; }).SetTarget(this);
+    autoCloseCall.Kill();
+    autoCloseCall = Tween::DelayedCall(4.5f, [this] { ClosePanel(); }).SetTarget(this);
+}
+
+void StageCompletePanelController::ClosePanel() {
+    if (!canClosePanel)
+        return;
+    canClosePanel = false;
+    topLineTween.Kill();
+    botLineTween.Kill();
+    topLineShakeTween.Kill();
+    botLineShakeTween.Kill();
+
+    if (stageCompletePanel) {
+        panelSizeTween.Kill();
+        panelSizeTween = Resize(stageCompletePanel, glm::vec2(0.0f), 0.5f).SetEase(Ease::InSine);
+    }
+    if (stageText) {
+        stageTextScaleTween.Kill();
+        stageTextScaleTween =
+            Tween::DoScale(stageText->GetNode(), 0.0f, 0.3f).SetEase(Ease::InSine);
+    }
+    if (completeText) {
+        completeTextScaleTween.Kill();
+        completeTextScaleTween =
+            Tween::DoScale(completeText->GetNode(), 0.0f, 0.3f).SetEase(Ease::InSine);
+    }
+    if (topLine)
+        topLineTween =
+            MoveLineX(topLine, topLineTargetPosition + Width(topLine), 0.5f).SetEase(Ease::InQuad);
+    if (botLine)
+        botLineTween =
+            MoveLineX(botLine, botLineTargetPosition - Width(botLine), 0.5f).SetEase(Ease::InQuad);
+    if (placeInfoPanel) {
+        placeInfoScaleTween.Kill();
+        placeInfoScaleTween = Tween::DoScale(*placeInfoPanel, 0.0f, 0.5f).SetEase(Ease::InBack);
+    }
+    if (placeInfoBgImage) {
+        placeInfoBgFadeTween.Kill();
+        placeInfoBgFadeTween = Fade(placeInfoBgImage, 0.0f, 0.5f).SetEase(Ease::InBack);
+    }
+
+    // The leaderboard opens while this panel shrinks.
+    PubSubManager::Publish(OpenLeaderboardPanelEvent{});
+}
+
+}  // namespace velmora

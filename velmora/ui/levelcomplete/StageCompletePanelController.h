@@ -1,0 +1,81 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace velmora {
+
+// The first results panel: the stage and the player's final place, and the level result
+// on the bus. Closes by itself 4.5 s after opening, or by its button from 2 s on, and
+// then opens the leaderboard.
+class StageCompletePanelController : public engine::Component {
+  public:
+    // Configured.
+    engine::RectTransform* stageCompletePanel = nullptr;
+    engine::Text* stageText = nullptr;
+    engine::Text* completeText = nullptr;
+    engine::Node* placeInfoPanel = nullptr;
+    engine::Text* placeText = nullptr;
+    engine::Text* placeOrdinalCaseText = nullptr;
+    engine::RectTransform* topLine = nullptr;
+    engine::RectTransform* botLine = nullptr;
+    engine::RectTransform* topLineChild = nullptr;
+    engine::RectTransform* botLineChild = nullptr;
+    engine::Image* bgImage = nullptr;
+    engine::Image* placeInfoBgImage = nullptr;
+    engine::Ref<engine::Button> closePanelButton;
+
+    // Set-up; run by the leaderboard's set-up so both are ready in one order.
+    void InitData();
+    void ActivatePanel();
+    void ClosePanel();
+
+    bool CanClosePanel() const { return canClosePanel; }
+    bool PanelIsActivated() const { return panelIsActivated; }
+    // The 0-based place shown, -1 before the panel opened.
+    int ShownPlayerPlace() const { return shownPlace_; }
+
+    void OnDestroy() override;
+
+  private:
+    void SetHorizontalPosition(engine::RectTransform* rect, float x);
+    engine::TweenHandle MoveLineX(engine::RectTransform* rect, float x, float duration);
+
+    float bgInitFadeValue = 0.0f;
+    float placeInfoBgFadeValue = 0.0f;
+    bool canClosePanel = false;
+    bool panelIsActivated = false;
+    glm::vec2 stageCompletePanelScale{0.0f};
+    float topLineTargetPosition = 0.0f;
+    float botLineTargetPosition = 0.0f;
+    int shownPlace_ = -1;
+    bool listening_ = false;
+
+    engine::TweenHandle topLineTween;
+    engine::TweenHandle botLineTween;
+    engine::TweenHandle topLineShakeTween;
+    engine::TweenHandle botLineShakeTween;
+    engine::TweenHandle bgFadeTween;
+    engine::TweenHandle panelSizeTween;
+    engine::TweenHandle stageTextFadeTween;
+    engine::TweenHandle completeTextFadeTween;
+    engine::TweenHandle stageTextScaleTween;
+    engine::TweenHandle completeTextScaleTween;
+    engine::TweenHandle placeInfoBgFadeTween;
+    engine::TweenHandle placeInfoScaleTween;
+    engine::TweenHandle closableCall;
+    engine::TweenHandle autoCloseCall;
+};
+
+}  // namespace velmora

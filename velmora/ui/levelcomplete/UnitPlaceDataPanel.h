@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+
+namespace velmora {
+
+// One leaderboard row: place (a medal for 1 to 3, a number below), name, finish
+// multiplier and coins won, which pop in and count up when the row appears.
+class UnitPlaceDataPanel : public engine::Component {
+  public:
+    // Configured on the row template.
+    engine::Node* bgPlayer = nullptr;
+    engine::Node* bgEnemy = nullptr;
+    engine::Node* rankBgPlayer = nullptr;
+    engine::Node* rankBgEnemy = nullptr;
+    engine::Text* rankIndexText = nullptr;
+    engine::Node* ranksTransform = nullptr;
+    std::vector<engine::Node*> ranksTypes;  // the icon of place i + 1
+    engine::Text* unitNameText = nullptr;
+    engine::Text* bonusTypesText = nullptr;
+    engine::Text* coinsText = nullptr;
+
+    void SetPanelData(int rankIndex, const std::string& unitName, int bonusType, float coinsWin,
+                      bool isPlayer);
+    // Pops the row in after delay seconds; its counts start 0.25 s later (real time).
+    void ActivatePanel(float delay);
+    void RunPanelAnimations();
+    // Counts a label up from 0 to the target: coins through the currency display text
+    // over 1 s, whole numbers in decimal over 0.5 s.
+    void LerpValue(float targetValue, engine::Text* text, const std::string& leftStringValue);
+    void LerpValue(int targetValue, engine::Text* text, const std::string& leftStringValue);
+
+    const std::string& UnitNameValue() const { return unitNameValue; }
+    int RankValue() const { return rankValue; }
+    int BonusTypeValue() const { return bonusTypeValue; }
+    float CoinsWinValue() const { return coinsWinValue; }
+    bool IsPlayerRow() const { return isPlayerRow_; }
+
+  private:
+    std::string unitNameValue;
+    int rankValue = 0;
+    int bonusTypeValue = 0;
+    float coinsWinValue = 0.0f;
+    bool isPlayerRow_ = false;
+
+    float lerpCoins_ = 0.0f;
+    int lerpBonus_ = 0;
+    engine::TweenHandle rowScaleTween;
+    engine::TweenHandle panelAnimationsCall;
+    engine::TweenHandle ranksScaleTween;
+    engine::TweenHandle ranksShakeTween;
+    engine::TweenHandle coinsScaleTween;
+    engine::TweenHandle bonusScaleTween;
+    engine::TweenHandle coinsCountTween;
+    engine::TweenHandle bonusCountTween;
+};
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Button;
+class InputField;
+class RectTransform;
+}  // namespace engine
+
+namespace velmora {
+
+// The main menu's bottom panel with the start button and the name field. It slides out
+// of view while the shop is open and back when it closes; its controls are locked from
+// the start of a hide until a show has finished.
+class MainMenuBotPanel : public engine::Component {
+  public:
+    // Configured.
+    engine::Ref<engine::Button> startButton;
+    engine::Ref<engine::InputField> playerNameInputField;
+
+    void ShowPanel();
+    void HidePanel();
+
+    float HideYPosition() const { return hideYPosition; }
+
+    void Awake() override;
+
+  private:
+    void SetInteractable(bool interactable);
+
+    float hideYPosition = 0.0f;
+    engine::TweenHandle movePositionTween;
+    engine::RectTransform* rectTransform = nullptr;
+};
+
+}  // namespace velmora
