@@ -149,7 +149,10 @@ void TweenRecord::DriveSequenceTo(double time, TweenSystem& system) {
             continue;
         }
         const double local = time - item.start;
-        if (local < 0.0 && !child->started)
+        // Going forward, an item whose time has not come stays put: after a loop's
+        // rewind it already sits at its start, and driving it would overwrite an
+        // earlier item that animates the same value.
+        if (local < 0.0 && (forward || !child->started))
             continue;
         const double full = child->FullLength();
         const double clamped = std::clamp(local, 0.0, full);

@@ -120,6 +120,15 @@ TEST_F(SequenceTest, RestartLoopsReplayTheTimeline) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(SequenceTest, RestartedLoopLeavesAValueToTheItemWhoseTimeHasCome) {
+    // Up over 0.2 s, down from 0.2 s: the second cycle starts rising from 0 again.
+    Sequence s = Tween::NewSequence();
+    s.Insert(0.0f, A(1.0f, 0.2f)).Insert(0.2f, A(0.0f, 0.2f)).SetLoops(-1);
+    Frames(24);  // one full cycle
+    Frames(6);   // half way up the second
+    EXPECT_NEAR(a, 0.5f, 1e-3f);
+}
+
 TEST_F(SequenceTest, KillingASequenceKillsItsItemsAndCompletingItFinishesThem) {
     TweenHandle first = A(1.0f, 0.2f);
     TweenHandle second = B(1.0f, 0.2f);
