@@ -131,6 +131,25 @@ TEST(LevelFile, MalformedJsonNamesTheFile) {
     }
 }
 
+TEST(LevelFile, NumberBeyondTheDoubleRangeNamesFileAndField) {
+    const auto dir = std::filesystem::temp_directory_path() / "velmora_level_test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "huge.json";
+    std::string text = Minimal().dump();
+    const auto at = text.find("\"amountEnemies\":") + std::string("\"amountEnemies\":").size();
+    text.replace(at, text.find_first_of(",}", at) - at, "1e400");
+    std::ofstream(file, std::ios::trunc) << text;
+    try {
+        LevelFile::Load(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("huge.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("amountEnemies"), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a data error: " << e.what();
+    }
+}
+
 TEST(LevelBuildList, RejectsPathsOutsideTheFolder) {
     const auto dir = std::filesystem::temp_directory_path() / "velmora_buildlist_test";
     std::filesystem::create_directories(dir);
