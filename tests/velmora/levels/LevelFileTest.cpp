@@ -93,6 +93,16 @@ TEST(LevelFile, BadFilesNameFileAndField) {
              j["platforms"][0]["spawnPoints"][1] = {1, 2};
          },
          "\"platforms[0].spawnPoints[1]\"", "3 numbers"},
+        {"respawn point in the roof",
+         [](auto& j) {
+             j["platforms"][1]["respawnPoint"] = {0, 0.2, -5};
+         },
+         "\"platforms[1].respawnPoint\"", "at least 0.5 above"},
+        {"respawn point below the roof",
+         [](auto& j) {
+             j["platforms"][0]["respawnPoint"] = {0, -1, 0};
+         },
+         "\"platforms[0].respawnPoint\"", "at least 0.5 above"},
         {"row wider than platform",
          [](auto& j) {
              for (int i = 0; i < 4; ++i)
