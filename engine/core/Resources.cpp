@@ -22,20 +22,90 @@ bool Resources::Exists(const std::string& resourcePath) {
     return std::filesystem::is_regular_file(FileFor(resourcePath));
 }
 
+namespace {
+
+// Where the parser is, as a dotted field ("platforms[2].size"), kept up to date from the
+// parser's events so that an error the parser raises can name the field it stopped in.
+class ParsePosition {
+  public:
+    bool OnEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+                EnterValue();
+                frames_.push_back({false, "", -1});
+                break;
+            case E::array_start:
+                EnterValue();
+                frames_.push_back({true, "", -1});
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty())
+                    frames_.pop_back();
+                break;
+            case E::key:
+                if (!frames_.empty() && parsed.is_string())
+                    frames_.back().key = parsed.get<std::string>();
+                break;
+            case E::value:
+                EnterValue();
+                break;
+        }
+        return true;
+    }
+
+    // The field being read when parsing stopped: in a list, the element after the last
+    // one completed.
+    std::string Field() const {
+        std::string path;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (f.array) {
+                const long index = f.index + (i + 1 == frames_.size() ? 1 : 0);
+                path += "[" + std::to_string(index) + "]";
+            } else if (!f.key.empty()) {
+                path += (path.empty() ? "" : ".") + f.key;
+            }
+        }
+        return path;
+    }
+
+  private:
+    struct Frame {
+        bool array;
+        std::string key;
+        long index;
+    };
+    void EnterValue() {
+        if (!frames_.empty() && frames_.back().array)
+            ++frames_.back().index;
+    }
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 nlohmann::json Resources::ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw DataError(file.string(), "", "cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
+    ParsePosition position;
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(
+            text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                return position.OnEvent(event, parsed);
+            });
+    } catch (const nlohmann::json::exception& e) {
+        // Any parser error (bad syntax, bad UTF-8, a number beyond the double range) is a
+        // bad data file like any other.
         std::string why = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] parse error at line ..."
         if (auto p = why.find("] "); p != std::string::npos)
             why = why.substr(p + 2);
-        throw DataError(file.string(), "", "is not valid JSON (" + why + ")");
+        throw DataError(file.string(), position.Field(), "is not valid JSON (" + why + ")");
     }
 }
 

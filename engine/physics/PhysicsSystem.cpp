@@ -427,6 +427,16 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             node.SetRotation(*b->pendingRotation_);
         b->pendingPosition_.reset();
         b->pendingRotation_.reset();
+        // A node written to a non-finite pose must not teleport its body there: the node
+        // goes back to the body instead.
+        if (node.TransformRevision() != b->backend_->revision) {
+            const glm::vec3 np = node.Position();
+            const glm::quat nq = node.Rotation();
+            if (!std::isfinite(np.x + np.y + np.z) || !std::isfinite(nq.x + nq.y + nq.z + nq.w)) {
+                b->Refuses(false, "pose");
+                node.SetPositionAndRotation(b->Position(), b->Rotation());
+            }
+        }
 
         Rigidbody::Backend& be = *b->backend_;
         // A kinematic body travels from where the last step left it to its node's pose.

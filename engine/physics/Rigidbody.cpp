@@ -1,5 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsBackend.h"
@@ -7,7 +10,31 @@
 
 namespace engine {
 
+namespace {
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace
+
 Rigidbody::Rigidbody() : backend_(std::make_unique<Backend>()) {}
+
+bool Rigidbody::Refuses(bool finite, const char* what) {
+    if (finite)
+        return false;
+    // A NaN inside the simulation spreads to everything the body touches; one line per
+    // body is enough to find the caller.
+    if (!reportedNonFinite_) {
+        reportedNonFinite_ = true;
+        Log::Error(
+            "Rigidbody on \"{}\": ignored a non-finite {} (further ones are ignored "
+            "silently)",
+            NodePtr() ? GetNode().Name() : std::string("?"), what);
+    }
+    return true;
+}
 
 Rigidbody::~Rigidbody() {
     if (inWorld_ && backend_->owner)
@@ -27,9 +54,21 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::SetMass(float mass) {
+    if (Refuses(std::isfinite(mass), "mass"))
+        return;
     mass_ = mass > 1e-6f ? mass : 1e-6f;
     if (inWorld_)
         backend_->owner->ApplyBodySettings(this);
+}
+
+void Rigidbody::SetDrag(float drag) {
+    if (!Refuses(std::isfinite(drag), "drag"))
+        drag_ = drag < 0 ? 0 : drag;
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    if (!Refuses(std::isfinite(drag), "angular drag"))
+        angularDrag_ = drag < 0 ? 0 : drag;
 }
 
 void Rigidbody::SetUseGravity(bool use) {
@@ -63,7 +102,7 @@ glm::vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    if (!inWorld_)
+    if (!inWorld_ || Refuses(Finite(v), "velocity"))
         return;
     backend_->body->setLinearVelocity(ToBt(v) * backend_->body->getLinearFactor());
     driven_ = true;
@@ -74,13 +113,13 @@ glm::vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-    if (!inWorld_)
+    if (!inWorld_ || Refuses(Finite(w), "angular velocity"))
         return;
     backend_->body->setAngularVelocity(ToBt(w) * backend_->body->getAngularFactor());
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (!inWorld_ || isKinematic_)
+    if (!inWorld_ || isKinematic_ || Refuses(Finite(force), "force"))
         return;
     btRigidBody* body = backend_->body.get();
     const btVector3 f = ToBt(force);
@@ -101,7 +140,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!inWorld_ || isKinematic_)
+    if (!inWorld_ || isKinematic_ || Refuses(Finite(torque), "torque"))
         return;
     btRigidBody* body = backend_->body.get();
     const btVector3 t = ToBt(torque);
@@ -123,10 +162,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
+    if (Refuses(Finite(position), "position"))
+        return;
     pendingPosition_ = position;
 }
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
-    pendingRotation_ = glm::normalize(rotation);
+    const glm::quat q = glm::normalize(rotation);
+    if (Refuses(Finite(q), "rotation"))
+        return;
+    pendingRotation_ = q;
 }
 
 glm::vec3 Rigidbody::Position() const {

@@ -30,9 +30,9 @@ class Rigidbody : public Component {
     void SetMass(float mass);
     // Linear and angular drag: the velocity loses drag × dt of itself per step.
     float Drag() const { return drag_; }
-    void SetDrag(float drag) { drag_ = drag < 0 ? 0 : drag; }
+    void SetDrag(float drag);
     float AngularDrag() const { return angularDrag_; }
-    void SetAngularDrag(float drag) { angularDrag_ = drag < 0 ? 0 : drag; }
+    void SetAngularDrag(float drag);
 
     bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
@@ -57,7 +57,8 @@ class Rigidbody : public Component {
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     // Pose the body takes in the next step; a kinematic body sweeps there, pushing what
-    // is in the way.
+    // is in the way. Like every setter here, a NaN or infinite value is ignored (logged
+    // once per body).
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 
@@ -75,6 +76,9 @@ class Rigidbody : public Component {
     friend class PhysicsSystem;
     friend class Collider;
 
+    // True, after one log line per body, when a written value is NaN or infinite.
+    bool Refuses(bool finite, const char* what);
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -84,6 +88,7 @@ class Rigidbody : public Component {
     bool drivenLastStep_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     bool inWorld_ = false;
+    bool reportedNonFinite_ = false;
     std::optional<glm::vec3> pendingPosition_;
     std::optional<glm::quat> pendingRotation_;
     std::vector<Collider*> colliders_;

@@ -115,6 +115,23 @@ TEST_F(AnalyticsManagerTest, AppMetricaAppendsOneFlushedJsonLinePerEventInParame
     EXPECT_EQ(AppMetricaManager::Service()->SentCount(), 2u);
 }
 
+TEST_F(AnalyticsManagerTest, AppMetricaMakesTextValidAndKeepsSendingAfterABadEvent) {
+    AnalyticsManager::Initialize();
+    AppMetricaManager::Initialize();
+    EXPECT_NO_THROW(AnalyticsManager::SendEvent(MetricaEvent(
+        "skin_\xFF", {{"na\xC3me", std::string("Zo\xE9")}, {"level", std::int64_t{2}}})));
+    AnalyticsManager::SendEvent(MetricaEvent("level_start"));
+
+    std::ifstream in(dir.Path() / "analytics" / "appmetrica.jsonl");
+    std::vector<nlohmann::ordered_json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "skin_\uFFFD");
+    EXPECT_EQ(lines[0]["parameters"].dump(), "{\"na\uFFFDme\":\"Zo\uFFFD\",\"level\":2}");
+    EXPECT_EQ(lines[1]["event"], "level_start");
+}
+
 TEST(AppsFlyerKey, OnlyTwentyTwoLettersAndDigitsPass) {
     EXPECT_TRUE(AppsFlyerManager::IsValidDevKey("abcdefghij0123456789XY"));
     EXPECT_FALSE(AppsFlyerManager::IsValidDevKey("abcdefghij0123456789X"));

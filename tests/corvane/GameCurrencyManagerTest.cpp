@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "support/FrameworkTest.h"
 
 namespace corvane {
@@ -132,6 +134,79 @@ TEST_F(GameCurrencyManagerTest, DisplayedHalvesRoundAwayFromZero) {
     };
     for (const auto& [number, text] : cases)
         EXPECT_EQ(GameCurrencyManager::GetDisplayString(number), text) << number;
+}
+
+TEST_F(GameCurrencyManagerTest, NonFiniteWritesAreRefusedWithOneLine) {
+    Add(40.0f);
+    changes.clear();
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        engine::LogCapture log;
+        GameCurrencyManager::SetCurrencyAmount(bad);
+        EXPECT_EQ(log.CountContaining("not a finite amount"), 1u);
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40.0f);
+    }
+    // A finite write whose scaled gain overflows is refused the same way.
+    GameCurrencyManager::SetCurrencyMultiplier(INFINITY);
+    engine::LogCapture log;
+    Add(10.0f);
+    EXPECT_EQ(log.CountContaining("not a finite amount"), 1u);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40.0f);
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 40.0f);
+    EXPECT_TRUE(changes.empty()) << "a refused write announces nothing";
+}
+
+TEST_F(GameCurrencyManagerTest, StoredNonFiniteBalanceLoadsAsTheDefault) {
+    for (const float stored : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(stored);
+        SaveManager::Save("CV_CA", stored);
+        engine::LogCapture log;
+        Relaunch();
+        EXPECT_EQ(log.CountContaining("CV_CA"), 1u);
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(GameCurrencyManager::CurrencyAmount()),
+                  "0");
+    }
+}
+
+// The worked examples, with one suffix of amount A and no larger entry, at every magnitude
+// from tens to quadrillions: a float of that size is not exact in its last digits, and the
+// text must follow the number as written.
+TEST_F(GameCurrencyManagerTest, DisplayExamplesHoldAtEveryMagnitude) {
+    auto num = [](const std::string& text) { return std::stof(text); };
+    for (int k = 1; k <= 15; ++k) {
+        const std::string e = "e" + std::to_string(k);
+        const float a = num("1" + e);
+        SCOPED_TRACE("A = 1" + e);
+        GameCurrencySettings table;
+        table.currencyDisplaySettings.push_back({"S", a});
+        GameCurrencyManager::SetSettings(table);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(0.05f), "0");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(0.55f), "0.6");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(a), "1.0S");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(num("1.29" + e)), "1.2S");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(num("25" + e)), "25.0S");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(num("2.5" + e)), "2.5S");
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(num("9.99" + e)), "9.9S");
+        // Only where a float just below A still rounds to A.
+        const float below = std::nextafter(a, 0.0f);
+        if (a - below < 0.5f)
+            EXPECT_EQ(GameCurrencyManager::GetDisplayString(below),
+                      std::to_string(static_cast<long long>(a)))
+                << below;
+    }
+}
+
+TEST_F(GameCurrencyManagerTest, DisplayExamplesHoldForEveryShippedSuffix) {
+    const std::vector<std::pair<std::string, std::string>> suffixes = {
+        {"K", "e3"}, {"M", "e6"}, {"B", "e9"}, {"T", "e12"}};
+    for (const auto& [suffix, e] : suffixes) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::stof("1" + e)), "1.0" + suffix);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::stof("1.29" + e)), "1.2" + suffix);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::stof("25" + e)), "25.0" + suffix);
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::stof("999" + e)), "999.0" + suffix);
+    }
 }
 
 TEST_F(GameCurrencyManagerTest, EmptyTableFormatsWithoutSuffix) {

@@ -73,6 +73,19 @@ TEST_F(PoolingManagerTest, LastReturnedIsFirstOut) {
     EXPECT_EQ(PoolingManager::GetObject("Spark"), a);
 }
 
+TEST_F(PoolingManagerTest, ReturningACloneTwiceIsIgnoredWithOneLine) {
+    IPoolable* clone = PoolingManager::GetObject("Spark");
+    PoolingManager::ReturnObject(clone);
+    engine::LogCapture log;
+    PoolingManager::ReturnObject(clone);
+    EXPECT_EQ(log.CountContaining("already in its pool"), 1u);
+    EXPECT_EQ(PoolingManager::GetPoolSize("Spark"), 1);
+    IPoolable* first = PoolingManager::GetObject("Spark");
+    IPoolable* second = PoolingManager::GetObject("Spark");
+    EXPECT_EQ(first, clone);
+    EXPECT_NE(second, clone) << "one clone handed out to two users";
+}
+
 TEST_F(PoolingManagerTest, EmptyPoolMakesANewCloneInsteadOfFailing) {
     PoolingManager::AddPool("Spark", 1);
     IPoolable* first = PoolingManager::GetObject("Spark");

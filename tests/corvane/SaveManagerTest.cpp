@@ -190,6 +190,69 @@ TEST_F(SaveManagerTest, UnwritableDirectoryIsLoggedAndTheValueKeptForThisRun) {
     EXPECT_EQ(SaveManager::Load("k", 0), 4);
 }
 
+TEST_F(SaveManagerTest, SaveFileThatIsAFolderIsSetAsideSayingSo) {
+    std::filesystem::create_directories(File());
+    std::ofstream(File() / "note.txt") << "kept";
+    Restart();
+    engine::LogCapture log;
+    EXPECT_EQ(SaveManager::Load("CV_CA", 7.0f), 7.0f);
+    EXPECT_EQ(log.CountContaining("is a folder"), 1u);
+    EXPECT_EQ(log.CountContaining("unexpected end of input"), 0u);
+    // The folder and what it held are still there under a new name.
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        if (e.path().filename().string().find("corrupt") != std::string::npos &&
+            std::filesystem::exists(e.path() / "note.txt"))
+            ++kept;
+    EXPECT_EQ(kept, 1);
+    SaveManager::Save("CV_CA", 3.0f);
+    Restart();
+    EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 3.0f);
+}
+
+TEST_F(SaveManagerTest, SymlinkedSaveFileIsWrittenThroughToItsTarget) {
+    const auto elsewhere = dir.Path() / "synced";
+    std::filesystem::create_directories(elsewhere);
+    const auto target = elsewhere / "velmora-save.json";
+    struct Case {
+        const char* label;
+        std::filesystem::path link;
+    };
+    // An absolute link, and a relative one to a target that does not exist yet.
+    for (const Case& c :
+         {Case{"absolute", target}, Case{"relative dangling", "synced/velmora-save.json"}}) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(File());
+        std::filesystem::remove(target);
+        std::filesystem::create_symlink(c.link, File());
+        Restart();
+        SaveManager::Save("CurrentStage", 4);
+        SaveManager::Save("CurrentStage", 5);
+        EXPECT_TRUE(std::filesystem::is_symlink(File())) << "the link was replaced";
+        ASSERT_TRUE(std::filesystem::is_regular_file(target));
+        int leftovers = 0;
+        for (const auto& e : std::filesystem::directory_iterator(elsewhere))
+            leftovers += e.path() != target;
+        EXPECT_EQ(leftovers, 0) << "no temporary file left beside the target";
+        Restart();
+        EXPECT_EQ(SaveManager::Load("CurrentStage", 0), 5);
+    }
+}
+
+TEST_F(SaveManagerTest, TextThatIsNotUtf8IsMadeValidAndStopsNoOtherSave) {
+    const std::string bad = "Zo\xC3 \xFF\xFEracer\xE2\x82";
+    const std::string mended = "Zo\uFFFD \uFFFD\uFFFDracer\uFFFD";
+    SaveManager::Save("PlayerName", bad);
+    SaveManager::Save("SkinBought_\xC0\xAF", true);
+    SaveManager::Save("CurrentStage", 9);
+    EXPECT_EQ(SaveManager::Load("PlayerName", "x"), mended);
+    Restart();
+    EXPECT_EQ(SaveManager::Load("PlayerName", "x"), mended);
+    EXPECT_EQ(SaveManager::Load("CurrentStage", 0), 9) << "later saves reached the file";
+    EXPECT_TRUE(SaveManager::Exists("SkinBought_\uFFFD\uFFFD"));
+    EXPECT_TRUE(SaveManager::Exists("SkinBought_\xC0\xAF")) << "the same rule finds the key";
+}
+
 }  // namespace
 }  // namespace corvane
 

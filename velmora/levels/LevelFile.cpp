@@ -5,6 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <fmt/format.h>
+
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
 
@@ -151,6 +153,11 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
     platform.depth = r.Has("depth") ? r.FloatIn("depth", 1.0f, 200.0f) : 30.0f;
     platform.respawnPoint = r.Vec3("respawnPoint");
     CheckOnTop(r, "respawnPoint", platform.respawnPoint, platform.size);
+    // A racer comes back around this point and must drop onto the roof, not stand in it.
+    if (platform.respawnPoint.y < LevelFile::kMinRespawnHeight)
+        r.Fail("respawnPoint", fmt::format("must lie at least {} above its platform's top, for "
+                                           "a racer brought back there to clear it (y is {})",
+                                           LevelFile::kMinRespawnHeight, platform.respawnPoint.y));
     if (r.Has("pieces"))
         for (const auto& piece : r.Array("pieces"))
             platform.pieces.push_back(ReadPiece(piece, platform.size));

@@ -26,6 +26,9 @@ class LevelFile {
     static constexpr const char* kVent1 = "Vent Double";
     static constexpr const char* kVent2 = "Vent Single";
     static constexpr const char* kSpeedBoost = "Speed Boost";
+    // Lowest respawn point above its platform's top: a racer brought back near it drops
+    // onto the roof.
+    static constexpr float kMinRespawnHeight = 0.5f;
 };
 
 }  // namespace velmora

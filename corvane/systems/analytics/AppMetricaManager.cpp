@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Utf8.h"
 
 namespace corvane {
 
@@ -31,7 +32,14 @@ void AppMetricaManager::SendEvent(const AnalyticsEvent& data) {
     AppMetrica* service = S().service.Get();
     if (!service)
         return;
-    service->ReportEvent(data.GetEventName(), data.GetEventParameters());
+    // The sink writes JSON, which holds only valid UTF-8; the save store uses the same rule.
+    AnalyticsParameters parameters = data.GetEventParameters();
+    for (auto& [key, value] : parameters) {
+        key = engine::ValidUtf8(key);
+        if (auto* text = std::get_if<std::string>(&value))
+            *text = engine::ValidUtf8(*text);
+    }
+    service->ReportEvent(engine::ValidUtf8(data.GetEventName()), parameters);
     service->SendEventsBuffer();
 }
 

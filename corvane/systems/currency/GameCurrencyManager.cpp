@@ -10,6 +10,7 @@
 #include "corvane/systems/save/SaveManager.h"
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "corvane/utilities/CorvaneSaveKeys.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace corvane {
@@ -51,6 +52,17 @@ std::string Rounded(float value, int decimals) {
         out.insert(out.begin(), '-');
     return out;
 }
+// The value of a float's shortest decimal text: 25e9f is stored as 24999999488, which
+// truncates to 24.9 billions, but the player reads 25 and expects 25.0.
+double AsWritten(float value) {
+    if (!std::isfinite(value))
+        return value;
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double d = value;
+    std::from_chars(buf, written.ptr, d);
+    return d;
+}
 }  // namespace
 
 GameCurrencyManager::State::State() {
@@ -85,6 +97,11 @@ void GameCurrencyManager::Initialize() {
     s.settings = std::move(settings);
     s.currencyMultiplier = 1.0f;
     s.currencyAmount = SaveManager::Load(CorvaneSaveKeys::CurrencyAmount, 0.0f);
+    if (!std::isfinite(s.currencyAmount)) {
+        engine::Log::Error("Save entry \"{}\" holds no valid balance ({}); using 0",
+                           CorvaneSaveKeys::CurrencyAmount, s.currencyAmount);
+        s.currencyAmount = 0.0f;
+    }
     auto& offline = OfflineManager::OnGoOffline();
     if (!offline.Contains(
             engine::ListenerId::Of(nullptr, &GameCurrencyManager::SaveCurrencyAmount)))
@@ -97,6 +114,15 @@ void GameCurrencyManager::SetCurrencyAmount(float value) {
     float change = v - s.currencyAmount;
     if (change > 0.0f)
         change *= s.currencyMultiplier;
+    // Once in the balance, a NaN or infinity would be saved and shown for good.
+    if (!std::isfinite(value) || !std::isfinite(change) ||
+        !std::isfinite(s.currencyAmount + change)) {
+        engine::Log::Warn(
+            "Currency: {} is not a finite amount (balance {}, multiplier {}); "
+            "write refused",
+            value, s.currencyAmount, s.currencyMultiplier);
+        return;
+    }
     s.sessionCurrencyAmount += change;
     s.currencyAmount += change;
     s.onGameCurrencyChange.Invoke(s.currencyAmount, change);
@@ -118,7 +144,7 @@ std::string GameCurrencyManager::GetDisplayString(float number) {
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
         if (it->amount > number)
             continue;
-        const double t = std::trunc(n * 10.0 / it->amount) / 10.0;
+        const double t = std::trunc(AsWritten(number) * 10.0 / AsWritten(it->amount)) / 10.0;
         text = fmt::format("{:.1f}", t) + it->suffix;
         break;
     }

@@ -145,6 +145,16 @@ void PoolingManager::ReturnObject(IPoolable* clone) {
     engine::Node* node = NodeOf(clone);
     if (!node)
         return;
+    // A second return would put the clone in its pool twice and hand it to two users.
+    for (const auto& [prefab, pool] : S().pools) {
+        for (const auto& waiting : pool.Objects) {
+            if (waiting.Get() == node) {
+                engine::Log::Warn("Pooling: \"{}\" is already in its pool; return ignored",
+                                  node->Name());
+                return;
+            }
+        }
+    }
     node->SetActive(false);
     Pool& pool = FindOrCreatePool(clone->OriginalPrefab());
     node->SetParent(pool.PoolParent.Get(), false);

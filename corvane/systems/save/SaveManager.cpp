@@ -16,6 +16,7 @@
 #include "corvane/core/AppScope.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace corvane {
 
@@ -90,6 +91,20 @@ SaveManager::Value FromJson(const std::string& key, const nlohmann::json& j) {
     throw std::runtime_error("entry \"" + key + "\" holds no valid " + type + " value");
 }
 
+// The file a save path stands for: a symlinked save is written through to its target, so
+// the link keeps pointing at what is updated. The target need not exist yet.
+std::filesystem::path Resolved(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        const auto target = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
+
 // Keeps an unreadable file under a name of its own so nothing the player had is lost.
 void KeepAside(const std::filesystem::path& file, const std::string& why) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -141,12 +156,23 @@ SaveManager::State& SaveManager::Loaded() {
 void SaveManager::ReadFile(State& s) {
     if (s.file.empty())
         return;
+    const auto file = Resolved(s.file);
     std::error_code ec;
-    if (!std::filesystem::exists(s.file, ec))
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
         return;
-    std::ifstream in(s.file, std::ios::binary);
+    // Reading a folder gives no bytes, which the parser would call a cut-off file.
+    if (std::filesystem::is_directory(status)) {
+        KeepAside(file, "it is a folder, not a file");
+        return;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        KeepAside(file, "it is not a regular file");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        KeepAside(s.file, "it cannot be opened");
+        KeepAside(file, "it cannot be opened");
         return;
     }
     std::stringstream text;
@@ -168,7 +194,7 @@ void SaveManager::ReadFile(State& s) {
         std::string why = e.what();
         if (auto p = why.find("] "); p != std::string::npos)
             why = why.substr(p + 2);
-        KeepAside(s.file, why);
+        KeepAside(file, why);
     }
 }
 
@@ -178,14 +204,25 @@ void SaveManager::WriteFile(State& s) {
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [key, value] : s.entries)
         entries[key] = ToJson(value);
-    const std::string text =
-        nlohmann::json{{"format", kFormat}, {"version", kVersion}, {"entries", entries}}.dump(2) +
-        "\n";
-
+    std::string text;
+    int err = 0;
+    try {
+        text =
+            nlohmann::json{{"format", kFormat}, {"version", kVersion}, {"entries", entries}}.dump(
+                2) +
+            "\n";
+    } catch (const std::exception&) {
+        // Text is made valid on the way in, so this is not expected; a failed write must
+        // still not leave through Save.
+        err = EINVAL;
+    }
+    // Written next to the target, so the rename stays within one file system.
+    const auto file = Resolved(s.file);
     std::error_code ec;
-    std::filesystem::create_directories(s.file.parent_path(), ec);
-    const auto temp = std::filesystem::path(s.file.string() + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!err)
+        std::filesystem::create_directories(file.parent_path(), ec);
+    const auto temp = std::filesystem::path(file.string() + ".tmp");
+    const int fd = err ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     std::size_t written = 0;
     while (ok && written < text.size()) {
@@ -196,20 +233,24 @@ void SaveManager::WriteFile(State& s) {
         if (ok)
             written += static_cast<std::size_t>(n);
     }
-    const int err = ok ? 0 : errno;
+    if (!ok && !err)
+        err = errno;
     if (fd >= 0) {
         ok = ::fsync(fd) == 0 && ok;
         ok = ::close(fd) == 0 && ok;
     }
     if (ok) {
-        std::filesystem::rename(temp, s.file, ec);
+        std::filesystem::rename(temp, file, ec);
         ok = !ec;
+        if (!ok)
+            err = ec.value();
     }
     if (ok) {
         s.writeFailed = false;
         return;
     }
-    std::filesystem::remove(temp, ec);
+    if (fd >= 0)
+        std::filesystem::remove(temp, ec);
     // One line per run of failures, not one per save.
     if (!s.writeFailed) {
         s.writeFailed = true;
@@ -220,19 +261,24 @@ void SaveManager::WriteFile(State& s) {
 
 void SaveManager::Put(const std::string& identifier, Value value) {
     State& s = Loaded();
-    s.entries[identifier] = std::move(value);
+    // The file is JSON, which holds only valid UTF-8: one bad name must not stop every
+    // later save.
+    if (auto* text = std::get_if<std::string>(&value))
+        *text = engine::ValidUtf8(*text);
+    s.entries[engine::ValidUtf8(identifier)] = std::move(value);
     WriteFile(s);
 }
 
 const SaveManager::Value* SaveManager::Find(const std::string& identifier) {
     State& s = Loaded();
-    auto it = s.entries.find(identifier);
+    auto it = engine::IsValidUtf8(identifier) ? s.entries.find(identifier)
+                                              : s.entries.find(engine::ValidUtf8(identifier));
     return it == s.entries.end() ? nullptr : &it->second;
 }
 
 void SaveManager::Delete(const std::string& identifier) {
     State& s = Loaded();
-    if (s.entries.erase(identifier) > 0)
+    if (s.entries.erase(engine::ValidUtf8(identifier)) > 0)
         WriteFile(s);
 }
 
@@ -241,7 +287,7 @@ void SaveManager::DeleteAll() {
     s.entries.clear();
     if (!s.file.empty()) {
         std::error_code ec;
-        std::filesystem::remove(s.file, ec);
+        std::filesystem::remove(Resolved(s.file), ec);
     }
 }
 

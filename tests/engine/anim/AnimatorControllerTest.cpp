@@ -1,8 +1,15 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -96,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+TEST(AnimatorControllerTest, NumberBeyondTheDoubleRangeNamesFileAndField) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("velmora-anim-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Resources" / "Animators");
+    std::ofstream(root / "Resources" / "Animators" / "Huge.json")
+        << R"({"parameters": [{"name": "Speed", "type": "float", "default": 1e400}]})";
+    engine::Resources::SetAssetsRoot(root);
+    try {
+        AnimatorController::Load("Animators/Huge");
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Animators/Huge.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("parameters[0].default"), std::string::npos)
+            << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a data error: " << e.what();
+    }
+    engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);
+    std::filesystem::remove_all(root);
+}
 
 TEST(AnimatorControllerTest, RacerAssetLoads) {
     auto c = AnimatorController::Load("Animators/Racer");

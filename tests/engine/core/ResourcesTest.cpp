@@ -84,6 +84,35 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
     }
 }
 
+// The parser itself refuses these; the message must still be the one clear data error.
+TEST_F(ResourcesTest, NumbersBeyondTheDoubleRangeNameTheFileAndTheField) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"far": 1e400})", "field \"far\""},
+        {R"({"items": [{"id": 1}, {"id": -1e400}]})", "field \"items[1].id\""},
+        {R"({"pos": [1, 2, 1e999], "after": 1})", "field \"pos[2]\""},
+        {R"({"grid": [[1, 2], [3, 4e500]]})", "field \"grid[1][1]\""},
+        {R"({"a": {"b": {"c": 123e45678}}})", "field \"a.b.c\""},
+        {R"([7, 1e400])", "field \"[1]\""},
+    };
+    for (const auto& [text, field] : cases) {
+        SCOPED_TRACE(text);
+        Write("Shop/big.json", text);
+        Resources::ClearCache();
+        std::string message;
+        try {
+            Resources::Load("Shop/big");
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            message = e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a data error: " << e.what();
+        }
+        EXPECT_NE(message.find("Shop/big.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(field), std::string::npos) << message;
+        EXPECT_NE(message.find("number"), std::string::npos) << message;
+    }
+}
+
 TEST_F(ResourcesTest, LoadAllListsAFolderInNameOrder) {
     Write("Shop/b.json", "{}");
     Write("Shop/a.json", "{}");

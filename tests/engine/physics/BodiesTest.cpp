@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace velmora_test {
@@ -451,6 +452,57 @@ TEST_F(PhysicsTest, ABodyAddedBeforeItsCollidersTakesThemOn) {
     ASSERT_EQ(body->Colliders().size(), 1u);
     Steps(100);
     EXPECT_NEAR(n->Position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace velmora_test
+
+namespace velmora_test {
+namespace {
+
+// A NaN that reached Bullet would spread to every body the broken one touches.
+TEST_F(PhysicsTest, NonFiniteWritesAreIgnoredWithOneLinePerBody) {
+    Ground();
+    Rigidbody* body = Body<SphereCollider>("Ball", {0, 0.5f, 0}, 0.5f);
+    Rigidbody* other = Body<SphereCollider>("Other", {3, 0.5f, 0}, 0.5f);
+    Steps(20);
+    body->SetVelocity({1, 0, 0});
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    engine::LogCapture log;
+    body->SetVelocity({nan, 0, 0});
+    body->SetAngularVelocity({0, inf, 0});
+    body->AddForce({0, -inf, 0});
+    body->AddForce({nan, 0, 0}, ForceMode::Impulse);
+    body->AddTorque({0, 0, nan}, ForceMode::VelocityChange);
+    body->MovePosition({nan, 1, 0});
+    body->MoveRotation(glm::quat(nan, 0, 0, 0));
+    other->SetVelocity({0, 0, inf});
+    EXPECT_EQ(log.CountContaining("non-finite"), 2u) << "one line per body";
+    EXPECT_EQ(log.CountContaining("\"Ball\""), 1u);
+    Steps(5);
+    const glm::vec3 p = body->Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_GT(p.x, 0.05f) << "the last good velocity still applies";
+    EXPECT_TRUE(std::isfinite(body->Velocity().y));
+    EXPECT_TRUE(std::isfinite(glm::dot(body->Rotation(), body->Rotation())));
+    EXPECT_TRUE(std::isfinite(other->Velocity().z));
+    // A good write after a refused one still works.
+    body->MovePosition({0, 4, 0});
+    Steps(1);
+    EXPECT_NEAR(body->Position().y, 4.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ANodeTeleportedToANonFinitePoseLeavesTheBodyWhereItWas) {
+    Ground();
+    Rigidbody* body = Body<SphereCollider>("Ball", {0, 0.5f, 0}, 0.5f);
+    Steps(20);
+    engine::LogCapture log;
+    body->GetNode().SetPosition({0, INFINITY, 0});
+    Steps(2);
+    EXPECT_EQ(log.CountContaining("non-finite"), 1u);
+    EXPECT_NEAR(body->Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(body->GetNode().Position().y, 0.5f, 0.05f) << "the node follows the body again";
 }
 
 }  // namespace

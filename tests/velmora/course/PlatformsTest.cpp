@@ -251,5 +251,37 @@ TEST(UnitsRespawn, PlatformsNumberedInCourseOrderAndRacersBackTwoUnitsFromTheirP
     }
 }
 
+// A spot 2 units from a point 1 above the roof can lie inside the roof; a racer put there
+// would never land, so nothing would wake it.
+TEST(UnitsRespawn, RacersComeBackClearOfTheRoofAroundThePoint) {
+    test::RaceFixture fixture;
+    fixture.respawner->GetNode().SetActive(false);
+    engine::Node* course = engine::CreateNode("Course");
+    LevelPlatform p;
+    p.type = PlatformType::Building;
+    p.prefab = "Building Platform";
+    p.size = {12.0f, 30.0f};
+    p.position = {0.0f, 0.0f, 0.0f};
+    p.respawnPoint = {0.0f, 1.0f, -5.0f};
+    Platform(p, course);
+    engine::Instantiate(
+        [&](engine::Node& n) {
+            n.AddComponent<UnitsRespawnManager>()->platformsContainer = course;
+        },
+        "Respawn", nullptr);
+    EnemyController* bot = fixture.Bot({0, 5, 0});
+    fixture.Frames(1);
+    const glm::vec3 point = p.position + p.respawnPoint;
+    int lowered = 0;
+    for (int i = 0; i < 40; ++i) {
+        PubSubManager::Publish(RespawnUnitEvent{bot, 0});
+        const glm::vec3 at = bot->GetNode().Position();
+        EXPECT_GE(at.y, 0.0f) << "feet inside the roof at " << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_LE(glm::distance(at, point), 2.0f + 1e-4f) << "still around its point";
+        lowered += at.y < point.y - 1e-3f;
+    }
+    EXPECT_GT(lowered, 0) << "spots below the point that are clear stay as drawn";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "velmora/course/trampolines/VelocityCalculator.h"
 
 namespace velmora {
@@ -60,6 +63,50 @@ TEST(VelocityCalculator, DifferentOriginsReachTheSameTarget) {
                                                           launch.TimeToTarget());
         EXPECT_NEAR(glm::distance(end, target), 0.0f, 1e-3f);
     }
+}
+
+struct BrokenCase {
+    const char* name;
+    glm::vec3 target;
+    float height, gravity;
+};
+
+// Broken preconditions still give a finite launch towards the target, and say so once.
+TEST(VelocityCalculator, BrokenPreconditionsGiveAFiniteLaunchAndOneWarning) {
+    const glm::vec3 origin(0, 0, 0);
+    const BrokenCase cases[] = {
+        {"target above the apex", {0, 8, 10}, 5.0f, -10.0f},
+        {"zero height", {0, 0, 10}, 0.0f, -10.0f},
+        {"negative height", {0, -2, 10}, -3.0f, -10.0f},
+        {"NaN height", {0, 0, 10}, NAN, -10.0f},
+        {"zero gravity", {0, 0, 10}, 5.0f, 0.0f},
+        {"upward gravity", {0, 0, 10}, 5.0f, 10.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const auto launch =
+            VelocityCalculator::CalculateLaunchData(origin, c.target, c.height, c.gravity);
+        const glm::vec3 v = launch.InitialVelocity();
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+        ASSERT_TRUE(std::isfinite(launch.TimeToTarget()));
+        EXPECT_GT(launch.TimeToTarget(), 0.0f);
+        EXPECT_GT(v.z, 0.0f) << "still towards the target";
+        EXPECT_EQ(log.CountContaining("launch"), 1u);
+        if (c.gravity < 0.0f) {
+            // Under the real gravity the arc still ends on the target.
+            const glm::vec3 end =
+                VelocityCalculator::PointAt(origin, v, c.gravity, launch.TimeToTarget());
+            EXPECT_NEAR(glm::distance(end, c.target), 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(VelocityCalculator, SoundPreconditionsLogNothing) {
+    engine::LogCapture log;
+    VelocityCalculator::CalculateLaunchData({0, 0, 0}, {0, 5, 10}, 5.0f, -10.0f);
+    VelocityCalculator::CalculateLaunchData({0, 0, 0}, {0, -5, 10}, 1.0f, -9.81f);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -67,6 +67,28 @@ TEST(VelmoraMainTest, UnwritableReportStopsBeforeTheRun) {
     EXPECT_NE(r.out.find("--report"), std::string::npos) << r.out;
 }
 
+TEST(VelmoraMainTest, NumberBeyondTheDoubleRangeInALevelGivesStatusTwoNamingTheFile) {
+    const auto assets =
+        std::filesystem::temp_directory_path() / ("velmora-assets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(VELMORA_DEFAULT_ASSETS_DIR, assets,
+                          std::filesystem::copy_options::recursive);
+    const auto level = assets / "levels" / "level1.json";
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::string key = "\"amountEnemies\": ";
+    const auto at = text.find(key) + key.size();
+    text.replace(at, text.find_first_of(",\n", at) - at, "1e400");
+    std::ofstream(level, std::ios::trunc) << text;
+    const ProcessRun r = Execute(
+        "--headless --max-seconds 1 --assets " + assets.string() + " " + SaveDirArg(), true);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("level1.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("amountEnemies"), std::string::npos) << r.out;
+    std::filesystem::remove_all(assets);
+}
+
 TEST(VelmoraMainTest, ReportFileIsWritten) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("velmora-report-" + std::to_string(::getpid()) + ".json");

@@ -93,6 +93,16 @@ TEST(LevelFile, BadFilesNameFileAndField) {
              j["platforms"][0]["spawnPoints"][1] = {1, 2};
          },
          "\"platforms[0].spawnPoints[1]\"", "3 numbers"},
+        {"respawn point in the roof",
+         [](auto& j) {
+             j["platforms"][1]["respawnPoint"] = {0, 0.2, -5};
+         },
+         "\"platforms[1].respawnPoint\"", "at least 0.5 above"},
+        {"respawn point below the roof",
+         [](auto& j) {
+             j["platforms"][0]["respawnPoint"] = {0, -1, 0};
+         },
+         "\"platforms[0].respawnPoint\"", "at least 0.5 above"},
         {"row wider than platform",
          [](auto& j) {
              for (int i = 0; i < 4; ++i)
@@ -128,6 +138,25 @@ TEST(LevelFile, MalformedJsonNamesTheFile) {
     } catch (const engine::DataError& e) {
         EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
+    }
+}
+
+TEST(LevelFile, NumberBeyondTheDoubleRangeNamesFileAndField) {
+    const auto dir = std::filesystem::temp_directory_path() / "velmora_level_test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "huge.json";
+    std::string text = Minimal().dump();
+    const auto at = text.find("\"amountEnemies\":") + std::string("\"amountEnemies\":").size();
+    text.replace(at, text.find_first_of(",}", at) - at, "1e400");
+    std::ofstream(file, std::ios::trunc) << text;
+    try {
+        LevelFile::Load(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("huge.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("amountEnemies"), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a data error: " << e.what();
     }
 }
 

@@ -43,6 +43,21 @@ TEST(Steering, AngleLimitingFoldsAndClampsToTheCone) {
         EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(c.in), c.out) << "angle " << c.in;
     }
     EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(NAN), 0.0f) << "a broken value steers straight";
+    EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(360.0f), 360.0f);
+    EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(-360.0f), 0.0f);
+}
+
+TEST(Steering, HugeAnglesFoldWithoutLooping) {
+    Steering s;
+    s.SetMaxRotationAngle(30.0f);
+    // Far beyond where adding or subtracting 360 still changes a float.
+    for (const float in : {1e30f, -1e30f, 3.0e38f, -3.0e38f}) {
+        const float out = s.RestrictRotationYAngle(in);
+        EXPECT_TRUE(out >= 0.0f && out <= 360.0f && (out <= 30.0f || out >= 330.0f))
+            << "angle " << in << " gave " << out;
+    }
+    EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(1e9f), 330.0f) << "1e9 folds to 280";
+    EXPECT_FLOAT_EQ(s.RestrictRotationYAngle(-1e9f), 30.0f) << "-1e9 folds to 80";
 }
 
 TEST(Steering, PlayerValueMapsStraightToAYawAndBotsScaleByTheFrame) {

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "velmora/course/platforms/BuildingPlatform.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
+#include "velmora/events/RespawnUnitEvent.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
 #include "velmora/units/base/UnitForwardMovement.h"
@@ -92,6 +94,35 @@ TEST(RacerCourse, BotIntoAWallIsKnockedOutRespawnsNearItsPlatformAndRunsAgain) {
     f.Seconds(0.6);
     EXPECT_GT(bot->GetNode().Position().z, z + 2.0f) << "runs again";
     EXPECT_EQ(f.respawner->respawns, 1);
+}
+
+// Respawned where it still touches the roof it was on, the racer sees no new contact
+// begin; touching ground must still bring it back.
+TEST(RacerCourse, RacerRespawnedWhileStillTouchingTheRoofComesBackIntoPlay) {
+    RaceFixture f(/*withRespawner=*/false);
+    f.Platform("Start", -5.0f, 60.0f);
+    EnemyController* bot = f.Bot(glm::vec3(0.0f));
+    int respawns = 0;
+    corvane::PubSubManager::RegisterListener<RespawnUnitEvent>(
+        engine::ListenerId::Keyed(nullptr, 3), [&](RespawnUnitEvent e) {
+            ++respawns;
+            e.UnitController->GetNode().SetPosition(e.UnitController->GetNode().Position());
+            e.UnitController->Respawn();
+        });
+    f.Seconds(0.3);
+    f.CountdownDone();
+    f.Seconds(1.0);
+    ASSERT_TRUE(bot->IsMovingForward());
+    bot->UnitDead();
+    EXPECT_EQ(respawns, 1);
+    EXPECT_TRUE(bot->IsDead());
+    EXPECT_TRUE(f.RunUntil([&] { return !bot->IsDead(); }, 2.0)) << "dead for good";
+    ASSERT_TRUE(f.RunUntil([&] { return bot->IsMovingForward(); }, 1.0));
+    const float z = bot->GetNode().Position().z;
+    f.Seconds(0.6);
+    EXPECT_GT(bot->GetNode().Position().z, z + 2.0f) << "runs again";
+    corvane::PubSubManager::UnregisterListener<RespawnUnitEvent>(
+        engine::ListenerId::Keyed(nullptr, 3));
 }
 
 TEST(RacerCourse, RacerBelowTheDeathHeightRespawns) {

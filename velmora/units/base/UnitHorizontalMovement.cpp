@@ -33,13 +33,17 @@ void UnitHorizontalMovement::ResetData() {
 }
 
 float UnitHorizontalMovement::RestrictRotationYAngle(float angle) const {
-    // A non-finite angle would never leave the folding loops.
     if (!std::isfinite(angle))
         return 0.0f;
-    while (angle < 0.0f)
-        angle += 360.0f;
-    while (angle > 360.0f)
-        angle -= 360.0f;
+    // Folded in one step: for a huge angle, adding or subtracting 360 no longer changes
+    // the float. Positive whole turns stay at 360, as the folding always gave them.
+    const float folded = std::fmod(angle, 360.0f);
+    if (folded < 0.0f)
+        angle = folded + 360.0f;
+    else if (folded == 0.0f)
+        angle = angle > 0.0f ? 360.0f : 0.0f;
+    else
+        angle = folded;
     if (maxRotationAngle < angle && angle < middleValue)
         return maxRotationAngle;
     if (angle > middleValue)

@@ -52,6 +52,7 @@ void UnitSensorsController::OnDestroy() {
 }
 
 void UnitSensorsController::ResetData() {
+    awaitingGround = false;
     canCastRays = true;
     canCastDownRay = true;
     canCheckCollisions = true;
@@ -60,6 +61,7 @@ void UnitSensorsController::ResetData() {
 
 void UnitSensorsController::UnitOnRespawn() {
     canCheckCollisions = true;
+    awaitingGround = true;
 }
 
 void UnitSensorsController::StartSensor() {
@@ -182,6 +184,16 @@ void UnitSensorsController::OnCollisionEnter(const engine::Collision& collision)
     canCastDownRay = false;
     canCheckCollisions = false;
     unitController->HitUnit();
+}
+
+void UnitSensorsController::OnCollisionStay(const engine::Collision& collision) {
+    if (!awaitingGround || !canCheckCollisions)
+        return;
+    if (!collision.GetNode().CompareTag(Tags::Ground) || !unitController->IsDead() ||
+        unitController->IsJumping())
+        return;
+    canCastDownRay = true;
+    unitController->UnitActivated();
 }
 
 void UnitSensorsController::OnTriggerEnter(engine::Collider& other) {

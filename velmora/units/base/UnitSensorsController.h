@@ -47,6 +47,7 @@ class UnitSensorsController : public engine::Component {
     void Awake() final;
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
   protected:
@@ -74,6 +75,9 @@ class UnitSensorsController : public engine::Component {
     bool canCastRays = false;
     bool canCastDownRay = true;
     bool canCheckCollisions = false;
+    // Respawned and not yet back on the ground: a racer put down where it already touched
+    // the ground sees no contact begin, so touching is enough.
+    bool awaitingGround = false;
     engine::RaycastHit forwardRayHit;
     ITrampolineData* obstacleTrampolineData = nullptr;
     UnitController* unitController = nullptr;
