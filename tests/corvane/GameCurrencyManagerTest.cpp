@@ -190,10 +190,11 @@ TEST_F(GameCurrencyManagerTest, DisplayExamplesHoldAtEveryMagnitude) {
         EXPECT_EQ(GameCurrencyManager::GetDisplayString(num("9.99" + e)), "9.9S");
         // Only where a float just below A still rounds to A.
         const float below = std::nextafter(a, 0.0f);
-        if (a - below < 0.5f)
+        if (a - below < 0.5f) {
             EXPECT_EQ(GameCurrencyManager::GetDisplayString(below),
                       std::to_string(static_cast<long long>(a)))
                 << below;
+        }
     }
 }
 
