@@ -145,9 +145,9 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 return {ParseResult::Outcome::Exit, 2, "velmora: --screenshot-at: " + why};
             const double t = std::strtod(item.c_str(), nullptr);
             if (!o.screenshotAt.empty() && t <= o.screenshotAt.back())
-                return {ParseResult::Outcome::Exit, 2,
-                        "velmora: --screenshot-at: the times must rise, got \"" + screenshotAt +
-                            "\""};
+                return {
+                    ParseResult::Outcome::Exit, 2,
+                    "velmora: --screenshot-at: the times must rise, got \"" + screenshotAt + "\""};
             o.screenshotAt.push_back(t);
             from = comma + 1;
         }

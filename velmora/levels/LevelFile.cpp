@@ -240,8 +240,11 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
     level.startGameState = static_cast<int>(it - kGameStates.begin());
 
     level.fadePrefab = r.String("fadePrefab");
-    if (level.fadePrefab.empty())
-        r.Fail("fadePrefab", "must name a fade template");
+    static const std::array<std::string, 3> kFades = {"AlphaFade", "CircleFade", "DiagonalFade"};
+    if (std::find(kFades.begin(), kFades.end(), level.fadePrefab) == kFades.end())
+        r.Fail("fadePrefab",
+               "must be one of \"AlphaFade\", \"CircleFade\", \"DiagonalFade\" (got \"" +
+                   level.fadePrefab + "\")");
     level.amountEnemies = r.IntIn("amountEnemies", 0, 15);
 
     const JsonReader cam = r.Object("camera");

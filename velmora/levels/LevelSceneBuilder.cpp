@@ -9,8 +9,10 @@
 #include "engine/render/RenderSettings.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
+#include "velmora/managers/StartGameStateManager.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
+#include "velmora/prefabs/LevelUiPrefab.h"
 #include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
@@ -57,10 +59,16 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     scene.CreateNode(kRace)->AddComponent<RaceModel>()->fieldSize = level.amountEnemies + 1;
     engine::Prefabs::Instantiate(RaceHudPrefab::kName);
 
+    const LevelUi ui = LevelUiPrefab::Build(*scene.CreateNode(LevelUiPrefab::kName));
+
     engine::Node* units = scene.CreateNode(kUnits);
     engine::Node* managers = scene.CreateNode(kManagers);
+    auto* controller = managers->AddComponent<StartGameStateManager>();
+    controller->startGameState = static_cast<corvane::GameState>(level.startGameState);
+    controller->fadePrefab = level.fadePrefab;
     managers->AddComponent<UnitsNamesManager>();
-    managers->AddComponent<PlayerNameUpdateManager>();
+    managers->AddComponent<PlayerNameUpdateManager>()->nameInputField =
+        ui.menu.playerNameInputField;
     auto* spawn = managers->AddComponent<SpawnUnitsManager>();
     spawn->unitsContainer = units;
     spawn->playerPrefab = RacerPrefabs::kPlayer;

@@ -8,6 +8,7 @@
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/events/UnitsPrepareForRunningEvent.h"
+#include "velmora/managers/PlayLevelState.h"
 
 namespace velmora {
 
@@ -18,12 +19,10 @@ engine::Routine RaceStarter::Run() {
     co_await engine::NextFrame();
     // Finishing the previous level paused the physics; this level's race brings it back.
     engine::Physics::SetAutoSimulation(true);
-    // The level opens uncovered (no screen fade runs before a race started from the
-    // command line), so say so as the end of the opening fade would: the player's racer
-    // shows its name and the camera turns to it.
-    auto& fadeDone = corvane::FadeGameManager::OnFadeComplete();
-    if (fadeDone.Count() > 0)
-        fadeDone.Invoke(corvane::FadeType::FadeOut);
+    // The level's own uncovering fade runs first; its end puts up the menu, which the
+    // race then skips.
+    co_await engine::Until([] { return !corvane::FadeGameManager::IsFading(); });
+    PlayLevelState::IsPlay();
     corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
     PubSubManager::Publish(GameLevelStartEvent{});
     PubSubManager::Publish(UnitsPrepareForRunningEvent{});

@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-// Starts the level's race without menus: the start press's events at once, then the
-// end of the 3-2-1 countdown 2.7 s later.
+// Starts the level's race without menus (--race): once the opening fade is over, the
+// start press's events, then the end of the 3-2-1 countdown 2.7 s later.
 class RaceStarter : public engine::Component {
   public:
     static constexpr double kCountdownSeconds = 2.7;

@@ -111,14 +111,14 @@ MainMenuScreen MainMenuScreenPrefab::Build(Node& parent) {
     Node* caption = Element(*root, "Start Text", {0.5f, 0.5f}, {900.0f, 380.0f}, {0.0f, 160.0f});
     auto* captionText = Label(*caption, "GO!", 320.0f, kGold, TextAlignment::MiddleCenter, 14.0f);
 
-    // Bottom panel: the name field over the start button. It slides down out of view
-    // while the shop is open.
+    // Bottom panel: the name field over the start button, clear of the ad banner's strip
+    // at the very bottom. It slides down out of view while the shop is open.
     Node* bot =
-        Element(*root, "Bot Panel", {0.5f, 0.0f}, {1080.0f, 600.0f}, {0.0f, 0.0f}, {0.5f, 0.0f});
+        Element(*root, "Bot Panel", {0.5f, 0.0f}, {1080.0f, 780.0f}, {0.0f, 0.0f}, {0.5f, 0.0f});
     Node* nameCaption =
-        Element(*bot, "Name Caption", {0.5f, 0.0f}, {640.0f, 60.0f}, {0.0f, 540.0f});
+        Element(*bot, "Name Caption", {0.5f, 0.0f}, {640.0f, 60.0f}, {0.0f, 720.0f});
     Label(*nameCaption, "YOUR NAME", 40.0f, Rgb(0xE8EEFF), TextAlignment::MiddleCenter, 4.0f);
-    Node* field = Element(*bot, "Name Field", {0.5f, 0.0f}, {640.0f, 116.0f}, {0.0f, 440.0f});
+    Node* field = Element(*bot, "Name Field", {0.5f, 0.0f}, {640.0f, 116.0f}, {0.0f, 620.0f});
     Fill(*field, Rgb(0xFFFFFF, 0.92f), engine::Texture::RoundedRect(160, 29, 12), true);
     Node* fieldText = Stretched(*field, "Text", 24.0f);
     auto* typed = Label(*fieldText, "", 58.0f, Rgb(0x1B2440), TextAlignment::MiddleCenter);
@@ -131,7 +131,7 @@ MainMenuScreen MainMenuScreenPrefab::Build(Node& parent) {
     input->characterLimit = static_cast<int>(PlayerNameUpdateManager::kMaxNameLength);
     out.playerNameInputField = input;
 
-    Node* start = Element(*bot, "Start Button", {0.5f, 0.0f}, {640.0f, 230.0f}, {0.0f, 200.0f});
+    Node* start = Element(*bot, "Start Button", {0.5f, 0.0f}, {640.0f, 230.0f}, {0.0f, 380.0f});
     Node* shadow = Element(*start, "Shadow", {0.5f, 0.5f}, {640.0f, 230.0f}, {0.0f, -14.0f});
     Fill(*shadow, Rgb(0x1F7A45), engine::Texture::RoundedRect(160, 58, 26));
     Node* face = Stretched(*start, "Face");

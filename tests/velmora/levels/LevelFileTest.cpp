@@ -15,7 +15,7 @@ const std::filesystem::path kLevels = std::filesystem::path(VELMORA_DEFAULT_ASSE
 
 nlohmann::json Minimal() {
     return nlohmann::json::parse(R"({
-      "name": "Test", "startGameState": "Menu", "fadePrefab": "Fade Simple", "amountEnemies": 2,
+      "name": "Test", "startGameState": "Menu", "fadePrefab": "AlphaFade", "amountEnemies": 2,
       "camera": {"fieldOfView": 60, "xFollowSpeed": 5, "yFollowSpeed": 3, "zFollowSpeed": 8},
       "platforms": [
         {"prefab": "Start Platform", "position": [0, 0, 0], "size": [10, 10], "respawnPoint": [0, 1, 0],

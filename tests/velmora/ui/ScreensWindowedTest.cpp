@@ -1,4 +1,4 @@
-// Renders the menu, the countdown and the results screens over a real level in a window
+// Renders a real level's own menu, countdown and results screens in a window
 // (SDL's offscreen driver where there is no display) and checks the pictures where the
 // main controls should be. Set VELMORA_SCREENSHOT_DIR to keep the PNGs.
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
@@ -17,13 +18,10 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
-#include "velmora/prefabs/LevelCompleteScreenPrefab.h"
-#include "velmora/prefabs/MainMenuScreenPrefab.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
@@ -56,19 +54,23 @@ class ScreensWindowedTest : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    // Level 1 loaded in a windowed app, with a canvas for the screen under test.
-    engine::Node* StartLevel() {
+    // Level 1 loaded in a windowed app and uncovered: its menu is up.
+    void StartLevel() {
         engine::AppConfig config;
         config.headless = false;
         config.saveDir = dir;
         config.frameRate = 20;  // a software renderer draws every frame
         app = std::make_unique<engine::App>(config);
         GameManagers::Launch(*app, LevelScenes::BuildList(app->Config().assetsDir));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0;
+             i < 400 && corvane::GameStateManager::CurrentState() != corvane::GameState::Menu; ++i)
             app->Tick(app->FrameStep());
-        engine::Node* ui = engine::CreateNode("Screen Under Test");
-        ui->AddComponent<engine::Canvas>()->sortOrder = 5;
-        return ui;
+        ASSERT_EQ(corvane::GameStateManager::CurrentState(), corvane::GameState::Menu);
+    }
+    template <class T>
+    static T* Find() {
+        auto found = engine::SceneManager::Get().ActiveScene().FindComponents<T>(true);
+        return found.empty() ? nullptr : found.front();
     }
 
     // Runs the window up to app time `at` and returns the picture, or null without GL.
@@ -102,27 +104,30 @@ class ScreensWindowedTest : public ::testing::Test {
 };
 
 TEST_F(ScreensWindowedTest, MenuCountdownAndGo) {
-    engine::Node* ui = StartLevel();
-    MainMenuScreen menu = MainMenuScreenPrefab::Build(*ui);
-    auto menuShot = Shot("menu", 1.0);
+    StartLevel();
+    engine::Node* start = engine::SceneManager::Get().ActiveScene().Find(
+        "Level UI/Screens/Menu/Main Menu Screen/Bot Panel/Start Button");
+    ASSERT_TRUE(start);
+    auto menuShot = Shot("menu", app->SimulatedSeconds() + 1.0);
     if (!menuShot)
         GTEST_SKIP() << "no GL here: " << noGl;
     ASSERT_EQ(menuShot->Width(), 540);
     ASSERT_EQ(menuShot->Height(), 960);
-    // The start button's face, low in the middle.
-    EXPECT_TRUE(Greenish(At(*menuShot, 150, 850)));
+    // The start button's face, low in the middle, above the ad banner.
+    EXPECT_TRUE(Greenish(At(*menuShot, 150, 770)));
 
-    menu.startButton->Click();
+    start->GetComponent<engine::Button>()->Click();
     const double pressed = app->SimulatedSeconds();
     auto three = Shot("countdown", pressed + 0.65);
     ASSERT_TRUE(three);
-    EXPECT_FALSE(Greenish(At(*three, 150, 850))) << "the start button has shrunk away";
+    EXPECT_FALSE(Greenish(At(*three, 150, 770))) << "the start button has shrunk away";
     ASSERT_TRUE(Shot("go", pressed + 2.7 + 0.35));
 }
 
 TEST_F(ScreensWindowedTest, StageCompleteAndLeaderboard) {
-    engine::Node* ui = StartLevel();
-    LevelCompleteScreen screen = LevelCompleteScreenPrefab::Build(*ui);
+    StartLevel();
+    auto* leaderboard = Find<LeaderboardController>();
+    ASSERT_TRUE(leaderboard);
     // Racers as if the race had ended with a few points and multipliers.
     int i = 0;
     for (UnitTraveledDataController* unit : UIDistanceTraveledController::GetUnitsSortedList()) {
@@ -149,7 +154,7 @@ TEST_F(ScreensWindowedTest, StageCompleteAndLeaderboard) {
     ASSERT_TRUE(board);
     // The continue button, low on the panel.
     EXPECT_TRUE(Greenish(At(*board, 145, 757)));
-    EXPECT_EQ(screen.leaderboard->Rows().size(), static_cast<std::size_t>(i));
+    EXPECT_EQ(leaderboard->Rows().size(), static_cast<std::size_t>(i));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "velmora/prefabs/LevelUiPrefab.h"
+
+#include "corvane/ui/ButtonAudioController.h"
+#include "corvane/ui/UIManager.h"
+#include "corvane/ui/UIScreen.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "velmora/prefabs/UiBuild.h"
+#include "velmora/ui/animations/ClickUIButtonAnimation.h"
+#include "velmora/ui/animations/UIElementStateAnimations.h"
+#include "velmora/ui/animations/UILineVfxAnimations.h"
+#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
+#include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
+#include "velmora/ui/mainmenu/MainMenuBotPanel.h"
+#include "velmora/ui/mainmenu/StageInfoPanel.h"
+
+namespace velmora {
+
+namespace {
+
+using engine::Node;
+using namespace uibuild;
+
+Node* Screen(Node& container, const char* name, corvane::GameState state) {
+    Node* n = Stretched(container, name);
+    n->AddComponent<corvane::UIScreen>()->state = state;
+    return n;
+}
+
+UIElementStateAnimations* Animated(Node& element, float duration, float showDelay) {
+    auto* a = element.AddComponent<UIElementStateAnimations>();
+    a->duration = duration;
+    a->showDelay = showDelay;
+    a->easeShow = engine::Ease::OutBack;
+    a->easeHide = engine::Ease::InBack;
+    return a;
+}
+
+void Pressable(engine::Button* button, bool bounce = true) {
+    if (!button)
+        return;
+    Node& n = button->GetNode();
+    if (bounce)
+        n.AddComponent<ClickUIButtonAnimation>()->button = button;
+    n.AddComponent<corvane::ButtonAudioController>();
+}
+
+// A slanted bright bar that glides across `element` again and again.
+void Sweep(Node& element, float height, float moveDuration) {
+    Node* line = Element(element, "Sweep", {0.5f, 0.5f}, {46.0f, height});
+    line->SetEulerAngles({0.0f, 0.0f, -18.0f});
+    auto* image = Fill(*line, engine::Rgb(0xFFFFFF, 0.55f));
+    auto* sweep = element.AddComponent<UILineVfxAnimations>();
+    sweep->lineRectTransform = Rect(*line);
+    sweep->lineImage = image;
+    sweep->moveDuration = moveDuration;
+}
+
+}  // namespace
+
+LevelUi LevelUiPrefab::Build(Node& root) {
+    engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->sortOrder = kSortOrder;
+    Rect(root)->Stretch();
+
+    LevelUi ui;
+    Node* screens = Stretched(root, "Screens");
+    Node* menuScreen = Screen(*screens, "Menu", corvane::GameState::Menu);
+    Screen(*screens, "Game", corvane::GameState::Game);
+    Screen(*screens, "Level Complete", corvane::GameState::LevelComplete);
+
+    ui.menu = MainMenuScreenPrefab::Build(*menuScreen);
+    // Everything of the menu but the countdown, which plays on after the menu has gone.
+    Animated(ui.menu.vibrationButton->GetNode(), 0.3f, 0.0f);
+    Animated(ui.menu.soundButton->GetNode(), 0.3f, 0.05f);
+    Animated(ui.menu.currency->GetNode(), 0.3f, 0.1f);
+    Animated(ui.menu.stageInfo->GetNode(), 0.35f, 0.15f);
+    Animated(ui.menu.botPanel->GetNode(), 0.35f, 0.2f);
+    Pressable(ui.menu.startButton);
+    Pressable(ui.menu.vibrationButton);
+    Pressable(ui.menu.soundButton);
+    Sweep(ui.menu.startButton->GetNode(), 260.0f, 1.6f);
+
+    // The results listen from the scene's start, so they live outside the screens.
+    Node* results = Stretched(root, "Results");
+    ui.results = LevelCompleteScreenPrefab::Build(*results);
+    // The close area is the whole dimmed background: a click and a buzz, no bounce.
+    Pressable(ui.results.closePanelButton, false);
+    Pressable(ui.results.continueButton);
+    // The sweep crosses the place, which is scaled away while the panel is closed.
+    if (ui.results.stageCompletePanel)
+        if (Node* place = ui.results.stageCompletePanel->placeInfoPanel)
+            Sweep(*place, 330.0f, 1.5f);
+
+    auto* manager = root.AddComponent<corvane::UIManager>();
+    manager->screensContainer = screens;
+    manager->turnedOffVibrationIcons = {ui.menu.vibrationOffIcon};
+    manager->turnedOffSoundIcons = {ui.menu.soundOffIcon};
+    ui.menu.vibrationButton->onClick.Add(manager,
+                                         &corvane::UIManager::OnToggleVibrationButtonClick);
+    ui.menu.soundButton->onClick.Add(manager, &corvane::UIManager::OnToggleSoundButtonClick);
+    ui.manager = manager;
+    return ui;
+}
+
+}  // namespace velmora
