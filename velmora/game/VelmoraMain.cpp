@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
@@ -19,6 +20,7 @@ namespace velmora {
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 300.0;
+constexpr double kSecondsPerLevel = 600.0;
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
@@ -47,7 +49,9 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
 
     int status = 0;
     if (options.headless)
-        app.RunHeadless(options.maxSeconds.value_or(kDefaultHeadlessSeconds));
+        // A run of K levels gets time for each; a stuck level still ends the run.
+        app.RunHeadless(options.maxSeconds.value_or(
+            options.levels ? kSecondsPerLevel * *options.levels : kDefaultHeadlessSeconds));
     else
         status = engine::RunWindowed(app, engine::WindowedRunOptions::From(options));
     app.NotifyQuit();
@@ -59,6 +63,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["simulated_seconds"] = app.SimulatedSeconds();
         (*report)["wall_seconds"] = wall.count();
         (*report)["levels"] = LevelRun::Levels();
+        (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
         (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }
     LevelRun::End();

@@ -3,14 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "corvane/systems/advertising/AdvertisingManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
+#include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/levels/LevelData.h"
 #include "velmora/levels/RaceStarter.h"
+#include "velmora/managers/PlayLevelState.h"
+#include "velmora/ui/countdown/UITimerCountController.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
+#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 
 namespace velmora {
+
+namespace {
+template <class T>
+T* FindInScene() {
+    auto found = engine::SceneManager::Get().ActiveScene().FindComponents<T>(false);
+    return found.empty() ? nullptr : found.front();
+}
+}  // namespace
 
 float AutoPlayer::TargetX(float z) const {
     if (!level)
@@ -29,17 +49,75 @@ float AutoPlayer::TargetX(float z) const {
            (static_cast<float>(best) - static_cast<float>(n - 1) * 0.5f) * finish.trampolineSpacing;
 }
 
-void AutoPlayer::Update() {
+void AutoPlayer::Awake() {
+    corvane::PubSubManager::RegisterListener<TimerCountDoneEvent>(this,
+                                                                  &AutoPlayer::OnCountdownDone);
+}
+
+bool AutoPlayer::Tap(const engine::Button& button, double now) {
     engine::InputSystem* input = engine::InputSystem::Current();
-    if (!input || !starter || !starter->CountdownDone() || released)
+    const auto* rect = button.GetNode().GetComponent<engine::RectTransform>();
+    if (!input || !rect)
+        return false;
+    const auto corners = rect->ScreenCorners();
+    const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 screen(static_cast<float>(input->ScreenWidth()),
+                           static_cast<float>(input->ScreenHeight()));
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y)
+        return false;
+    input->Script().Tap(now, centre);
+    return true;
+}
+
+void AutoPlayer::Update() {
+    const double now = engine::Time::UnscaledTime();
+    // An interstitial can cover any step; close it as soon as it lets itself be closed.
+    if (engine::Button* close = corvane::AdvertisingManager::InterstitialCloseButton()) {
+        if (now >= nextAdTap && Tap(*close, now))
+            nextAdTap = now + 0.25;
+        return;
+    }
+    switch (step) {
+        case Step::Menu:
+            if (starter) {
+                step = Step::Countdown;
+                break;
+            }
+            if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu ||
+                !PlayLevelState::CanPlayLevel())
+                break;
+            if (auto* timer = FindInScene<UITimerCountController>();
+                timer && timer->CanStartTimerCount() && timer->clickButton &&
+                Tap(*timer->clickButton.Get(), now))
+                step = Step::Countdown;
+            break;
+        case Step::Countdown:
+            if (countdownDone || (starter && starter->CountdownDone()))
+                step = Step::Race;
+            break;
+        case Step::Race:
+            Drive(now);
+            break;
+        case Step::Results:
+            PlayResults(now);
+            break;
+        case Step::Done:
+            break;
+    }
+}
+
+void AutoPlayer::Drive(double now) {
+    engine::InputSystem* input = engine::InputSystem::Current();
+    if (!input)
         return;
     engine::Node* player = SpawnUnitsManager::PlayerTransform.Get();
-    const double now = engine::Time::UnscaledTime();
     auto& script = input->Script();
     if (!player || !player->ActiveInHierarchy()) {
+        // The racer has scored (it leaves the course for the finish).
         if (pressed)
             script.Release(now);
-        released = pressed;
+        pressed = false;
+        step = playResults ? Step::Results : Step::Done;
         return;
     }
     const float w = static_cast<float>(input->ScreenWidth());
@@ -53,6 +131,24 @@ void AutoPlayer::Update() {
     const glm::vec3 p = player->Position();
     const float yaw = std::clamp(kGain * (TargetX(p.z) - p.x), -kMaxYaw, kMaxYaw);
     script.MoveTo(now, pressPosition + glm::vec2(yaw / kYawPerScreenHeight * h, 0.0f));
+}
+
+void AutoPlayer::PlayResults(double now) {
+    auto* panel = FindInScene<StageCompletePanelController>();
+    auto* board = FindInScene<LeaderboardController>();
+    if (!panel || !board)
+        return;
+    if (!panelTapped && panel->CanClosePanel()) {
+        if (panelOpenedAt < 0.0)
+            panelOpenedAt = now;
+        if (now - panelOpenedAt >= kReadPanelSeconds) {
+            if (auto* close = panel->closePanelButton.Get(); close && Tap(*close, now))
+                panelTapped = true;
+        }
+    }
+    if (board->CanClick())
+        if (auto* cont = board->continueButton.Get(); cont && Tap(*cont, now))
+            step = Step::Done;
 }
 
 }  // namespace velmora

@@ -4,34 +4,60 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Button;
+}
+
 namespace velmora {
 
 struct LevelData;
 class RaceStarter;
 
-// A built-in player: once the countdown ends it puts a finger on the screen and keeps
-// it there, dragging sideways to hold the racer on its line — the middle of the roofs,
-// and at the finish the trampoline with the best multiplier.
+// A built-in player that plays the whole level through the same touch input a person
+// gives: it taps the start button where it is drawn, holds a finger on the screen during
+// the race and drags sideways to keep its racer on a line (the middle of the roofs, and
+// at the finish the trampoline with the best multiplier), taps the stage panel away and
+// continue on the leaderboard, and closes an interstitial once its close button shows.
 class AutoPlayer : public engine::Component {
   public:
     const LevelData* level = nullptr;
+    // Set with --race: the race starts without the menu.
     RaceStarter* starter = nullptr;
+    // Off for a headless --race, which ends when the field has scored.
+    bool playResults = true;
 
     // Degrees of heading per unit off the line, and the most it turns.
     static constexpr float kGain = 5.0f;
     static constexpr float kMaxYaw = 15.0f;
     // The racer's heading per screen height of drag (joystick gain × steering angle).
     static constexpr float kYawPerScreenHeight = 90.0f;
+    // How long it looks at the stage panel before tapping it away.
+    static constexpr double kReadPanelSeconds = 0.6;
+
+    enum class Step { Menu, Countdown, Race, Results, Done };
 
     float TargetX(float z) const;
     bool Pressed() const { return pressed; }
+    Step CurrentStep() const { return step; }
 
+    void Awake() override;
     void Update() override;
 
   private:
+    void OnCountdownDone() { countdownDone = true; }
+    void Drive(double now);
+    void PlayResults(double now);
+    // A short tap at the middle of the button as it is drawn; false when it has no place
+    // on the screen.
+    bool Tap(const engine::Button& button, double now);
+
+    Step step = Step::Menu;
+    bool countdownDone = false;
     bool pressed = false;
-    bool released = false;
     glm::vec2 pressPosition{0.0f};
+    double panelOpenedAt = -1.0;
+    bool panelTapped = false;
+    double nextAdTap = 0.0;
 };
 
 }  // namespace velmora

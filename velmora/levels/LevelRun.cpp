@@ -1,5 +1,6 @@
 #include "velmora/levels/LevelRun.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/app/App.h"
@@ -7,10 +8,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "velmora/levels/AutoPlayer.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/levels/RaceReport.h"
 #include "velmora/levels/RaceStarter.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/StartGameStateManager.h"
 
 namespace velmora {
 
@@ -19,6 +23,7 @@ struct RunState {
     engine::LaunchOptions options;
     engine::Ref<RaceReport> report;
     nlohmann::json finishedLevels = nlohmann::json::array();
+    int continues = 0;
     bool attached = false;
 };
 RunState& S() {
@@ -36,6 +41,13 @@ void OnSceneUnloading(engine::Scene&) {
 
 void OnSceneLoaded(engine::Scene& scene) {
     RunState& s = S();
+    if (!s.finishedLevels.empty()) {
+        auto& last = s.finishedLevels.back();
+        if (last.contains("timeline"))
+            last["timeline"].push_back(
+                {{"t", std::round(engine::Time::UnscaledTime() * 1000.0) / 1000.0},
+                 {"step", "next_level_loaded"}});
+    }
     const LevelData* level = LevelScenes::Level(scene.BuildIndex());
     if (!level)
         return;
@@ -44,14 +56,22 @@ void OnSceneLoaded(engine::Scene& scene) {
     report->buildIndex = scene.BuildIndex();
     report->quitWhenFinished = s.options.race && s.options.headless;
     s.report = report;
-    if (!s.options.race)
-        return;
-    auto* starter = node->AddComponent<RaceStarter>();
+    RaceStarter* starter = s.options.race ? node->AddComponent<RaceStarter>() : nullptr;
     if (s.options.autoplay) {
         auto* autoplay = node->AddComponent<AutoPlayer>();
         autoplay->level = level;
         autoplay->starter = starter;
+        autoplay->playResults = !(s.options.race && s.options.headless);
     }
+}
+
+// --levels K: the run ends once the K-th level's continue has paid and saved.
+void OnContinue() {
+    RunState& s = S();
+    ++s.continues;
+    if (s.options.levels && s.continues >= *s.options.levels)
+        if (auto* app = engine::App::Current())
+            app->Quit();
 }
 }  // namespace
 
@@ -61,6 +81,7 @@ void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
     s.options = options;
     app.Scenes().sceneLoaded.Add(&OnSceneLoaded);
     app.Scenes().sceneUnloading.Add(&OnSceneUnloading);
+    StartGameStateManager::StartFadeIn().Add(&OnContinue);
     s.attached = true;
     if (!options.level)
         return;
@@ -68,7 +89,10 @@ void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
     if (*options.level > n)
         throw engine::DataError("--level " + std::to_string(*options.level), "",
                                 "names no level; this build has levels 1 to " + std::to_string(n));
-    app.Scenes().LoadSceneImmediate(*options.level);
+    // Through the level manager, as any level load: the saved level is the one played, so
+    // the next pick moves on from it.
+    LoadLevelManager::SetCurrentLevelIndex(*options.level);
+    LoadLevelManager::LoadNextLevel(false);
 }
 
 nlohmann::json LevelRun::Levels() {
@@ -85,6 +109,7 @@ void LevelRun::End() {
         if (auto* m = engine::SceneManager::Current()) {
             m->sceneLoaded.Remove(&OnSceneLoaded);
             m->sceneUnloading.Remove(&OnSceneUnloading);
+            StartGameStateManager::StartFadeIn().Remove(&OnContinue);
         }
     s.attached = false;
 }

@@ -1,14 +1,100 @@
 #include "velmora/levels/RaceReport.h"
 
+#include <cmath>
+
+#include "corvane/systems/advertising/AdvertisingManager.h"
+#include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/fade/FadeGameManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "velmora/events/GameLevelFinishedEvent.h"
+#include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/events/OpenLeaderboardPanelEvent.h"
+#include "velmora/events/PlayerOnFinishEvent.h"
+#include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/StartGameStateManager.h"
 #include "velmora/standings/RaceModel.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
 #include "velmora/units/base/UnitController.h"
 
 namespace velmora {
+
+using corvane::PubSubManager;
+
+void RaceReport::Awake() {
+    stage = LoadLevelManager::CurrentStage();
+    corvane::FadeGameManager::OnFadeComplete().Add(this, &RaceReport::OnFadeComplete);
+    corvane::GameStateManager::OnGameStateChange().Add(this, &RaceReport::OnGameState);
+    corvane::GameCurrencyManager::OnGameCurrencyChange().Add(this, &RaceReport::OnCurrency);
+    StartGameStateManager::StartFadeIn().Add(this, &RaceReport::OnContinue);
+    PubSubManager::RegisterListener<GameLevelStartEvent>(this, &RaceReport::OnStart);
+    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone);
+    PubSubManager::RegisterListener<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored);
+    PubSubManager::RegisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
+    PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(this,
+                                                               &RaceReport::OnStagePanelClosed);
+}
+
+void RaceReport::OnDestroy() {
+    corvane::FadeGameManager::OnFadeComplete().Remove(this, &RaceReport::OnFadeComplete);
+    corvane::GameStateManager::OnGameStateChange().Remove(this, &RaceReport::OnGameState);
+    corvane::GameCurrencyManager::OnGameCurrencyChange().Remove(this, &RaceReport::OnCurrency);
+    StartGameStateManager::StartFadeIn().Remove(this, &RaceReport::OnContinue);
+    PubSubManager::UnregisterListener<GameLevelStartEvent>(this, &RaceReport::OnStart);
+    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone);
+    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored);
+    PubSubManager::UnregisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
+    PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(this,
+                                                                 &RaceReport::OnStagePanelClosed);
+}
+
+void RaceReport::Note(const std::string& step) {
+    timeline.push_back({engine::Time::UnscaledTime(), step});
+}
+
+void RaceReport::OnFadeComplete(corvane::FadeType type) {
+    if (type == corvane::FadeType::FadeOut && !uncoveredNoted) {
+        uncoveredNoted = true;
+        Note("uncovered");
+    }
+}
+
+void RaceReport::OnGameState(corvane::GameState state) {
+    if (state != corvane::GameState::Menu)
+        return;
+    // The level controller hears the end of the fade first and opens the menu from it.
+    OnFadeComplete(corvane::FadeType::FadeOut);
+    Note("menu");
+}
+
+void RaceReport::OnLevelFinished(GameLevelFinishedEvent data) {
+    result = data.GameLevelDoneType == GameLevelDoneType::win ? "win" : "lose";
+    auto found =
+        engine::SceneManager::Get().ActiveScene().FindComponents<StartGameStateManager>(false);
+    if (!found.empty())
+        time = found.front()->LastFinishTime();
+}
+
+void RaceReport::OnCurrency(float, float delta) {
+    // What the leaderboard's continue pays; the debug key's coins are not the level's.
+    if (playerScored && !continued && delta > 0.0f)
+        coins += delta;
+}
+
+void RaceReport::OnContinue() {
+    if (continued)
+        return;
+    continued = true;
+    Note("continue");
+}
 
 bool RaceReport::AllFinished() const {
     const RaceModel* model = RaceModel::Current();
@@ -16,6 +102,19 @@ bool RaceReport::AllFinished() const {
 }
 
 void RaceReport::Update() {
+    if (playerScored && !leaderboardNoted) {
+        auto boards =
+            engine::SceneManager::Get().ActiveScene().FindComponents<LeaderboardController>(false);
+        if (!boards.empty() && !boards.front()->Rows().empty()) {
+            leaderboardNoted = true;
+            Note("leaderboard_opened");
+        }
+    }
+    const bool showing = corvane::AdvertisingManager::InterstitialShowing();
+    if (showing != adShowing) {
+        adShowing = showing;
+        Note(showing ? "interstitial_shown" : "interstitial_closed");
+    }
     if (finishedNoted || !AllFinished())
         return;
     finishedNoted = true;
@@ -47,11 +146,21 @@ nlohmann::json RaceReport::ToJson() const {
                           {"multiplier", u->BonusType()},
                           {"deaths", model ? model->Deaths(unit) : 0}});
     }
-    nlohmann::json level = {{"level", buildIndex}, {"stage", LoadLevelManager::CurrentStage()}};
-    if (playerFinished)
+    nlohmann::json level = {{"level", buildIndex}, {"stage", stage}};
+    if (result)
+        level["result"] = *result;
+    else if (playerFinished)
         level["result"] = playerPlace <= 3 ? "win" : "lose";
     if (playerPlace > 0)
         level["player_place"] = playerPlace;
+    if (continued)
+        level["coins"] = coins;
+    if (time)
+        level["time"] = *time;
+    nlohmann::json steps = nlohmann::json::array();
+    for (const Step& s : timeline)
+        steps.push_back({{"t", std::round(s.t * 1000.0) / 1000.0}, {"step", s.step}});
+    level["timeline"] = std::move(steps);
     level["racers"] = std::move(racers);
     return level;
 }

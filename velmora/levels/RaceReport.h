@@ -1,20 +1,23 @@
 #pragma once
 
-#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/systems/fade/FadeType.h"
+#include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 namespace velmora {
 
-class UnitController;
-struct RespawnUnitEvent;
+struct GameLevelFinishedEvent;
 
-// Watches one race for the command line: notices when every racer's ball has scored
-// (and ends a headless --race run then) and writes the race's part of the run report
-// from the scene's race model.
+// Watches one level for the command line and writes its part of the run report: the
+// standings from the scene's race model, the result and coins the player got, the run's
+// time as analytics saw it, and a timeline of the loop's steps in simulated seconds.
+// Ends a headless --race run once every racer has scored.
 class RaceReport : public engine::Component {
   public:
     int buildIndex = 0;
@@ -22,10 +25,43 @@ class RaceReport : public engine::Component {
 
     bool AllFinished() const;
     nlohmann::json ToJson() const;
+    // Adds a step to the timeline at the current simulated time.
+    void Note(const std::string& step);
+    // Continue was pressed: the level's coins have been paid and its progress saved.
+    bool Continued() const { return continued; }
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
+    void OnFadeComplete(corvane::FadeType type);
+    void OnGameState(corvane::GameState state);
+    void OnStart() { Note("start"); }
+    void OnCountdownDone() { Note("countdown_done"); }
+    void OnPlayerScored() {
+        Note("player_scored");
+        playerScored = true;
+    }
+    void OnLevelFinished(GameLevelFinishedEvent data);
+    void OnStagePanelClosed() { Note("stage_panel_closed"); }
+    void OnCurrency(float amount, float delta);
+    void OnContinue();
+
+    struct Step {
+        double t;
+        std::string step;
+    };
+    std::vector<Step> timeline;
+    std::optional<std::string> result;
+    std::optional<int> time;
+    double coins = 0.0;
+    int stage = 0;  // when the level began; continue moves the progression on
+    bool playerScored = false;
+    bool continued = false;
+    bool leaderboardNoted = false;
+    bool uncoveredNoted = false;
+    bool adShowing = false;
     bool finishedNoted = false;
 };
 

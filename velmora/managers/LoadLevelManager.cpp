@@ -60,6 +60,11 @@ void LoadLevelManager::LevelDone() {
     // The bot skins are reshuffled here once the skin catalogue is part of the game.
 }
 
+void LoadLevelManager::SetCurrentLevelIndex(std::int32_t index) {
+    S().currentLevelIndex = index;
+    corvane::SaveManager::Save(SaveKeys::CurrentLevelIndex, index);
+}
+
 void LoadLevelManager::IncrementLevel() {
     auto& s = S();
     FindNextRandomLevel();

@@ -21,6 +21,8 @@ class LoadLevelManager {
     static void LoadNextLevel(bool cheatLevel);
     // The player leaves a finished level: the next level and stage are picked and saved.
     static void LevelDone();
+    // Makes `index` the current (and saved) level, as a start from the command line does.
+    static void SetCurrentLevelIndex(std::int32_t index);
     static void IncrementLevel();
     static void FindNextRandomLevel();
 

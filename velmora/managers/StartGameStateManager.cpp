@@ -123,6 +123,7 @@ void StartGameStateManager::OnGameLevelFinished(GameLevelFinishedEvent data) {
     e.Continue = 0;
     e.Result = data.GameLevelDoneType == GameLevelDoneType::win ? "win" : "lose";
     e.Time = WholeSecondsNow() - levelTimer;
+    lastFinishTime = e.Time;
     corvane::AnalyticsManager::SendEvent(e);
 }
 

@@ -37,6 +37,8 @@ class StartGameStateManager : public engine::Component {
     std::int32_t LevelTimer() const { return levelTimer; }
     std::int32_t LevelNumber() const { return levelNumber; }
     const std::string& LevelName() const { return levelName; }
+    // The "time" of the last level_finish sent.
+    std::int32_t LastFinishTime() const { return lastFinishTime; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -55,6 +57,7 @@ class StartGameStateManager : public engine::Component {
     std::int32_t levelTimer = 0;
     std::int32_t levelNumber = 0;
     std::string levelName;
+    std::int32_t lastFinishTime = 0;
 };
 
 }  // namespace velmora
