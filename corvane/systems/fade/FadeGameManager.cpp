@@ -1,5 +1,7 @@
 #include "corvane/systems/fade/FadeGameManager.h"
 
+#include "engine/app/App.h"
+
 #include "corvane/core/CorvaneCore.h"
 #include "corvane/systems/fade/FadeGameManagerBehaviour.h"
 #include "corvane/systems/fade/FadePrefabs.h"
@@ -101,8 +103,11 @@ void FadeGameManager::FadeCutShort(FadeType fadeType) {
     auto& s = S();
     if (s.canStartFade)
         return;
-    engine::Log::Warn("{} fade template destroyed before its fade ended",
-                      fadeType == FadeType::FadeIn ? "Covering" : "Uncovering");
+    // A run that ends mid-fade takes its overlay with it; nothing went wrong there.
+    const auto* app = engine::App::Current();
+    if (!app || !app->QuitRequested())
+        engine::Log::Warn("{} fade template destroyed before its fade ended",
+                          fadeType == FadeType::FadeIn ? "Covering" : "Uncovering");
     s.canStartFade = true;
     s.covering = false;
 }

@@ -1,0 +1,188 @@
+// The whole level loop, headless, as the built-in player plays it: menu, countdown, race,
+// stage panel, leaderboard, continue, interstitial, next level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "velmora/game/VelmoraMain.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Loop {
+    fs::path dir;
+    explicit Loop(const std::string& name)
+        : dir(fs::temp_directory_path() /
+              ("velmora_loop_" + std::to_string(::getpid()) + "_" + name)) {
+        fs::remove_all(dir);
+    }
+    ~Loop() { fs::remove_all(dir); }
+
+    nlohmann::json Play(int levels, std::uint64_t seed) const {
+        engine::LaunchOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.levels = levels;
+        options.seed = seed;
+        options.saveDir = dir.string();
+        nlohmann::json report;
+        EXPECT_EQ(RunGame(options, &report), 0);
+        return report;
+    }
+    nlohmann::json Save() const {
+        std::ifstream in(dir / "save.json");
+        return nlohmann::json::parse(in);
+    }
+    // Kept in the order the sink wrote the keys.
+    std::vector<nlohmann::ordered_json> Analytics(const std::string& event) const {
+        std::vector<nlohmann::ordered_json> lines;
+        std::ifstream in(dir / "analytics" / "appmetrica.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::ordered_json::parse(line);
+            if (j["event"] == event)
+                lines.push_back(j["parameters"]);
+        }
+        return lines;
+    }
+};
+
+float PlaceFactor(int place) {
+    static const float kFactors[] = {5, 4, 3, 2, 1, 1};
+    return place >= 1 && place <= 6 ? kFactors[place - 1] : 1.0f;
+}
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& parameters) {
+    std::vector<std::string> keys;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Loop loop("five_" + std::to_string(seed));
+        const nlohmann::json r = loop.Play(5, seed);
+        const auto& levels = r["levels"];
+        ASSERT_EQ(levels.size(), 5u) << r.dump();
+        double paid = 0.0;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const auto& l = levels[i];
+            SCOPED_TRACE("level entry " + std::to_string(i));
+            EXPECT_EQ(l["stage"], static_cast<int>(i) + 1);
+            const int place = l["player_place"];
+            EXPECT_EQ(l["result"], place <= 3 ? "win" : "lose");
+            nlohmann::json player;
+            for (const auto& racer : l["racers"])
+                if (racer["player"])
+                    player = racer;
+            ASSERT_FALSE(player.is_null());
+            const int multiplier = player["multiplier"];
+            const double expected = player["points"].get<double>() *
+                                    (multiplier == 0 ? 1 : multiplier) * PlaceFactor(place);
+            EXPECT_DOUBLE_EQ(l["coins"].get<double>(), expected);
+            paid += l["coins"].get<double>();
+            EXPECT_GE(l["time"].get<int>(), 1);
+            std::vector<std::string> steps;
+            for (const auto& s : l["timeline"])
+                steps.push_back(s["step"]);
+            const std::vector<std::string> core = {"uncovered",    "menu",
+                                                   "start",        "countdown_done",
+                                                   "player_scored", "stage_panel_closed",
+                                                   "leaderboard_opened", "continue"};
+            ASSERT_GE(steps.size(), core.size());
+            EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 8), core);
+            if (i + 1 < levels.size()) {
+                EXPECT_EQ(steps.back(), "next_level_loaded");
+            }
+        }
+        EXPECT_DOUBLE_EQ(r["currency"].get<double>(), paid);
+
+        const auto save = loop.Save()["entries"];
+        EXPECT_EQ(save["CurrentStage"]["value"], 6);
+        EXPECT_EQ(save["LC"]["value"], 5);
+
+        const auto starts = loop.Analytics("level_start");
+        const auto finishes = loop.Analytics("level_finish");
+        ASSERT_EQ(starts.size(), 5u);
+        ASSERT_EQ(finishes.size(), 5u);
+        const std::vector<std::string> startKeys = {"level_number", "level_name", "level_count",
+                                                    "level_diff",   "level_random", "level_type"};
+        std::vector<std::string> finishKeys = startKeys;
+        for (const char* k : {"result", "time", "progress", "continue"})
+            finishKeys.push_back(k);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const auto& s = starts[i];
+            const auto& f = finishes[i];
+            EXPECT_EQ(Keys(s), startKeys);
+            EXPECT_EQ(Keys(f), finishKeys);
+            EXPECT_EQ(s["level_count"], static_cast<int>(i) + 1);
+            EXPECT_EQ(s["level_number"].get<int>(), levels[i]["level"].get<int>());
+            EXPECT_EQ(s["level_name"], "scene" + std::to_string(levels[i]["level"].get<int>()));
+            for (const char* k : {"level_number", "level_name", "level_count"})
+                EXPECT_EQ(f[k], s[k]) << k;
+            EXPECT_EQ(s["level_diff"], "normal");
+            EXPECT_EQ(s["level_random"], true);
+            EXPECT_EQ(f["result"].get<std::string>(), levels[i]["result"].get<std::string>());
+            EXPECT_EQ(f["time"].get<int>(), levels[i]["time"].get<int>());
+            EXPECT_GE(f["time"].get<int>(), 1);
+            EXPECT_EQ(f["progress"], 100);
+            EXPECT_EQ(f["continue"], 0);
+        }
+        // Interstitials: on a first launch none before the first delay and two cooldowns,
+        // later ones a cooldown after the last one closed; one availability event for each
+        // request past the cooldown.
+        const auto settings = nlohmann::json::parse(
+            std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
+                          "Advertising System" / "Settings.json"));
+        const double cooldown = settings["interstitialShowCooldown"];
+        double lastShow = settings["firstInterstitialShowDelay"].get<double>() + cooldown;
+        std::size_t pastCooldown = 0, shown = 0;
+        for (const auto& l : levels) {
+            double continued = -1.0;
+            for (const auto& s : l["timeline"]) {
+                const double t = s["t"];
+                if (s["step"] == "continue") {
+                    continued = t;
+                    pastCooldown += lastShow + cooldown < t ? 1 : 0;
+                }
+                if (s["step"] == "interstitial_shown") {
+                    ++shown;
+                    EXPECT_GT(t, lastShow + cooldown);
+                    EXPECT_DOUBLE_EQ(t, continued) << "shown at the continue that asked";
+                }
+                if (s["step"] == "interstitial_closed")
+                    lastShow = t;
+            }
+        }
+        EXPECT_EQ(loop.Analytics("video_ads_available").size(), pastCooldown);
+        EXPECT_EQ(loop.Analytics("video_ads_started").size(), shown);
+        EXPECT_EQ(r["interstitials"].get<std::size_t>(), shown);
+    }
+}
+
+TEST(LevelLoopScenario, SameSeedSameReportAndASecondRunGoesOn) {
+    Loop a("same_a"), b("same_b");
+    nlohmann::json ra = a.Play(3, 9), rb = b.Play(3, 9);
+    ra.erase("wall_seconds");
+    rb.erase("wall_seconds");
+    EXPECT_EQ(ra, rb);
+
+    const nlohmann::json again = a.Play(2, 10);
+    ASSERT_EQ(again["levels"].size(), 2u);
+    EXPECT_EQ(again["levels"][0]["stage"], 4);
+    EXPECT_DOUBLE_EQ(again["currency"].get<double>(),
+                     ra["currency"].get<double>() + again["levels"][0]["coins"].get<double>() +
+                         again["levels"][1]["coins"].get<double>());
+    EXPECT_EQ(a.Save()["entries"]["LC"]["value"], 5);
+}
+
+}  // namespace
+}  // namespace velmora
