@@ -93,10 +93,10 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             std::vector<std::string> steps;
             for (const auto& s : l["timeline"])
                 steps.push_back(s["step"]);
-            const std::vector<std::string> core = {"uncovered",    "menu",
-                                                   "start",        "countdown_done",
-                                                   "player_scored", "stage_panel_closed",
-                                                   "leaderboard_opened", "continue"};
+            const std::vector<std::string> core = {
+                "uncovered",          "menu",          "start",
+                "countdown_done",     "player_scored", "stage_panel_closed",
+                "leaderboard_opened", "continue"};
             ASSERT_GE(steps.size(), core.size());
             EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 8), core);
             if (i + 1 < levels.size()) {
@@ -113,7 +113,7 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
         const auto finishes = loop.Analytics("level_finish");
         ASSERT_EQ(starts.size(), 5u);
         ASSERT_EQ(finishes.size(), 5u);
-        const std::vector<std::string> startKeys = {"level_number", "level_name", "level_count",
+        const std::vector<std::string> startKeys = {"level_number", "level_name",   "level_count",
                                                     "level_diff",   "level_random", "level_type"};
         std::vector<std::string> finishKeys = startKeys;
         for (const char* k : {"result", "time", "progress", "continue"})
@@ -139,9 +139,9 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
         // Interstitials: on a first launch none before the first delay and two cooldowns,
         // later ones a cooldown after the last one closed; one availability event for each
         // request past the cooldown.
-        const auto settings = nlohmann::json::parse(
-            std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
-                          "Advertising System" / "Settings.json"));
+        const auto settings =
+            nlohmann::json::parse(std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
+                                                "Advertising System" / "Settings.json"));
         const double cooldown = settings["interstitialShowCooldown"];
         double lastShow = settings["firstInterstitialShowDelay"].get<double>() + cooldown;
         std::size_t pastCooldown = 0, shown = 0;

@@ -1,0 +1,154 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "corvane/systems/fade/FadeGameManager.h"
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/app/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "velmora/events/GameLevelFinishedEvent.h"
+#include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/managers/GameManagers.h"
+#include "velmora/managers/LoadLevelManager.h"
+#include "velmora/managers/LoadSceneInBoot.h"
+#include "velmora/managers/StartGameStateManager.h"
+
+namespace velmora {
+namespace {
+
+using corvane::GameState;
+using corvane::GameStateManager;
+using corvane::PubSubManager;
+
+// The game's launch over bare level scenes that hold only a level controller.
+class LevelControllerTest : public ::testing::Test {
+  protected:
+    LevelControllerTest() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-controller-XXXXXX").string();
+        saveDir = mkdtemp(pattern.data());
+        engine::AppConfig config;
+        config.saveDir = saveDir;
+        app = std::make_unique<engine::App>(config);
+        std::vector<engine::SceneDefinition> build;
+        build.push_back({"Boot", [](engine::Scene& s) {
+                             s.CreateNode("Boot")->AddComponent<LoadSceneInBoot>();
+                         }});
+        for (int i = 1; i <= 2; ++i)
+            build.push_back({"Level " + std::to_string(i), [](engine::Scene& s) {
+                                 s.CreateNode("Controller")->AddComponent<StartGameStateManager>();
+                             }});
+        GameManagers::Launch(*app, std::move(build));
+    }
+    ~LevelControllerTest() override {
+        app.reset();
+        GameManagers::ResetStaticState();
+        std::filesystem::remove_all(saveDir);
+    }
+    void Frame() { app->Tick(app->FrameStep()); }
+    void RunUntil(double time) {
+        while (engine::Time::TimeSinceStart() + 1e-9 < time)
+            Frame();
+    }
+    template <class F>
+    bool FramesUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit && !done(); ++i)
+            Frame();
+        return done();
+    }
+    int ActiveIndex() { return app->Scenes().ActiveScene().BuildIndex(); }
+    std::vector<nlohmann::json> Sent(const std::string& event) const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(std::filesystem::path(saveDir) / "analytics" / "appmetrica.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["event"] == event)
+                out.push_back(j["parameters"]);
+        }
+        return out;
+    }
+
+    std::string saveDir;
+    std::unique_ptr<engine::App> app;
+};
+
+TEST_F(LevelControllerTest, UncoversTheLevelThenOpensItsStartState) {
+    Frame();  // the boot scene asks for level 1
+    ASSERT_EQ(ActiveIndex(), 1);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::None) << "still covered";
+    EXPECT_TRUE(corvane::FadeGameManager::IsFading());
+    ASSERT_TRUE(FramesUntil([] { return GameStateManager::CurrentState() == GameState::Menu; }));
+    EXPECT_FALSE(corvane::FadeGameManager::IsFading());
+}
+
+TEST_F(LevelControllerTest, FirstRunOfAFreshInstallCountsOneForStartAndFinish) {
+    Frame();
+    ASSERT_TRUE(FramesUntil([] { return GameStateManager::CurrentState() == GameState::Menu; }));
+    PubSubManager::Publish(GameLevelStartEvent{});
+    PubSubManager::Publish(GameLevelFinishedEvent{GameLevelDoneType::lose});
+    const auto starts = Sent("level_start");
+    const auto finishes = Sent("level_finish");
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(starts[0]["level_count"], 1);
+    EXPECT_EQ(finishes[0]["level_count"], 1);
+    EXPECT_EQ(starts[0]["level_number"], 1);
+    EXPECT_EQ(starts[0]["level_name"], "scene1");
+    EXPECT_EQ(finishes[0]["result"], "lose");
+    EXPECT_EQ(StartGameStateManager::LevelCount(), 1) << "saved at once";
+}
+
+// Whole seconds of each moment, then the difference: not the difference truncated.
+TEST_F(LevelControllerTest, RunTimeIsTheDifferenceOfTruncatedSeconds) {
+    struct Case {
+        double start, finish;
+        int time;
+    };
+    Frame();
+    ASSERT_TRUE(FramesUntil([] { return GameStateManager::CurrentState() == GameState::Menu; }));
+    double offset = 0.0;
+    for (const Case c : {Case{10.2, 42.9, 32}, Case{50.8, 82.1, 32}}) {
+        RunUntil(offset + c.start);
+        PubSubManager::Publish(GameLevelStartEvent{});
+        RunUntil(offset + c.finish);
+        PubSubManager::Publish(GameLevelFinishedEvent{});
+        EXPECT_EQ(Sent("level_finish").back()["time"], c.time) << c.start << " → " << c.finish;
+    }
+}
+
+TEST_F(LevelControllerTest, ContinueCoversTheScreenThenLoadsTheNextLevel) {
+    Frame();
+    ASSERT_TRUE(FramesUntil([] { return GameStateManager::CurrentState() == GameState::Menu; }));
+    LoadLevelManager::LevelDone();  // as the leaderboard's continue does first
+    StartGameStateManager::StartFadeIn().Invoke();
+    EXPECT_TRUE(corvane::FadeGameManager::IsFading());
+    ASSERT_TRUE(FramesUntil([&] { return ActiveIndex() != 1; }));
+    EXPECT_TRUE(corvane::FadeGameManager::IsCovering() || corvane::FadeGameManager::IsFading())
+        << "covered through the load, uncovering after it";
+    ASSERT_TRUE(FramesUntil([] { return GameStateManager::CurrentState() == GameState::Menu; }));
+    EXPECT_FALSE(corvane::FadeGameManager::IsCovering());
+}
+
+// A covering request while another fade still runs would be dropped and the level would
+// never change; it waits for the running fade instead.
+TEST_F(LevelControllerTest, AContinueDuringTheOpeningFadeStillLeavesTheLevel) {
+    Frame();
+    ASSERT_TRUE(corvane::FadeGameManager::IsFading());
+    int loads = 0;
+    app->Scenes().sceneLoaded.Add(engine::ListenerId::Keyed(this, 1),
+                                  [&](engine::Scene&) { ++loads; });
+    StartGameStateManager::StartFadeIn().Invoke();
+    EXPECT_TRUE(FramesUntil([&] { return loads == 1; })) << "the level was not left";
+    app->Scenes().sceneLoaded.Remove(engine::ListenerId::Keyed(this, 1));
+}
+
+}  // namespace
+}  // namespace velmora
