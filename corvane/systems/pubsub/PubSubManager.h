@@ -153,6 +153,16 @@ class PubSubManager {
         return it == s.nonParameterized.end() ? 0 : LiveCount(*it->second);
     }
 
+    // Live listeners over every payload type.
+    static std::size_t TotalListenerCount() {
+        std::size_t n = 0;
+        for (const auto& [key, entry] : S().parameterized)
+            n += entry->Count();
+        for (const auto& [key, list] : S().nonParameterized)
+            n += LiveCount(*list);
+        return n;
+    }
+
     // The frame-based waiting facility of the behaviour.
     template <class T>
     static engine::RoutineId RegisterCoroutineListener();

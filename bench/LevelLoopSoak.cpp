@@ -1,0 +1,107 @@
+// Two hundred levels of the whole loop on one save folder, played by the built-in player:
+// no level may get stuck, and what is alive when a level's menu opens after the 200th
+// level must be what was alive when the same level scene's menu first opened after the
+// 2nd (listeners on every class-level notification and on the bus, nodes). Printed as
+// counters; the benchmark fails when they differ.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "corvane/systems/gamestate/GameStateManager.h"
+#include "engine/app/App.h"
+#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LiveCounts.h"
+#include "velmora/levels/LevelRun.h"
+#include "velmora/levels/LevelScenes.h"
+#include "velmora/managers/GameManagers.h"
+#include "velmora/managers/StartGameStateManager.h"
+
+namespace {
+
+int g_continues = 0;
+void CountContinue() {
+    ++g_continues;
+}
+
+void BM_LevelLoopSoak(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("velmora_soak_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::AppConfig config;
+        config.headless = true;
+        config.seed = 5;
+        config.saveDir = dir;
+        engine::LaunchOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        {
+            engine::App app(config);
+            velmora::GameManagers::Launch(app,
+                                          velmora::LevelScenes::BuildList(app.Config().assetsDir));
+            velmora::LevelRun::Begin(app, options);
+            g_continues = 0;
+            velmora::StartGameStateManager::StartFadeIn().Add(&CountContinue);
+            velmora::LiveCounts early, late;
+            std::map<int, velmora::LiveCounts> firstSeen;
+            int sampledAt = -1;
+            int lastContinues = 0;
+            double lastProgress = 0.0;
+            bool stuck = false;
+            // Sampled as each level's menu opens: level 3's after two continues, and the
+            // one after the last continue.
+            while (!stuck) {
+                app.Tick(app.FrameStep());
+                if (g_continues != lastContinues) {
+                    lastContinues = g_continues;
+                    lastProgress = app.SimulatedSeconds();
+                }
+                // A level takes well under ten minutes of game time.
+                stuck = app.SimulatedSeconds() - lastProgress > 600.0;
+                if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu ||
+                    sampledAt == g_continues)
+                    continue;
+                sampledAt = g_continues;
+                // Levels differ in size: compare a level with itself.
+                const int level = app.Scenes().ActiveScene().BuildIndex();
+                if (g_continues >= 2 && !firstSeen.count(level))
+                    firstSeen[level] = velmora::LiveCounts::Now();
+                if (g_continues >= levels && firstSeen.count(level)) {
+                    early = firstSeen[level];
+                    late = velmora::LiveCounts::Now();
+                    break;
+                }
+            }
+            velmora::StartGameStateManager::StartFadeIn().Remove(&CountContinue);
+            velmora::LevelRun::End();
+            state.counters["levels"] = g_continues;
+            state.counters["stuck"] = stuck ? 1 : 0;
+            state.counters["listeners_after_2"] = static_cast<double>(early.TotalListeners());
+            state.counters["listeners_after_last"] = static_cast<double>(late.TotalListeners());
+            state.counters["nodes_after_2"] = static_cast<double>(early.nodes);
+            state.counters["nodes_after_last"] = static_cast<double>(late.nodes);
+            state.counters["components_after_2"] = static_cast<double>(early.components);
+            state.counters["components_after_last"] = static_cast<double>(late.components);
+            if (stuck || g_continues < levels)
+                state.SkipWithError("a level got stuck");
+            else if (early.listeners != late.listeners || early.nodes != late.nodes) {
+                for (const auto& [name, count] : late.listeners)
+                    if (early.listeners[name] != count)
+                        std::fprintf(stderr, "%s: %zu after level 2, %zu after level %d\n",
+                                     name.c_str(), early.listeners[name], count, levels);
+                std::fprintf(stderr, "nodes: %zu after level 2, %zu after level %d\n", early.nodes,
+                             late.nodes, levels);
+                state.SkipWithError("live listeners or nodes grew over the levels");
+            }
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+BENCHMARK(BM_LevelLoopSoak)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
