@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and starts the game. Extra arguments go to velmora; with none, the race
-# starts at once, since the start menu is not part of the game yet.
+# Installs, builds and starts the game at its menu. Extra arguments go to velmora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-if [ $# -eq 0 ]; then set -- --race; fi
 exec ./build/bin/velmora "$@"

@@ -23,6 +23,8 @@
 namespace engine {
 
 namespace {
+constexpr int kDrawnLeadFrames = 3;
+
 bool NothingToShow() {
     return !Camera::Main() && Registry<Canvas>::Items().empty();
 }
@@ -36,6 +38,7 @@ WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
     o.screenshotAt = launch.screenshotAt;
     if (o.screenshotAt.empty())
         o.screenshotAt.push_back(0.0);
+    o.drawOnlyShotFrames = true;
     o.maxSeconds = launch.maxSeconds;
     return o;
 }
@@ -79,6 +82,14 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             dt = std::chrono::duration<float>(frameStart - last).count();
         }
         last = frameStart;
+        // A screenshot run draws only the first frame and a few before each picture (some
+        // drivers show a frame only after others were presented); the rest run as fast as
+        // headless.
+        if (screenshot && o.drawOnlyShotFrames)
+            render->SetDrawing(app.Frames() < kDrawnLeadFrames ||
+                               (nextShot < o.screenshotAt.size() &&
+                                app.SimulatedSeconds() + kDrawnLeadFrames * dt + 1e-9 >=
+                                    o.screenshotAt[nextShot]));
         app.Tick(dt);
         if (!checkedEmpty) {
             checkedEmpty = true;
@@ -105,7 +116,8 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
         }
         if (lastShotTaken)
             break;
-        window->Present();
+        if (render->Drawing())
+            window->Present();
         if (o.maxSeconds && Time::UnscaledTime() >= *o.maxSeconds)
             break;
         // Vertical sync is not always honoured (virtual displays): hold the frame rate here too.
@@ -116,6 +128,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             std::this_thread::sleep_until(next);
         }
     }
+    render->SetDrawing(true);
     app.NotifyQuit();
     // GL objects go while their context still exists.
     render->SetBackend(nullptr);

@@ -17,6 +17,9 @@ struct WindowedRunOptions {
     // stop after the last.
     std::string screenshotPath;
     std::vector<double> screenshotAt;
+    // With screenshots: draw only the frames just before each picture (callers that read
+    // pixels of other frames leave it off).
+    bool drawOnlyShotFrames = false;
     std::optional<double> maxSeconds;  // of app time
     bool testSceneWhenEmpty = true;    // nothing to show after the first frame: the test scene
 

@@ -21,7 +21,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Render() {
-    if (backend_)
+    if (backend_ && drawing_)
         backend_->RenderFrame(Input::ScreenWidth(), Input::ScreenHeight());
 }
 

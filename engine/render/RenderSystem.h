@@ -19,9 +19,13 @@ class RenderSystem : public AppSystem {
     RenderBackend* Backend() const { return backend_.get(); }
 
     void Render() override;
+    // Off: frames run without being drawn (a screenshot run draws only the frames it keeps).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool Drawing() const { return drawing_; }
 
   private:
     std::unique_ptr<RenderBackend> backend_;
+    bool drawing_ = true;
     RenderSystem* previous_ = nullptr;
     static RenderSystem* current_;
 };

@@ -87,9 +87,13 @@ void AutoPlayer::Update() {
                 !PlayLevelState::CanPlayLevel())
                 break;
             if (auto* timer = FindInScene<UITimerCountController>();
-                timer && timer->CanStartTimerCount() && timer->clickButton &&
-                Tap(*timer->clickButton.Get(), now))
-                step = Step::Countdown;
+                timer && timer->CanStartTimerCount() && timer->clickButton) {
+                // A moment on the menu, as a person takes, before pressing start.
+                if (menuReadyAt < 0.0)
+                    menuReadyAt = now;
+                if (now - menuReadyAt >= kMenuSeconds && Tap(*timer->clickButton.Get(), now))
+                    step = Step::Countdown;
+            }
             break;
         case Step::Countdown:
             if (countdownDone || (starter && starter->CountdownDone()))
@@ -146,9 +150,15 @@ void AutoPlayer::PlayResults(double now) {
                 panelTapped = true;
         }
     }
-    if (board->CanClick())
-        if (auto* cont = board->continueButton.Get(); cont && Tap(*cont, now))
-            step = Step::Done;
+    if (!board->CanClick())
+        return;
+    // Reads the rows as they count up before going on.
+    if (continueAllowedAt < 0.0)
+        continueAllowedAt = now;
+    if (now - continueAllowedAt < kReadLeaderboardSeconds)
+        return;
+    if (auto* cont = board->continueButton.Get(); cont && Tap(*cont, now))
+        step = Step::Done;
 }
 
 }  // namespace velmora

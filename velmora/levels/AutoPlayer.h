@@ -31,8 +31,12 @@ class AutoPlayer : public engine::Component {
     static constexpr float kMaxYaw = 15.0f;
     // The racer's heading per screen height of drag (joystick gain × steering angle).
     static constexpr float kYawPerScreenHeight = 90.0f;
+    // How long it stays on the menu once start can be pressed.
+    static constexpr double kMenuSeconds = 1.0;
     // How long it looks at the stage panel before tapping it away.
     static constexpr double kReadPanelSeconds = 0.6;
+    // And at the leaderboard once continue is accepted.
+    static constexpr double kReadLeaderboardSeconds = 2.0;
 
     enum class Step { Menu, Countdown, Race, Results, Done };
 
@@ -55,7 +59,9 @@ class AutoPlayer : public engine::Component {
     bool countdownDone = false;
     bool pressed = false;
     glm::vec2 pressPosition{0.0f};
+    double menuReadyAt = -1.0;
     double panelOpenedAt = -1.0;
+    double continueAllowedAt = -1.0;
     bool panelTapped = false;
     double nextAdTap = 0.0;
 };

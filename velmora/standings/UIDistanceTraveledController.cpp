@@ -125,6 +125,12 @@ void UIDistanceTraveledController::StopUpdatingPlace() {
 }
 
 void UIDistanceTraveledController::DeactivateUIPanel() {
+    // The player's race is over: its place now belongs to the results screen.
+    if (playerPlaceTransform) {
+        tweenScale.Kill();
+        tweenScale =
+            engine::Tween::DoScale(*playerPlaceTransform, 0.0f, 0.3f).SetEase(engine::Ease::InBack);
+    }
     if (!distanceBarTransform)
         return;
     barTween.Kill();
