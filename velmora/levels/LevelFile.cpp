@@ -221,7 +221,7 @@ LevelData LevelFile::Load(const std::filesystem::path& file) {
 
 LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) {
     const JsonReader r(json, file);
-    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city",
+    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city", "bots",
                   "platforms"});
     LevelData level;
     level.file = file;
@@ -262,6 +262,27 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
             city.Has("spacing") ? city.FloatIn("spacing", 3.0f, 50.0f) : level.city.spacing;
         level.city.baseHeight = city.Has("baseHeight") ? city.FloatIn("baseHeight", 1.0f, 100.0f)
                                                        : level.city.baseHeight;
+    }
+
+    if (r.Has("bots")) {
+        const JsonReader bots = r.Object("bots");
+        CheckKeys(bots, {"speed", "mistakeChance", "mistakeSwerve", "mistakeSeconds"});
+        LevelBots& b = level.bots;
+        if (bots.Has("speed")) {
+            const glm::vec2 speed = bots.Vec2("speed");
+            if (!(speed.x >= 0.3f && speed.x <= speed.y && speed.y <= 2.0f))
+                bots.Fail("speed",
+                          "must be [least, most] shares of the bots' move force, "
+                          "0.3 to 2.0 with least <= most");
+            b.speedMin = speed.x;
+            b.speedMax = speed.y;
+        }
+        b.mistakeChance =
+            bots.Has("mistakeChance") ? bots.FloatIn("mistakeChance", 0.0f, 1.0f) : b.mistakeChance;
+        b.mistakeSwerve = bots.Has("mistakeSwerve") ? bots.FloatIn("mistakeSwerve", 0.0f, 30.0f)
+                                                    : b.mistakeSwerve;
+        b.mistakeSeconds = bots.Has("mistakeSeconds") ? bots.FloatIn("mistakeSeconds", 0.0f, 5.0f)
+                                                      : b.mistakeSeconds;
     }
 
     const auto platforms = r.Array("platforms");
