@@ -391,8 +391,10 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
         }
     }
 
-    // A level that fails to load stops the whole game at start, so nothing can race.
-    const bool allLoad = std::all_of(loaded.begin(), loaded.end(), [](bool b) { return b; });
+    // A refused level stops the whole game at start, so nothing can race.
+    bool allLoad = true;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        allLoad = allLoad && loaded[i] && rules[i].empty();
     const auto work =
         std::filesystem::temp_directory_path() / ("velmora-check-" + std::to_string(::getpid()));
     std::filesystem::remove_all(work);
@@ -478,7 +480,7 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
             out << fmt::format("{}: rule \"{}\" broken: {}: {}\n", files[i].filename().string(),
                                b.rule, b.field, b.message);
     if (!allLoad)
-        out << "no races run: the game does not start while a level file is refused\n";
+        out << "no races run: the game does not start while a level breaks a rule\n";
     for (const auto& f : failures)
         out << "race failed: " << f << "\n";
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;

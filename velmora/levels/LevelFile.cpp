@@ -9,6 +9,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
+#include "velmora/levels/LevelChecker.h"
 
 namespace velmora {
 
@@ -157,7 +158,8 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
     if (platform.respawnPoint.y < LevelFile::kMinRespawnHeight)
         r.Fail("respawnPoint", fmt::format("must lie at least {} above its platform's top, for "
                                            "a racer brought back there to clear it (y is {})",
-                                           LevelFile::kMinRespawnHeight, platform.respawnPoint.y));
+                                           LevelFile::kMinRespawnHeight, platform.respawnPoint.y) +
+                                   " (rule: " + LevelChecker::kRespawnClear + ")");
     if (r.Has("pieces"))
         for (const auto& piece : r.Array("pieces"))
             platform.pieces.push_back(ReadPiece(piece, platform.size));
@@ -169,7 +171,8 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
             r.Fail("spawnPoints", "holds " + std::to_string(platform.spawnPoints.size()) +
                                       " points but amountEnemies " + std::to_string(amountEnemies) +
                                       " needs at least " + std::to_string(needed) +
-                                      " (one for the player)");
+                                      " (one for the player) (rule: " + LevelChecker::kSpawnPoints +
+                                      ")");
         for (std::size_t i = 0; i < platform.spawnPoints.size(); ++i)
             CheckOnTop(r, "spawnPoints[" + std::to_string(i) + "]", platform.spawnPoints[i],
                        platform.size);
