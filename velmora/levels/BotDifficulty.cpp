@@ -49,6 +49,9 @@ BotSkill BotDifficulty::SkillFor(const LevelData& level, int stage) const {
                                     (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) *
                                         finish.trampolineSpacing);
     skill.finishRowZ = finish.position.z - finish.size.y * 0.5f + finish.trampolineZ;
+    // Heading for a side trampoline earlier would steer bots into the last roof's
+    // obstacles and off its sides.
+    skill.finishApproach = finish.trampolineZ;
     return skill;
 }
 

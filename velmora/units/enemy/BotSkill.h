@@ -35,6 +35,14 @@ struct BotSkill {
     // Margin kept from a roof's side while heading for the chosen trampoline.
     float roofMargin = 1.5f;
 
+    // The roof under z or, over a gap, the one just left behind; null before the first.
+    const BotRoof* RoofAtOrBefore(float z) const {
+        const BotRoof* last = nullptr;
+        for (const BotRoof& r : roofs)
+            if (z >= r.zBegin)
+                last = &r;
+        return last;
+    }
     // The roof under z, or null over a gap.
     const BotRoof* RoofAt(float z) const {
         for (const BotRoof& r : roofs)

@@ -79,8 +79,9 @@ float EnemyBrainController::TargetLineX(float z) {
         constexpr float kBlend = 8.0f;
         const float t = std::clamp((z - approachZ) / kBlend, 0.0f, 1.0f);
         x = glm::mix(x, skill.finishSlots[static_cast<std::size_t>(finishSlot)], t);
-        // Heading for a far trampoline must not run the bot off the roof before it.
-        if (const BotRoof* roof = skill.RoofAt(z)) {
+        // Heading for a far trampoline must not run the bot off the roof before it, nor
+        // turn it across a gap, where it would leap short.
+        if (const BotRoof* roof = skill.RoofAtOrBefore(z)) {
             const float room = std::max(0.0f, roof->halfWidth - skill.roofMargin);
             x = std::clamp(x, roof->xCenter - room, roof->xCenter + room);
         }
