@@ -118,6 +118,8 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 std::string("velmora: ") + e.what() + "\nRun 'velmora --help' for the options."};
     }
 
+    if (cli.count("--races") > 0 && !o.checkLevels)
+        return {ParseResult::Outcome::Exit, 2, "velmora: --races needs --check-levels"};
     if (!seed.empty()) {
         static const std::regex kDigits(R"(^\d{1,20}$)");
         errno = 0;

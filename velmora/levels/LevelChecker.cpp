@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,7 +256,12 @@ pid_t SpawnRace(const LevelChecker::Options& o, const Job& job) {
 
 // Runs every job, at most `jobs` at a time.
 void RunJobs(const LevelChecker::Options& o, std::vector<Job>& jobs) {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    // The processors this process may use, which a CI runner may hold to a few.
+    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        hw = static_cast<unsigned>(CPU_COUNT(&set));
     const std::size_t parallel =
         static_cast<std::size_t>(o.jobs > 0 ? o.jobs : static_cast<int>(hw));
     std::map<pid_t, Job*> running;
