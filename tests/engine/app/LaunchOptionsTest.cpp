@@ -74,9 +74,8 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
 
 TEST(LaunchOptionsTest, ScreenshotTimesAndLevels) {
     LaunchOptions o;
-    auto r = Parse({"--screenshot", "out/shot.png", "--screenshot-at", "0.5,2,10.25", "--levels",
-                    "5"},
-                   o);
+    auto r = Parse(
+        {"--screenshot", "out/shot.png", "--screenshot-at", "0.5,2,10.25", "--levels", "5"}, o);
     ASSERT_EQ(r.outcome, ParseResult::Outcome::Run) << r.output;
     EXPECT_EQ(o.screenshotAt, (std::vector<double>{0.5, 2.0, 10.25}));
     EXPECT_EQ(o.levels, 5);
