@@ -93,6 +93,19 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 return "expected a number of levels from 1 to 1000000, got \"" + text + "\"";
             },
             "K>=1"));
+    cli.add_flag("--check-levels", o.checkLevels,
+                 "Check every level's rules, race each headless --races times and print a "
+                 "table; exits 1 when a rule breaks or a level is not finished often enough");
+    cli.add_option("--races", o.races, "Races per level for --check-levels (default 20)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                char* end = nullptr;
+                const long v = std::strtol(text.c_str(), &end, 10);
+                if (end != text.c_str() && *end == '\0' && v >= 1 && v <= 10000)
+                    return {};
+                return "expected a number of races from 1 to 10000, got \"" + text + "\"";
+            },
+            "N>=1"));
     cli.add_option("--window", window,
                    Describe("--window", "Window size WxH, for example 540x960"));
 
@@ -105,6 +118,8 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 std::string("velmora: ") + e.what() + "\nRun 'velmora --help' for the options."};
     }
 
+    if (cli.count("--races") > 0 && !o.checkLevels)
+        return {ParseResult::Outcome::Exit, 2, "velmora: --races needs --check-levels"};
     if (!seed.empty()) {
         static const std::regex kDigits(R"(^\d{1,20}$)");
         errno = 0;

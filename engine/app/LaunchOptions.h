@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string reportPath;  // "-" for stdout
     std::string screenshotPath;
     std::vector<double> screenshotAt;  // ascending simulated times; empty: at 0
+    bool checkLevels = false;          // check and race every level instead of playing
+    int races = 20;                    // races per level for checkLevels
     int windowWidth = 540;
     int windowHeight = 960;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
+#include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
@@ -70,6 +71,38 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     return status;
 }
 
+static int CheckLevels(const engine::LaunchOptions& options, const char* argv0) {
+    LevelChecker::Options check;
+    std::error_code ec;
+    check.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        check.executable = std::filesystem::absolute(argv0);
+    check.assetsDir = options.assetsDir;
+    check.races = options.races;
+    nlohmann::json report;
+    int status = 0;
+    try {
+        status = LevelChecker::Run(check, std::cout, report);
+    } catch (const engine::DataError& e) {
+        std::cerr << "velmora: " << e.what() << "\n";
+        return 2;
+    }
+    if (!options.reportPath.empty()) {
+        const std::string text = report.dump(2);
+        if (options.reportPath == "-") {
+            std::cout << text << std::endl;
+        } else {
+            std::ofstream out(options.reportPath, std::ios::trunc);
+            out << text << "\n";
+            if (!out) {
+                std::cerr << "velmora: cannot write the report to " << options.reportPath << "\n";
+                return 1;
+            }
+        }
+    }
+    return status;
+}
+
 int VelmoraMain(int argc, const char* const* argv) {
     engine::LaunchOptions options;
     const auto parsed = engine::ParseLaunchOptions(argc, argv, options);
@@ -95,6 +128,8 @@ int VelmoraMain(int argc, const char* const* argv) {
             return 2;
         }
     }
+    if (options.checkLevels)
+        return CheckLevels(options, argc > 0 ? argv[0] : "velmora");
     int status = 0;
     try {
         status = RunGame(options, options.reportPath.empty() ? nullptr : &report);

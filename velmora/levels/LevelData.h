@@ -69,6 +69,15 @@ struct LevelCity {
     float baseHeight = 18.0f;
 };
 
+// The bots' character on this level: how fast they are and how often they slip.
+struct LevelBots {
+    float speedMin = 0.7f;  // shares of the configured move force
+    float speedMax = 1.1f;
+    float mistakeChance = 0.0f;  // per building roof
+    float mistakeSwerve = 5.0f;
+    float mistakeSeconds = 0.6f;
+};
+
 // One level scene as its file describes it, checked on load.
 struct LevelData {
     std::string file;
@@ -78,6 +87,7 @@ struct LevelData {
     int amountEnemies = 5;
     LevelCamera camera;
     LevelCity city;
+    LevelBots bots;
     std::vector<LevelPlatform> platforms;  // start first, finish last, in course order
 
     const LevelPlatform& Start() const { return platforms.front(); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
+#include "velmora/levels/LevelChecker.h"
 
 namespace velmora {
 
@@ -157,7 +158,8 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
     if (platform.respawnPoint.y < LevelFile::kMinRespawnHeight)
         r.Fail("respawnPoint", fmt::format("must lie at least {} above its platform's top, for "
                                            "a racer brought back there to clear it (y is {})",
-                                           LevelFile::kMinRespawnHeight, platform.respawnPoint.y));
+                                           LevelFile::kMinRespawnHeight, platform.respawnPoint.y) +
+                                   " (rule: " + LevelChecker::kRespawnClear + ")");
     if (r.Has("pieces"))
         for (const auto& piece : r.Array("pieces"))
             platform.pieces.push_back(ReadPiece(piece, platform.size));
@@ -169,7 +171,8 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
             r.Fail("spawnPoints", "holds " + std::to_string(platform.spawnPoints.size()) +
                                       " points but amountEnemies " + std::to_string(amountEnemies) +
                                       " needs at least " + std::to_string(needed) +
-                                      " (one for the player)");
+                                      " (one for the player) (rule: " + LevelChecker::kSpawnPoints +
+                                      ")");
         for (std::size_t i = 0; i < platform.spawnPoints.size(); ++i)
             CheckOnTop(r, "spawnPoints[" + std::to_string(i) + "]", platform.spawnPoints[i],
                        platform.size);
@@ -221,7 +224,7 @@ LevelData LevelFile::Load(const std::filesystem::path& file) {
 
 LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) {
     const JsonReader r(json, file);
-    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city",
+    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city", "bots",
                   "platforms"});
     LevelData level;
     level.file = file;
@@ -265,6 +268,27 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
             city.Has("spacing") ? city.FloatIn("spacing", 3.0f, 50.0f) : level.city.spacing;
         level.city.baseHeight = city.Has("baseHeight") ? city.FloatIn("baseHeight", 1.0f, 100.0f)
                                                        : level.city.baseHeight;
+    }
+
+    if (r.Has("bots")) {
+        const JsonReader bots = r.Object("bots");
+        CheckKeys(bots, {"speed", "mistakeChance", "mistakeSwerve", "mistakeSeconds"});
+        LevelBots& b = level.bots;
+        if (bots.Has("speed")) {
+            const glm::vec2 speed = bots.Vec2("speed");
+            if (!(speed.x >= 0.3f && speed.x <= speed.y && speed.y <= 2.0f))
+                bots.Fail("speed",
+                          "must be [least, most] shares of the bots' move force, "
+                          "0.3 to 2.0 with least <= most");
+            b.speedMin = speed.x;
+            b.speedMax = speed.y;
+        }
+        b.mistakeChance =
+            bots.Has("mistakeChance") ? bots.FloatIn("mistakeChance", 0.0f, 1.0f) : b.mistakeChance;
+        b.mistakeSwerve = bots.Has("mistakeSwerve") ? bots.FloatIn("mistakeSwerve", 0.0f, 30.0f)
+                                                    : b.mistakeSwerve;
+        b.mistakeSeconds = bots.Has("mistakeSeconds") ? bots.FloatIn("mistakeSeconds", 0.0f, 5.0f)
+                                                      : b.mistakeSeconds;
     }
 
     const auto platforms = r.Array("platforms");

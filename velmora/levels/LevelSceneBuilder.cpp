@@ -9,6 +9,8 @@
 #include "engine/render/RenderSettings.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
+#include "velmora/levels/BotDifficulty.h"
+#include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
@@ -74,6 +76,7 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     spawn->playerPrefab = RacerPrefabs::kPlayer;
     spawn->enemyPrefab = RacerPrefabs::kEnemy;
     spawn->amountEnemies = level.amountEnemies;
+    spawn->botSkill = BotDifficulty::Load().SkillFor(level, LoadLevelManager::CurrentStage());
     auto* respawn = managers->AddComponent<UnitsRespawnManager>();
     respawn->platformsContainer = course;
     respawn->gamePlayLocation = course;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "velmora/levels/LevelBuildList.h"
+#include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelFile.h"
 #include "velmora/levels/LevelSceneBuilder.h"
 #include "velmora/managers/LoadSceneInBoot.h"
@@ -27,6 +28,7 @@ std::vector<engine::SceneDefinition> LevelScenes::BuildList(
                       }});
     for (const auto& file : LevelBuildList::Load(assetsDir / "levels")) {
         auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
+        LevelChecker::Require(*level);
         loaded.push_back(level);
         scenes.push_back({level->name, [level](engine::Scene& scene) {
                               LevelSceneBuilder::Build(scene, *level);

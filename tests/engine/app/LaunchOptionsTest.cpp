@@ -28,6 +28,11 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
 
+    LaunchOptions check;
+    ASSERT_EQ(Parse({"--check-levels", "--races", "5"}, check).outcome, ParseResult::Outcome::Run);
+    EXPECT_TRUE(check.checkLevels);
+    EXPECT_EQ(check.races, 5);
+
     LaunchOptions big;
     ASSERT_EQ(Parse({"--seed", "18446744073709551615"}, big).outcome, ParseResult::Outcome::Run);
     EXPECT_EQ(big.seed, 18446744073709551615ull);
@@ -53,6 +58,9 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--levels", "many"}, "--levels"},
         {{"--assets", "/no/such/folder"}, "--assets"},
         {{"--frobnicate"}, "--frobnicate"},
+        {{"--check-levels", "--races", "0"}, "--races"},
+        {{"--check-levels", "--races", "lots"}, "--races"},
+        {{"--races", "3"}, "--races needs --check-levels"},
     };
     for (const auto& [args, name] : cases) {
         LaunchOptions o;

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "velmora/events/SetUnitsSpawnPointsEvent.h"
+#include "velmora/units/enemy/EnemyBrainController.h"
 
 namespace velmora {
 
@@ -31,9 +32,12 @@ void SpawnUnitsManager::SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data) {
     corvane::Shuffle(spawnPoints);
 
     engine::Prefabs::Instantiate(playerPrefab, unitsContainer, playerSpawnPosition);
-    for (int i = 0; i < amountEnemies && i < static_cast<int>(spawnPoints.size()); ++i)
-        engine::Prefabs::Instantiate(enemyPrefab, unitsContainer,
-                                     spawnPoints[static_cast<std::size_t>(i)]->Position());
+    for (int i = 0; i < amountEnemies && i < static_cast<int>(spawnPoints.size()); ++i) {
+        engine::Node* bot = engine::Prefabs::Instantiate(
+            enemyPrefab, unitsContainer, spawnPoints[static_cast<std::size_t>(i)]->Position());
+        if (auto* brain = bot ? bot->GetComponent<EnemyBrainController>() : nullptr)
+            brain->SetSkill(botSkill);
+    }
 }
 
 }  // namespace velmora

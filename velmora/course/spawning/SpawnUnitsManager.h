@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "velmora/units/enemy/BotSkill.h"
 
 namespace engine {
 class Node;
@@ -24,6 +25,8 @@ class SpawnUnitsManager : public engine::Component {
     std::string playerPrefab;
     std::string enemyPrefab;
     int amountEnemies = 5;
+    // Handed to every bot it creates.
+    BotSkill botSkill;
 
     // The player's racer writes itself here when it is created; reads absent once that
     // racer is gone with its scene.

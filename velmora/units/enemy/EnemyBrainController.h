@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "velmora/units/enemy/BotSkill.h"
 
 namespace velmora {
 
@@ -13,6 +14,8 @@ class UnitHorizontalMovement;
 
 // A bot's brain: engages the drive after a short reaction delay once per activation, and
 // ten times a second steers towards a target line that wanders smoothly as it advances.
+// With a skill that knows the course, it also picks a finish trampoline of its own near the
+// end and now and then swerves off its line on a building roof.
 class EnemyBrainController : public engine::Component {
   public:
     // Configured.
@@ -28,6 +31,16 @@ class EnemyBrainController : public engine::Component {
     void RegenerateNoiseData();
 
     float GetNoiseDirection(float zPosition) const;
+    // Where the bot steers at z: the wandering line, bent towards its finish trampoline
+    // near the end and pushed aside while a mistake lasts.
+    float TargetLineX(float zPosition);
+
+    // Before the race: the bot's skill, and its move force redrawn within the skill's range.
+    void SetSkill(const BotSkill& value);
+    const BotSkill& Skill() const { return skill; }
+    int FinishSlot() const { return finishSlot; }
+    bool MakingMistake() const;
+    int MistakesMade() const { return mistakesMade; }
     float GetNoiseValues(float zPosition, float scale) const;
 
     bool OnTouchDone() const { return onTouchDone; }
@@ -45,6 +58,7 @@ class EnemyBrainController : public engine::Component {
     engine::Routine ReadInput();
     void GetInputData();
     void SetTargetRotation();
+    void UpdateMistake(float z);
 
     float targetRotation = 0.0f;
     float touchXPosition = 0.0f;
@@ -58,6 +72,15 @@ class EnemyBrainController : public engine::Component {
     UnitController* unitController = nullptr;
     IUnitForwardMovement* unitForwardMovement = nullptr;
     UnitHorizontalMovement* unitHorizontalMovement = nullptr;
+
+    BotSkill skill;
+    int finishSlot = -1;
+    int lastRoof = -1;
+    bool mistakePending = false;
+    float mistakeAtZ = 0.0f;
+    float mistakeOffset = 0.0f;
+    double mistakeEnd = -1.0;
+    int mistakesMade = 0;
 };
 
 }  // namespace velmora

@@ -1,0 +1,58 @@
+#include "velmora/levels/BotDifficulty.h"
+
+#include <algorithm>
+
+#include "engine/core/Resources.h"
+
+namespace velmora {
+
+BotDifficulty BotDifficulty::Load() {
+    BotDifficulty d;
+    if (!engine::Resources::Exists(kResourcePath))
+        return d;
+    const engine::JsonReader r = engine::Resources::Reader(kResourcePath);
+    for (const auto& [key, value] : r.Raw().items())
+        if (key != "stageSpeedStep" && key != "stageSpeedMost" && key != "stageMistakeStep" &&
+            key != "stageMistakeMost")
+            r.Fail(key, "is not a known field here");
+    d.stageSpeedStep =
+        r.Has("stageSpeedStep") ? r.FloatIn("stageSpeedStep", 0.0f, 1.0f) : d.stageSpeedStep;
+    d.stageSpeedMost =
+        r.Has("stageSpeedMost") ? r.FloatIn("stageSpeedMost", 0.0f, 1.0f) : d.stageSpeedMost;
+    d.stageMistakeStep =
+        r.Has("stageMistakeStep") ? r.FloatIn("stageMistakeStep", 0.0f, 1.0f) : d.stageMistakeStep;
+    d.stageMistakeMost =
+        r.Has("stageMistakeMost") ? r.FloatIn("stageMistakeMost", 0.0f, 1.0f) : d.stageMistakeMost;
+    return d;
+}
+
+BotSkill BotDifficulty::SkillFor(const LevelData& level, int stage) const {
+    BotSkill skill;
+    const float past = static_cast<float>(std::max(0, stage - 1));
+    const float speed = std::min(stageSpeedMost, past * stageSpeedStep);
+    skill.speedMin = level.bots.speedMin + speed;
+    skill.speedMax = level.bots.speedMax + speed;
+    skill.mistakeChance = std::min(
+        1.0f, level.bots.mistakeChance + std::min(stageMistakeMost, past * stageMistakeStep));
+    skill.mistakeSwerve = level.bots.mistakeSwerve;
+    skill.mistakeSeconds = level.bots.mistakeSeconds;
+
+    for (std::size_t i = 0; i < level.platforms.size(); ++i) {
+        const LevelPlatform& p = level.platforms[i];
+        skill.roofs.push_back({p.position.z - p.size.y * 0.5f, p.position.z + p.size.y * 0.5f,
+                               p.position.x, p.size.x * 0.5f, p.type == PlatformType::Building});
+    }
+    const LevelPlatform& finish = level.Finish();
+    const int n = static_cast<int>(finish.trampolines.size());
+    for (int i = 0; i < n; ++i)
+        skill.finishSlots.push_back(finish.position.x +
+                                    (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) *
+                                        finish.trampolineSpacing);
+    skill.finishRowZ = finish.position.z - finish.size.y * 0.5f + finish.trampolineZ;
+    // Heading for a side trampoline earlier would steer bots into the last roof's
+    // obstacles and off its sides.
+    skill.finishApproach = finish.trampolineZ;
+    return skill;
+}
+
+}  // namespace velmora
