@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct Loop {
     }
     ~Loop() { fs::remove_all(dir); }
 
-    nlohmann::json Play(int levels, std::uint64_t seed) const {
+    nlohmann::json Play(int levels, std::uint64_t seed, std::optional<int> level = {}) const {
         engine::LaunchOptions options;
+        options.level = level;
         options.headless = true;
         options.autoplay = true;
         options.levels = levels;
@@ -182,6 +184,30 @@ TEST(LevelLoopScenario, SameSeedSameReportAndASecondRunGoesOn) {
                      ra["currency"].get<double>() + again["levels"][0]["coins"].get<double>() +
                          again["levels"][1]["coins"].get<double>());
     EXPECT_EQ(a.Save()["entries"]["LC"]["value"], 5);
+}
+
+// A level started from the command line is the saved level, so the next pick moves on
+// from it instead of maybe repeating it.
+TEST(LevelLoopScenario, ALevelFromTheCommandLineIsTheSavedLevelAndIsNotPickedNext) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Loop loop("cli_" + std::to_string(seed));
+        engine::LaunchOptions options;
+        options.headless = true;
+        options.level = 3;
+        options.seed = seed;
+        options.maxSeconds = 1.0;
+        options.saveDir = loop.dir.string();
+        nlohmann::json early;
+        ASSERT_EQ(RunGame(options, &early), 0);
+        EXPECT_EQ(early["levels"][0]["level"], 3);
+        EXPECT_EQ(loop.Save()["entries"]["CurrentLevelIndex"]["value"], 3) << "saved as played";
+
+        const nlohmann::json r = loop.Play(1, seed, 3);
+        ASSERT_EQ(r["levels"].size(), 1u);
+        EXPECT_EQ(r["levels"][0]["level"], 3);
+        EXPECT_NE(loop.Save()["entries"]["CurrentLevelIndex"]["value"], 3);
+    }
 }
 
 }  // namespace
