@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/InputField.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
 #include "velmora/levels/BotDifficulty.h"
@@ -69,8 +70,12 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     controller->startGameState = static_cast<corvane::GameState>(level.startGameState);
     controller->fadePrefab = level.fadePrefab;
     managers->AddComponent<UnitsNamesManager>();
-    managers->AddComponent<PlayerNameUpdateManager>()->nameInputField =
-        ui.menu.playerNameInputField;
+    auto* names = managers->AddComponent<PlayerNameUpdateManager>();
+    names->nameInputField = ui.menu.playerNameInputField;
+    // A name counts once the player is done typing it.
+    if (ui.menu.playerNameInputField)
+        ui.menu.playerNameInputField->onEndEdit.Add(names,
+                                                    &PlayerNameUpdateManager::LoadNameFromInput);
     auto* spawn = managers->AddComponent<SpawnUnitsManager>();
     spawn->unitsContainer = units;
     spawn->playerPrefab = RacerPrefabs::kPlayer;
