@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test.
+# Installs, builds and runs every test: the normal build (gcc), then the same suite built by
+# clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then a few seconds
+# of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+
+source tests/sanitizers/env.sh
+velmora_sanitizer_build
+ctest --test-dir "$VELMORA_SANITIZE_BUILD" --output-on-failure -j "$(nproc)" --timeout 1200
+bash scripts/fuzz.sh "${VELMORA_FUZZ_SMOKE_SECONDS:-5}"
