@@ -16,9 +16,9 @@ fi
 # Leaks inside system libraries (GL drivers, SDL, OpenAL, fontconfig); never our own.
 export LSAN_OPTIONS="suppressions=${_velmora_sanitizers_dir}/lsan.supp:print_suppressions=0"
 
-# Configures (once) and builds build-asan; arguments are ninja targets (default: all).
+# Configures and builds build-asan; arguments are ninja targets (default: all).
 velmora_sanitizer_build() {
-  if [ ! -f "$VELMORA_SANITIZE_BUILD/build.ninja" ]; then
+  (
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$VELMORA_SANITIZE_BUILD" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
@@ -27,6 +27,6 @@ velmora_sanitizer_build() {
       > "$VELMORA_SANITIZE_BUILD.configure.log" 2>&1 ||
       { cat "$VELMORA_SANITIZE_BUILD.configure.log"; return 1; }
     rm -f "$VELMORA_SANITIZE_BUILD.configure.log"
-  fi
+  ) || return 1
   cmake --build "$VELMORA_SANITIZE_BUILD" -j "${VELMORA_JOBS:-$(nproc)}" -- "$@"
 }
