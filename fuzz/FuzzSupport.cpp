@@ -14,9 +14,10 @@ namespace fuzz {
 
 namespace {
 
+// Never destroyed: the exit report reads it after static destructors may have run.
 std::map<int, long>& Escaped() {
-    static std::map<int, long> counts;
-    return counts;
+    static auto* counts = new std::map<int, long>;
+    return *counts;
 }
 
 void Report() {
@@ -29,14 +30,15 @@ void Report() {
 }  // namespace
 
 const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
+    // Never destroyed, like the counts: the exit report removes the folder.
+    static const auto* dir = [] {
+        auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("velmora-fuzz-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*d);
         std::atexit(&Report);
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 void WriteFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
