@@ -16,6 +16,13 @@ add_library(bullet_iface INTERFACE)
 target_include_directories(bullet_iface SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(bullet_iface INTERFACE ${BULLET_LIBRARIES})
 
+# The engine's backends (windowing, GL, physics, audio, debug GUI, image and font codecs):
+# linked privately by the engine, so the framework and the game reach them only through
+# engine calls. The engine's own tests and benchmarks may use them directly.
+set(VELMORA_ENGINE_BACKENDS
+  bullet_iface SDL2::SDL2 OpenAL::OpenAL PkgConfig::EPOXY PkgConfig::STB PkgConfig::IMGUI
+  ${CMAKE_DL_LIBS})
+
 if(VELMORA_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

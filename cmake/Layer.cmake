@@ -1,9 +1,11 @@
 # Each layer is one static library made of every source under its folder, so a new
-# service folder needs no CMake edit.
+# service folder needs no CMake edit. DEPS are part of the layer's interface (their headers
+# appear in the layer's headers); PRIVATE_DEPS are for its own sources only, so a layer
+# above cannot include them.
 set(VELMORA_WARNINGS -Wall -Wextra)
 
 function(velmora_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "NO_BACKENDS" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     add_library(${name} INTERFACE)
@@ -12,7 +14,28 @@ function(velmora_layer name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  if(L_NO_BACKENDS)
+    velmora_forbid_backend_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+endfunction()
+
+# Fails the target's build when a source or header under folder includes an engine backend.
+# Linking the backends privately already hides the headers that need an include path;
+# this also catches the ones that sit directly in /usr/include (<AL/al.h>, <epoxy/gl.h>).
+function(velmora_forbid_backend_includes target folder)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-include-check.txt)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}-include-check.stamp)
+  string(REPLACE ";" "\n" content "${files}")
+  file(GENERATE OUTPUT ${list_file} CONTENT "${content}\n")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DSTAMP=${stamp} -DROOT=${PROJECT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    DEPENDS ${files} ${list_file} ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    COMMENT "Checking that ${target} includes no engine backend" VERBATIM)
+  add_custom_target(${target}_include_check DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_include_check)
 endfunction()

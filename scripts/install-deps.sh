@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev
   libepoxy-dev libimgui-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev llvm-14
   fonts-dejavu-core xvfb xauth
 )
 

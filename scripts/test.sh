@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test.
+# Installs, builds and runs every test: the normal build (gcc), then the same suite built by
+# clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then a few seconds
+# of every fuzz target; the level check races every level a few times in between.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -7,3 +9,8 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 # Every level keeps its rules and is finished by the whole field, over a few races each.
 build/bin/velmora --check-levels --races 3
+
+source tests/sanitizers/env.sh
+velmora_sanitizer_build
+ctest --test-dir "$VELMORA_SANITIZE_BUILD" --output-on-failure -j "$(nproc)" --timeout 1200
+bash scripts/fuzz.sh "${VELMORA_FUZZ_SMOKE_SECONDS:-5}"

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 namespace engine {
@@ -25,6 +27,27 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
         }
         return false;
     }
+    return true;
+}
+
+bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext())
+        return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    width = viewport[2];
+    height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
     return true;
 }
 

@@ -149,6 +149,14 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+glm::ivec2 Window::CurrentSize() {
+    int w = 0, h = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+            SDL_GetWindowSize(window, &w, &h);
+    return {w, h};
+}
+
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

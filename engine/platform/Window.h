@@ -29,6 +29,8 @@ class Window {
     // Throws the same PlatformError as Open when there is plainly no display to open a
     // window on, so a run can stop before it starts anything else.
     static void CheckDisplay();
+    // Size in window coordinates of the window whose GL context is current; 0×0 when none.
+    static glm::ivec2 CurrentSize();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -22,7 +22,8 @@ constexpr std::array<const char*, 6> kGameStates = {"None", "Menu",          "Pr
 
 // A misspelt optional key would otherwise be dropped without a word.
 void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : r.Raw().items()) {
+    for (const auto& item : r.Raw().items()) {
+        const std::string& key = item.key();
         const bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
         if (!known)

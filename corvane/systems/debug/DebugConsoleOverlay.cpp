@@ -1,34 +1,33 @@
 #include "corvane/systems/debug/DebugConsoleOverlay.h"
 
-#include <imgui.h>
-
 #include <spdlog/common.h>
 
 #include "corvane/systems/debug/DebugConsole.h"
+#include "engine/debug/DebugGui.h"
 
 namespace corvane {
 
+namespace gui = engine::debuggui;
+
 namespace {
-ImVec4 ColourOf(int level) {
+glm::vec4 ColourOf(int level) {
     if (level >= spdlog::level::err)
-        return ImVec4(1.0f, 0.45f, 0.4f, 1.0f);
+        return {1.0f, 0.45f, 0.4f, 1.0f};
     if (level == spdlog::level::warn)
-        return ImVec4(1.0f, 0.85f, 0.35f, 1.0f);
+        return {1.0f, 0.85f, 0.35f, 1.0f};
     if (level <= spdlog::level::debug)
-        return ImVec4(0.65f, 0.65f, 0.65f, 1.0f);
-    return ImVec4(0.92f, 0.92f, 0.92f, 1.0f);
+        return {0.65f, 0.65f, 0.65f, 1.0f};
+    return {0.92f, 0.92f, 0.92f, 1.0f};
 }
 }  // namespace
 
 void DebugConsoleOverlay::Draw() {
-    const ImGuiViewport* view = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(ImVec2(view->WorkPos.x + 8.0f, view->WorkPos.y + 8.0f),
-                            ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(view->WorkSize.x - 16.0f, view->WorkSize.y * 0.6f),
-                             ImGuiCond_FirstUseEver);
+    const glm::vec2 pos = gui::WorkPos(), size = gui::WorkSize();
+    gui::SetNextWindowPos(pos + glm::vec2(8.0f, 8.0f), gui::Cond::FirstUseEver);
+    gui::SetNextWindowSize({size.x - 16.0f, size.y * 0.6f}, gui::Cond::FirstUseEver);
     bool open = true;
-    if (!ImGui::Begin("Debug Console", &open, ImGuiWindowFlags_NoSavedSettings)) {
-        ImGui::End();
+    if (!gui::Begin("Debug Console", &open, gui::kNoSavedSettings)) {
+        gui::End();
         if (!open)
             SetVisible(false);
         return;
@@ -36,27 +35,27 @@ void DebugConsoleOverlay::Draw() {
     // Copies: an action may change the lists it came from.
     const auto actions = DebugConsole::Actions();
     for (const auto& a : actions)
-        if (ImGui::Button(a.name.c_str()))
+        if (gui::Button(a.name))
             DebugConsole::InvokeAction(a.name);
 
     const auto variables = DebugConsole::Variables();
     for (const auto& v : variables) {
         int value = v.value;
-        if (ImGui::InputInt(v.name.c_str(), &value, 1, 100, ImGuiInputTextFlags_EnterReturnsTrue))
+        if (gui::InputInt(v.name, &value, 1, 100, true))
             DebugConsole::SetVariable(v.name, value);
     }
 
-    ImGui::Separator();
-    if (ImGui::Button("Clear log"))
+    gui::Separator();
+    if (gui::Button("Clear log"))
         DebugConsole::ClearLog();
-    ImGui::BeginChild("Log", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+    gui::BeginChild("Log", {0.0f, 0.0f}, true, gui::kHorizontalScrollbar);
     for (const auto& line : DebugConsole::LogLines())
-        ImGui::TextColored(ColourOf(line.level), "%s", line.text.c_str());
+        gui::TextColored(ColourOf(line.level), line.text);
     // Follow new lines unless the reader has scrolled up.
-    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f)
-        ImGui::SetScrollHereY(1.0f);
-    ImGui::EndChild();
-    ImGui::End();
+    if (gui::ScrollY() >= gui::ScrollMaxY() - 1.0f)
+        gui::SetScrollHereY(1.0f);
+    gui::EndChild();
+    gui::End();
     if (!open)
         SetVisible(false);
 }

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "engine/app/AppSystem.h"
-
-union SDL_Event;
+#include "engine/debug/DebugGui.h"
 
 namespace corvane {
 
-// Draws the visible debug overlays with Dear ImGui on top of the game's frame. The GUI
-// starts the first time an overlay is shown in a window with a GL context, and ends when
-// the app quits (while that context still exists).
+// Draws the visible debug overlays with the engine's debug GUI on top of the game's frame.
+// The GUI starts the first time an overlay is shown in a window with a GL context, and
+// ends when the app quits (while that context still exists).
 class DebugOverlaySystem : public engine::AppSystem {
   public:
     DebugOverlaySystem();
     ~DebugOverlaySystem() override;
 
     void Render() override;
-    bool Started() const { return started_; }
+    bool Started() const { return gui_.Started(); }
 
   private:
-    static int Watch(void* self, SDL_Event* event);
-    void Start();
-    void Shutdown();
-
-    bool started_ = false;
-    unsigned long mainThread_ = 0;
+    engine::DebugGui gui_;
 };
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 #include "corvane/systems/debug/FrameRateOverlay.h"
 
-#include <imgui.h>
+#include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "engine/debug/DebugGui.h"
 
 namespace corvane {
 
@@ -19,24 +20,21 @@ void FrameRateOverlay::Update() {
 
 void FrameRateOverlay::Draw() {
     // Bottom left, clear of the console's title bar and close button.
-    const ImGuiViewport* view = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(
-        ImVec2(view->WorkPos.x + 10.0f, view->WorkPos.y + view->WorkSize.y - 10.0f),
-        ImGuiCond_Always, ImVec2(0.0f, 1.0f));
-    ImGui::SetNextWindowBgAlpha(0.6f);
-    const ImGuiWindowFlags flags =
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-    if (ImGui::Begin("Frame Rate", nullptr, flags)) {
+    namespace gui = engine::debuggui;
+    const glm::vec2 pos = gui::WorkPos(), size = gui::WorkSize();
+    gui::SetNextWindowPos({pos.x + 10.0f, pos.y + size.y - 10.0f}, gui::Cond::Always, {0.0f, 1.0f});
+    gui::SetNextWindowBgAlpha(0.6f);
+    const unsigned flags = gui::kNoDecoration | gui::kAlwaysAutoResize | gui::kNoSavedSettings |
+                           gui::kNoFocusOnAppearing | gui::kNoNav | gui::kNoInputs;
+    if (gui::Begin("Frame Rate", nullptr, flags)) {
         if (fps_ > 0.0f) {
-            ImGui::Text("%.0f FPS", static_cast<double>(fps_));
-            ImGui::Text("%.1f ms", 1000.0 / static_cast<double>(fps_));
+            gui::Text(fmt::format("{:.0f} FPS", fps_));
+            gui::Text(fmt::format("{:.1f} ms", 1000.0 / static_cast<double>(fps_)));
         } else {
-            ImGui::TextUnformatted("measuring...");
+            gui::Text("measuring...");
         }
     }
-    ImGui::End();
+    gui::End();
 }
 
 }  // namespace corvane

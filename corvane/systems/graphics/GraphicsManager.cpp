@@ -1,11 +1,11 @@
 #include "corvane/systems/graphics/GraphicsManager.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/DisplaySettings.h"
+#include "engine/platform/Window.h"
 
 namespace corvane {
 
@@ -50,20 +50,15 @@ std::optional<GraphicsQualitySettings> GraphicsManager::PickQualitySettings(
 }
 
 void GraphicsManager::Initialize() {
-    int width = 0, height = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_Window* w = SDL_GL_GetCurrentWindow())
-            SDL_GetWindowSize(w, &width, &height);
-    }
-    InitializeFor(Platform::Desktop, SystemMemoryMegabytes(), width, height);
+    const glm::ivec2 size = engine::Window::CurrentSize();
+    InitializeFor(Platform::Desktop, SystemMemoryMegabytes(), size.x, size.y);
 }
 
 void GraphicsManager::InitializeFor(Platform platform, int systemMemoryMegabytes, int screenWidth,
                                     int screenHeight) {
+    // The window loop applies the display settings before every frame.
     auto& display = engine::DisplaySettings::Get();
     display.screenSleep = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_DisableScreenSaver();
     if (platform == Platform::Android) {
         if (auto q = PickQualitySettings(LoadQualitySettings(), systemMemoryMegabytes)) {
             display.targetFrameRate = q->targetFrameRate;
@@ -76,8 +71,6 @@ void GraphicsManager::InitializeFor(Platform platform, int systemMemoryMegabytes
         display.targetFrameRate = 60;
     }
     display.vSyncCount = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext())
-        SDL_GL_SetSwapInterval(0);
 }
 
 }  // namespace corvane

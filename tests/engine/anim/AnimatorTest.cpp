@@ -24,7 +24,7 @@ void RegisterProbeClips() {
     for (auto [name, height] : {std::pair{"Probe Low", 0.0f}, std::pair{"Probe High", 1.0f}})
         engine::AnimationClips::Register(engine::AnimationClip(
             name, 1.0f, true,
-            [height](float, float, engine::Pose& p) { p[P::Pivot].position.y = height; }));
+            [h = height](float, float, engine::Pose& p) { p[P::Pivot].position.y = h; }));
     engine::AnimationClips::Register(
         engine::AnimationClip("Probe Clock", 1.0f, true,
                               [](float t, float, engine::Pose& p) { p[P::Pivot].position.x = t; }));

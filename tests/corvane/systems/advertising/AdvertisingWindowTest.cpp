@@ -1,7 +1,5 @@
-#include <epoxy/gl.h>
-#include <stb_image_write.h>
-
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/platform/WindowedRun.h"
 
 namespace corvane {
@@ -31,25 +30,31 @@ class AdvertisingWindowTest : public ::testing::Test {
             return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
         }
     };
+    // The screen as RGB rows from the bottom up.
     static Frame Grab() {
         Frame f;
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        f.width = viewport[2];
-        f.height = viewport[3];
+        std::vector<std::uint8_t> rgba;
+        if (!engine::ReadScreen(rgba, f.width, f.height))
+            return f;
         f.rgb.resize(static_cast<std::size_t>(f.width) * f.height * 3);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, f.width, f.height, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    f.rgb[(static_cast<std::size_t>(y) * f.width + x) * 3 + c] =
+                        rgba[(static_cast<std::size_t>(f.height - 1 - y) * f.width + x) * 4 + c];
         return f;
     }
     static void Keep(const Frame& f, const char* name) {
         const char* dir = std::getenv("VELMORA_KEEP_SHOTS");
         if (!dir)
             return;
-        stbi_flip_vertically_on_write(1);
-        const std::string path = std::string(dir) + "/" + name;
-        stbi_write_png(path.c_str(), f.width, f.height, 3, f.rgb.data(), f.width * 3);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(f.width) * f.height * 4, 255);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgba[(static_cast<std::size_t>(f.height - 1 - y) * f.width + x) * 4 + c] =
+                        f.At(x, y)[c];
+        engine::WritePng(std::string(dir) + "/" + name, rgba, f.width, f.height);
     }
 
     void Run() {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-#include <stb_image_write.h>
-
 #include <cstdlib>
 
 #include "corvane/support/FrameworkTest.h"
@@ -14,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/platform/WindowedRun.h"
 
 namespace corvane {
@@ -104,14 +102,7 @@ class DebugOverlayWindowTest : public ::testing::Test {
         app.frameEnded.Add(engine::ListenerId::Keyed(this, 1), [&] {
             if (!screen.empty() || app.SimulatedSeconds() < 0.05)
                 return;
-            GLint viewport[4] = {0, 0, 0, 0};
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            width = viewport[2];
-            height = viewport[3];
-            screen.resize(static_cast<std::size_t>(width) * height * 3);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, screen.data());
+            EXPECT_TRUE(engine::ReadScreen(screen, width, height));
         });
         engine::WindowedRunOptions o;
         o.window.hidden = true;
@@ -136,21 +127,19 @@ TEST_F(DebugOverlayWindowTest, OverlaysDrawOverTheGameFrame) {
     }
     ASSERT_FALSE(plain.empty());
     ASSERT_EQ(plain.size(), shown.size());
-    // The console covers the top of the screen (GL rows run bottom up).
+    // The console covers the top of the screen.
     std::size_t changed = 0, total = 0;
-    for (int y = height - height / 3; y < height - 20; ++y)
+    for (int y = 20; y < height / 3; ++y)
         for (int x = 20; x < width - 20; ++x, ++total) {
-            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
             if (std::abs(plain[i] - shown[i]) + std::abs(plain[i + 1] - shown[i + 1]) +
                     std::abs(plain[i + 2] - shown[i + 2]) >
                 30)
                 ++changed;
         }
     EXPECT_GT(changed, total / 2);
-    if (const char* keep = std::getenv("VELMORA_KEEP_SHOTS")) {
-        stbi_flip_vertically_on_write(1);
-        stbi_write_png(keep, width, height, 3, shown.data(), width * 3);
-    }
+    if (const char* keep = std::getenv("VELMORA_KEEP_SHOTS"))
+        engine::WritePng(keep, shown, width, height);
 }
 
 }  // namespace
