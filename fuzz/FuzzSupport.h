@@ -22,20 +22,13 @@ void Quiet();
 // counted at exit, so a run shows them without stopping on the first.
 void NoteEscaped(const nlohmann::json::exception& e);
 
-// Runs one load. A DataError is a reader's answer to bad data; the parser's own syntax and
-// number-range errors escaping are tracked (NoteEscaped). Anything else thrown ends the
-// run as a finding.
+// Runs one load. A DataError is a reader's answer to bad data; anything else thrown (a
+// parser error no reader turned into a DataError among them) ends the run as a finding.
 template <class F>
 void Load(F&& load) {
     try {
         load();
     } catch (const engine::DataError&) {
-    } catch (const nlohmann::json::parse_error& e) {
-        NoteEscaped(e);
-    } catch (const nlohmann::json::out_of_range& e) {
-        if (e.id != 406)  // number overflow while parsing; any other is a reader's fault
-            throw;
-        NoteEscaped(e);
     }
 }
 
