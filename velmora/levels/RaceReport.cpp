@@ -111,10 +111,15 @@ void RaceReport::Update() {
         }
     }
     const bool showing = corvane::AdvertisingManager::InterstitialShowing();
+    const double lastShow = corvane::AdvertisingManager::LastAdShowTime();
     if (showing != adShowing) {
         adShowing = showing;
         Note(showing ? "interstitial_shown" : "interstitial_closed");
+    } else if (!showing && lastShow != lastAdShowTime && lastAdShowTime >= 0.0) {
+        // The cooldown restarted without an ad on screen: it failed to display.
+        Note("interstitial_failed");
     }
+    lastAdShowTime = lastShow;
     if (finishedNoted || !AllFinished())
         return;
     finishedNoted = true;

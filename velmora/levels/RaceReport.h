@@ -62,6 +62,7 @@ class RaceReport : public engine::Component {
     bool leaderboardNoted = false;
     bool uncoveredNoted = false;
     bool adShowing = false;
+    double lastAdShowTime = -1.0;
     bool finishedNoted = false;
 };
 

@@ -146,7 +146,7 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
                                                 "Advertising System" / "Settings.json"));
         const double cooldown = settings["interstitialShowCooldown"];
         double lastShow = settings["firstInterstitialShowDelay"].get<double>() + cooldown;
-        std::size_t pastCooldown = 0, shown = 0;
+        std::size_t pastCooldown = 0, shown = 0, failed = 0;
         for (const auto& l : levels) {
             double continued = -1.0;
             for (const auto& s : l["timeline"]) {
@@ -162,10 +162,19 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
                 }
                 if (s["step"] == "interstitial_closed")
                     lastShow = t;
+                // A display failure restarts the cooldown as if one had been shown.
+                if (s["step"] == "interstitial_failed") {
+                    ++failed;
+                    lastShow = t;
+                }
             }
         }
         EXPECT_EQ(loop.Analytics("video_ads_available").size(), pastCooldown);
-        EXPECT_EQ(loop.Analytics("video_ads_started").size(), shown);
+        std::size_t started = 0, failedStarts = 0;
+        for (const auto& e : loop.Analytics("video_ads_started"))
+            (e["result"] == "failed" ? failedStarts : started) += 1;
+        EXPECT_EQ(started, shown);
+        EXPECT_EQ(failedStarts, failed);
         EXPECT_EQ(r["interstitials"].get<std::size_t>(), shown);
     }
 }
