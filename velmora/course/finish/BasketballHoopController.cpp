@@ -6,8 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
 #include "velmora/interfaces/IUnitBallHoopHit.h"
+#include "velmora/units/player/PlayerController.h"
 #include "velmora/utilities/Tags.h"
 
 namespace velmora {
@@ -45,6 +47,13 @@ void BasketballHoopController::OnBallEnter(engine::Collider& other) {
         basketballHoopAnimations->RunBallHitAnimations();
     if (hitBallVfx)
         hitBallVfx->Play(true);
+    GameSounds::PlayAt(GameSound::HoopSwish, GetNode().Position());
+    if (other.GetNode().GetComponentInParent<PlayerController>(true)) {
+        if (scoreConfettiVfx)
+            scoreConfettiVfx->Play(true);
+        if (coinBurstVfx)
+            coinBurstVfx->Play(true);
+    }
 }
 
 }  // namespace velmora
