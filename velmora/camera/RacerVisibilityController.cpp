@@ -61,14 +61,21 @@ bool Visible(const engine::Node& n) {
 bool RacerVisibilityController::Occludes(const RacerBox& racer, const RacerBox& player) {
     if (racer.depth <= 0.0f || racer.depth >= player.depth - 0.4f)
         return false;
-    const glm::vec2 lo = glm::max(racer.rect.min, player.rect.min);
-    const glm::vec2 hi = glm::min(racer.rect.max, player.rect.max);
-    if (hi.x <= lo.x || hi.y <= lo.y)
-        return false;
-    const glm::vec2 size = player.rect.Size();
-    const float playerArea = std::max(1.0f, size.x * size.y);
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        const glm::vec2 lo = glm::max(a.min, b.min);
+        const glm::vec2 hi = glm::min(a.max, b.max);
+        return hi.x <= lo.x || hi.y <= lo.y ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y);
+    };
+    auto area = [](const ScreenRect& r) { return std::max(1.0f, r.Size().x * r.Size().y); };
     // A brush at the edge leaves the player readable; a real cover does not.
-    return (hi.x - lo.x) * (hi.y - lo.y) >= 0.12f * playerArea;
+    if (overlap(racer.rect, player.rect) >= 0.12f * area(player.rect))
+        return true;
+    // Nearer racers in the column below the player's feet fill the view the player reads
+    // the course through, even before they overlap it.
+    const float w = player.rect.Size().x * 0.5f;
+    const ScreenRect column{{player.rect.min.x - w, -1e6f},
+                            {player.rect.max.x + w, player.rect.min.y}};
+    return overlap(racer.rect, column) >= 0.3f * area(racer.rect);
 }
 
 float RacerVisibilityController::Approach(float current, float target, float rate, float dt) {

@@ -42,7 +42,8 @@ class RacerVisibilityController : public engine::Component {
         ScreenRect rect;
         float depth = 0.0f;
     };
-    // Whether a racer hides part of the player: in front of it and overlapping its box.
+    // Whether a racer is in the way: nearer than the player and over its box, or filling
+    // the column of screen below it.
     static bool Occludes(const RacerBox& racer, const RacerBox& player);
     static float Approach(float current, float target, float rate, float dt);
 
