@@ -32,7 +32,7 @@ class CameraFollowController : public engine::Component {
     // The knock-out cue: the camera pulls back by this much (on its own local offset) and
     // the screen flashes, so a fall reads at once instead of as a stare at a wall.
     ScreenFlash* knockOutFlash = nullptr;
-    glm::vec3 knockOutPullBack{0.0f, 3.0f, -4.5f};
+    glm::vec3 knockOutPullBack{0.0f, 5.0f, -6.0f};
     static constexpr float kPullBackSeconds = 0.7f;
     static constexpr float kReturnSeconds = 0.6f;
 

@@ -297,9 +297,12 @@ void RacerVisibilityController::LateUpdate() {
         if (!Visible(node))
             continue;
         const bool isPlayer = d == player;
-        if (!isPlayer && havePlayer) {
+        if (!isPlayer) {
+            // Right at the lens a racer only covers the screen, whether the player is
+            // there to be hidden or has already scored.
             const RacerBox box = BoxOf(node);
-            if (box.depth > 0.0f && (box.depth < kNearFadeDepth || Occludes(box, playerBox)))
+            if (box.depth > 0.0f &&
+                (box.depth < kNearFadeDepth || (havePlayer && Occludes(box, playerBox))))
                 bodyTargets[i] = kFadedAlpha;
         }
         t.bodyAlpha = Approach(t.bodyAlpha, bodyTargets[i], kFadeRate, dt);
@@ -307,8 +310,14 @@ void RacerVisibilityController::LateUpdate() {
         float depth = 0.0f;
         if (LabelRect(t, rect, depth)) {
             const glm::vec2 anchor = rect.Center();
-            const bool onScreen = anchor.x >= screen.min.x && anchor.x <= screen.max.x &&
-                                  anchor.y >= screen.min.y && anchor.y <= screen.max.y;
+            // A label blown up by a racer right at the lens says nothing; it only covers.
+            // Nor does one too far away to read: it only adds specks that pile up.
+            const bool readable = rect.Size().x <= kMaxLabelShare * w &&
+                                  rect.Size().y <= kMaxLabelShare * 0.5f * h &&
+                                  rect.Size().y >= kMinLabelHeight * h;
+            const bool onScreen = readable && anchor.x >= screen.min.x &&
+                                  anchor.x <= screen.max.x && anchor.y >= screen.min.y &&
+                                  anchor.y <= screen.max.y;
             // The player's own label comes first; it stands over its racer's head.
             requests.push_back({rect, isPlayer ? -1.0f : depth, onScreen});
             requestOwner.push_back(i);
@@ -321,11 +330,12 @@ void RacerVisibilityController::LateUpdate() {
         Tracked& t = tracked[requestOwner[k]];
         const LabelLayout::Placement& p = placements[k];
         laidOut[requestOwner[k]] = true;
-        // A hidden label fades where it stands instead of jumping first.
-        if (p.shown) {
-            t.offset.x = Approach(t.offset.x, p.offset.x, kMoveRate, dt);
-            t.offset.y = Approach(t.offset.y, p.offset.y, kMoveRate, dt);
-        }
+        // A hidden label fades where it stands instead of jumping first, kept on screen.
+        const glm::vec2 goal =
+            p.shown ? p.offset
+                    : t.offset + LabelLayout::ClampShift(requests[k].rect.Moved(t.offset), area);
+        t.offset.x = Approach(t.offset.x, goal.x, kMoveRate, dt);
+        t.offset.y = Approach(t.offset.y, goal.y, kMoveRate, dt);
         const float target = std::min(p.shown ? 1.0f : 0.0f, bodyTargets[requestOwner[k]]);
         t.labelAlpha = Approach(t.labelAlpha, target, kFadeRate, dt);
         MoveLabel(t, t.offset);

@@ -36,6 +36,10 @@ class RacerVisibilityController : public engine::Component {
     // The screen area labels may use: below the HUD, above the banner.
     static constexpr float kTopShare = 0.78f;
     static constexpr float kBottomShare = 0.1f;
+    // A label wider than this share of the screen is hidden instead of laid out.
+    static constexpr float kMaxLabelShare = 0.45f;
+    // ...and one shorter than this share of the screen's height is too small to read.
+    static constexpr float kMinLabelHeight = 0.015f;
 
     // A racer's box on screen (pixels) and its distance from the camera.
     struct RacerBox {

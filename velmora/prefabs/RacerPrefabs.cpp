@@ -72,6 +72,9 @@ engine::TextLabel* Label(Node& parent, const char* name, const glm::vec3& p, flo
     auto* t = n->AddComponent<engine::TextLabel>();
     t->fontSize = size;
     t->color = color;
+    // Racers' labels are laid out apart on screen; a body passing in front must not cut
+    // into one.
+    t->alwaysOnTop = true;
     return t;
 }
 
@@ -143,7 +146,9 @@ Skeleton BuildSkeleton(Node& root, bool player) {
                                                       engine::Material::Colored(gold));
         }
     }
-    s.info->pointsTextTransform = Point(*s.label, "Points", glm::vec3(0.0f, 0.9f, 0.0f));
+    // The popup restarts from its node's origin, so that origin sits above the name.
+    Node* pointsHolder = Point(*s.label, "Points Holder", glm::vec3(0.0f, 0.9f, 0.0f));
+    s.info->pointsTextTransform = Point(*pointsHolder, "Points", glm::vec3(0.0f));
     s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
                                engine::Rgb(0x7CFF6B));
 

@@ -41,6 +41,8 @@ void BasketballHoopController::OnBallEnter(engine::Collider& other) {
     auto* ball = other.GetNode().GetComponentInParent<IUnitBallHoopHit>(true);
     if (!ball)
         return;
+    // Asked before the hit: a scoring ball leaves its racer.
+    const bool playerBall = other.GetNode().GetComponentInParent<PlayerController>(true) != nullptr;
     const glm::vec3 down = modelTransform ? -modelTransform->Up() : glm::vec3(0.0f, -1.0f, 0.0f);
     ball->OnBallHoopHit(down);
     if (basketballHoopAnimations)
@@ -48,7 +50,7 @@ void BasketballHoopController::OnBallEnter(engine::Collider& other) {
     if (hitBallVfx)
         hitBallVfx->Play(true);
     GameSounds::PlayAt(GameSound::HoopSwish, GetNode().Position());
-    if (other.GetNode().GetComponentInParent<PlayerController>(true)) {
+    if (playerBall) {
         if (scoreConfettiVfx)
             scoreConfettiVfx->Play(true);
         if (coinBurstVfx)
