@@ -319,7 +319,8 @@ void RacerVisibilityController::LateUpdate() {
                                   anchor.x <= screen.max.x && anchor.y >= screen.min.y &&
                                   anchor.y <= screen.max.y;
             // The player's own label comes first; it stands over its racer's head.
-            requests.push_back({rect, isPlayer ? -1.0f : depth, onScreen});
+            requests.push_back(
+                {rect, isPlayer ? -1.0f : depth, onScreen, t.placed, t.placedOffset});
             requestOwner.push_back(i);
         }
     }
@@ -330,6 +331,8 @@ void RacerVisibilityController::LateUpdate() {
         Tracked& t = tracked[requestOwner[k]];
         const LabelLayout::Placement& p = placements[k];
         laidOut[requestOwner[k]] = true;
+        t.placed = p.shown;
+        t.placedOffset = p.offset;
         // A hidden label fades where it stands instead of jumping first, kept on screen.
         const glm::vec2 goal =
             p.shown ? p.offset

@@ -69,7 +69,8 @@ class RacerVisibilityController : public engine::Component {
         float bodyAlpha = 1.0f;
         float labelAlpha = 1.0f;
         glm::vec2 offset{0.0f};
-        bool written = false;
+        glm::vec2 placedOffset{0.0f};  // the layout's last answer
+        bool placed = false;
     };
 
     Tracked* Find(const UnitTraveledDataController* data);

@@ -61,21 +61,25 @@ std::vector<LabelLayout::Placement> LabelLayout::Place(const std::vector<Request
         if (!label.anchorOnScreen)
             continue;
         const glm::vec2 size = label.rect.Size();
-        for (glm::vec2 step : Steps()) {
-            glm::vec2 offset = step * size;
+        auto tryOffset = [&](glm::vec2 offset) {
             offset += ClampShift(label.rect.Moved(offset), area);
             const ScreenRect placed = label.rect.Moved(offset);
             if (!placed.Inside(area))
-                continue;
+                return false;
             const bool clear = std::none_of(taken.begin(), taken.end(), [&](const ScreenRect& t) {
                 return placed.Overlaps(t, gap);
             });
             if (!clear)
-                continue;
+                return false;
             out[i] = {offset, true};
             taken.push_back(placed);
-            break;
-        }
+            return true;
+        };
+        if (tryOffset(glm::vec2(0.0f)) || (label.hasPreferred && tryOffset(label.preferred)))
+            continue;
+        for (glm::vec2 step : Steps())
+            if (tryOffset(step * size))
+                break;
     }
     return out;
 }

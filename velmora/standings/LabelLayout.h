@@ -35,6 +35,10 @@ class LabelLayout {
         ScreenRect rect;
         float depth = 0.0f;  // distance from the camera; nearer wins
         bool anchorOnScreen = true;
+        // Where it went last time: tried right after the natural place, so that a label
+        // does not flip between two equally good places from frame to frame.
+        bool hasPreferred = false;
+        glm::vec2 preferred{0.0f};
     };
     struct Placement {
         glm::vec2 offset{0.0f};  // from the natural box

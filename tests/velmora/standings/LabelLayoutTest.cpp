@@ -88,6 +88,19 @@ TEST(LabelLayout, ALabelStepsUpBeforeItStepsAside) {
     EXPECT_GT(placed[1].offset.y, 50.0f);
 }
 
+TEST(LabelLayout, ALabelKeepsLastFramesPlaceWhileItsOwnIsTaken) {
+    // Last frame it went to the right; stepping up would do as well, but it stays put.
+    Request far = At(270, 400, 6);
+    far.hasPreferred = true;
+    far.preferred = {130.0f, 0.0f};
+    auto placed = LabelLayout::Place({At(270, 400, 5), far}, kArea, {}, 4.0f);
+    ASSERT_TRUE(placed[1].shown);
+    EXPECT_EQ(placed[1].offset, glm::vec2(130.0f, 0.0f));
+    // Once its own place is free again it goes home.
+    placed = LabelLayout::Place({At(100, 600, 5), far}, kArea, {}, 4.0f);
+    EXPECT_EQ(placed[1].offset, glm::vec2(0.0f));
+}
+
 TEST(LabelLayout, ClampShiftBringsAnOverhangBackAndCentresWhatCannotFit) {
     const ScreenRect area{{0.0f, 0.0f}, {100.0f, 100.0f}};
     EXPECT_EQ(LabelLayout::ClampShift({{90.0f, 10.0f}, {120.0f, 20.0f}}, area),
