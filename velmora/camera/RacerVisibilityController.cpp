@@ -188,23 +188,61 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
     return true;
 }
 
-void RacerVisibilityController::FixedLabelRects(std::vector<ScreenRect>& out) const {
+void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, float dt) {
+    std::erase_if(fixedLabels, [](const FixedLabel& f) { return !f.text.Get(); });
     const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float screenW = static_cast<float>(engine::Input::ScreenWidth());
     const float screenH = static_cast<float>(engine::Input::ScreenHeight());
-    for (const engine::TextLabel* text : engine::Registry<engine::TextLabel>::Items()) {
-        const engine::Node& n = text->GetNode();
-        if (text->text.empty() || !Visible(n) ||
-            n.GetComponentInParent<UnitTraveledDataController>(true))
+    for (engine::TextLabel* text : engine::Registry<engine::TextLabel>::Items()) {
+        engine::Node& n = text->GetNode();
+        if (n.GetComponentInParent<UnitTraveledDataController>(true))
             continue;
-        const glm::vec3 p = childCamera->WorldToScreenPoint(n.Position());
+        auto it = std::find_if(fixedLabels.begin(), fixedLabels.end(),
+                               [&](const FixedLabel& f) { return f.text.Get() == text; });
+        if (it == fixedLabels.end()) {
+            fixedLabels.push_back({text, n.LocalPosition(), 0.0f});
+            it = fixedLabels.end() - 1;
+        }
+        if (text->text.empty() || !Visible(n))
+            continue;
+        const glm::vec3 natural =
+            n.Parent() ? glm::vec3(n.Parent()->LocalToWorld() * glm::vec4(it->local, 1.0f))
+                       : it->local;
+        const glm::vec3 p = childCamera->WorldToScreenPoint(natural);
         if (p.z <= 0.1f)
             continue;
         const float k = screenH / (2.0f * p.z * tanHalf);
         const glm::vec3 s = n.LossyScale();
         const glm::vec2 half =
             0.5f * k * glm::vec2(TextWidth(*text) * std::abs(s.x), text->fontSize * std::abs(s.y));
-        out.push_back({glm::vec2(p) - half, glm::vec2(p) + half});
+        const ScreenRect rect{glm::vec2(p) - half, glm::vec2(p) + half};
+        float target = 0.0f;
+        if (p.x >= 0.0f && p.x <= screenW)
+            target = LabelLayout::ClampShift(
+                         rect, {{kSideMargin, rect.min.y}, {screenW - kSideMargin, rect.max.y}})
+                         .x;
+        it->offsetX = Approach(it->offsetX, target, kMoveRate, dt);
+        if (std::abs(it->offsetX) < 0.5f)
+            n.SetLocalPosition(it->local);
+        else
+            n.SetPosition(WorldForScreenOffset(natural, {it->offsetX, 0.0f}));
+        out.push_back(rect.Moved({it->offsetX, 0.0f}));
     }
+}
+
+glm::vec3 RacerVisibilityController::WorldForScreenOffset(const glm::vec3& natural,
+                                                          glm::vec2 offset) const {
+    const engine::Node& cam = childCamera->GetNode();
+    const glm::vec3 right = cam.Right(), up = cam.Up();
+    const glm::vec2 s0 = glm::vec2(childCamera->WorldToScreenPoint(natural));
+    const glm::vec2 dr = glm::vec2(childCamera->WorldToScreenPoint(natural + right)) - s0;
+    const glm::vec2 du = glm::vec2(childCamera->WorldToScreenPoint(natural + up)) - s0;
+    const float det = dr.x * du.y - dr.y * du.x;
+    if (std::abs(det) < 1e-6f)
+        return natural;
+    const float a = (offset.x * du.y - offset.y * du.x) / det;
+    const float b = (dr.x * offset.y - dr.y * offset.x) / det;
+    return natural + right * a + up * b;
 }
 
 void RacerVisibilityController::MoveLabel(Tracked& t, glm::vec2 offset) {
@@ -218,17 +256,7 @@ void RacerVisibilityController::MoveLabel(Tracked& t, glm::vec2 offset) {
     }
     const glm::vec3 natural =
         glm::vec3(data->GetNode().LocalToWorld() * glm::vec4(t.labelLocal, 1.0f));
-    const engine::Node& cam = childCamera->GetNode();
-    const glm::vec3 right = cam.Right(), up = cam.Up();
-    const glm::vec2 s0 = glm::vec2(childCamera->WorldToScreenPoint(natural));
-    const glm::vec2 dr = glm::vec2(childCamera->WorldToScreenPoint(natural + right)) - s0;
-    const glm::vec2 du = glm::vec2(childCamera->WorldToScreenPoint(natural + up)) - s0;
-    const float det = dr.x * du.y - dr.y * du.x;
-    if (std::abs(det) < 1e-6f)
-        return;
-    const float a = (offset.x * du.y - offset.y * du.x) / det;
-    const float b = (dr.x * offset.y - dr.y * offset.x) / det;
-    label->SetPosition(natural + right * a + up * b);
+    label->SetPosition(WorldForScreenOffset(natural, offset));
 }
 
 void RacerVisibilityController::Apply(Tracked& t) {
@@ -253,6 +281,10 @@ void RacerVisibilityController::OnDestroy() {
         if (t.data.Get())
             Restore(t);
     tracked.clear();
+    for (FixedLabel& f : fixedLabels)
+        if (engine::TextLabel* text = f.text.Get())
+            text->GetNode().SetLocalPosition(f.local);
+    fixedLabels.clear();
 }
 
 void RacerVisibilityController::LateUpdate() {
@@ -285,7 +317,7 @@ void RacerVisibilityController::LateUpdate() {
         if (playerBox.depth > 0.0f)
             blockers.push_back(playerBox.rect);
     }
-    FixedLabelRects(blockers);
+    LayFixedLabels(blockers, dt);
 
     requests.clear();
     requestOwner.clear();

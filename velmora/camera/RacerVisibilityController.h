@@ -40,6 +40,8 @@ class RacerVisibilityController : public engine::Component {
     static constexpr float kMaxLabelShare = 0.45f;
     // ...and one shorter than this share of the screen's height is too small to read.
     static constexpr float kMinLabelHeight = 0.015f;
+    // How far in from the screen's sides a nudged course label is kept, in pixels.
+    static constexpr float kSideMargin = 6.0f;
 
     // A racer's box on screen (pixels) and its distance from the camera.
     struct RacerBox {
@@ -78,12 +80,23 @@ class RacerVisibilityController : public engine::Component {
     void Track(UnitTraveledDataController* data);
     RacerBox BoxOf(const engine::Node& racer) const;
     bool LabelRect(const Tracked& t, ScreenRect& rect, float& depth) const;
-    void FixedLabelRects(std::vector<ScreenRect>& out) const;
+    // The course's own labels (the hoops' multipliers): they are blockers for the racers'
+    // labels, and one cut by the screen's side is nudged in while its centre is on screen.
+    void LayFixedLabels(std::vector<ScreenRect>& out, float dt);
     void MoveLabel(Tracked& t, glm::vec2 offset);
+    // The world point shown offset pixels away from natural.
+    glm::vec3 WorldForScreenOffset(const glm::vec3& natural, glm::vec2 offset) const;
     static void Apply(Tracked& t);
     static void Restore(Tracked& t);
 
+    struct FixedLabel {
+        engine::Ref<engine::TextLabel> text;
+        glm::vec3 local{0.0f};
+        float offsetX = 0.0f;
+    };
+
     std::vector<Tracked> tracked;
+    std::vector<FixedLabel> fixedLabels;
     std::vector<LabelLayout::Request> requests;
     std::vector<std::size_t> requestOwner;
     std::vector<ScreenRect> blockers;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/camera/CameraFollowController.h"
@@ -117,6 +118,35 @@ TEST(RacerVisibility, NamesOfRacersBunchedTogetherDoNotStack) {
     for (std::size_t i = 0; i < seen.size(); ++i)
         for (std::size_t j = i + 1; j < seen.size(); ++j)
             EXPECT_GT(glm::distance(seen[i], seen[j]), 0.5f) << i << " " << j;
+}
+
+TEST(RacerVisibility, AHoopLabelCutByTheScreensSideIsNudgedIn) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    auto addLabel = [](const glm::vec3& at) {
+        engine::Node* n = engine::CreateNode("Multiplier");
+        n->SetPosition(at);
+        auto* text = n->AddComponent<engine::TextLabel>();
+        text->text = "x10";
+        text->fontSize = 1.1f;
+        return n;
+    };
+    // Centre on screen near the right side, and one with its centre off the screen.
+    engine::Node* cut = addLabel({4.3f, 2.0f, 16.0f});
+    engine::Node* gone = addLabel({12.0f, 2.0f, 16.0f});
+    const glm::vec3 cutStart = camera->WorldToScreenPoint(cut->Position());
+    ASSERT_GT(cutStart.x, 440.0f);
+    ASSERT_LT(cutStart.x, 540.0f);
+    scene.race.Seconds(1.0);
+    const glm::vec3 cutNow = camera->WorldToScreenPoint(cut->Position());
+    EXPECT_LT(cutNow.x, cutStart.x - 10.0f) << "moved in";
+    EXPECT_NEAR(cutNow.y, cutStart.y, 1.0f) << "along the side only";
+    EXPECT_EQ(gone->Position(), glm::vec3(12.0f, 2.0f, 16.0f))
+        << "a hoop out of view keeps its label";
+    // Gone with the camera, the label stands where the course put it.
+    engine::Destroy(&scene.visibility->GetNode());
+    scene.race.Frames(1);
+    EXPECT_EQ(cut->Position(), glm::vec3(4.3f, 2.0f, 16.0f));
 }
 
 TEST(RacerVisibility, OcclusionNeedsTheRacerNearerAndReallyInTheWay) {
