@@ -1,8 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlAudioBackend.h"
@@ -20,7 +24,22 @@ AudioSystem::DeviceOpener AudioSystem::DefaultDevice() {
         // repeat it. Read before the first OpenAL call; a value set outside wins.
         setenv("ALSOFT_LOGLEVEL", "0", 0);
         auto openAl = std::make_unique<OpenAlAudioBackend>();
-        if (!openAl->Open(error))
+        // The sound libraries OpenAL probes (ALSA first) write their own complaints
+        // straight to stderr; nothing else runs while the device opens, so hush it.
+        std::fflush(stderr);
+        const int savedErr = dup(STDERR_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (savedErr >= 0 && devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
+        const bool opened = openAl->Open(error);
+        std::fflush(stderr);
+        if (savedErr >= 0 && devNull >= 0)
+            dup2(savedErr, STDERR_FILENO);
+        if (devNull >= 0)
+            close(devNull);
+        if (savedErr >= 0)
+            close(savedErr);
+        if (!opened)
             return nullptr;
         return openAl;
     };

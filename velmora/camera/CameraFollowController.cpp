@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "velmora/camera/ScreenFlash.h"
 #include "velmora/events/CameraFollowStateEvent.h"
 #include "velmora/events/ShopPanelStateChangedEvent.h"
 
@@ -89,6 +90,7 @@ void CameraFollowController::OnDestroy() {
     shopPositionTween.Kill();
     shopFovTween.Kill();
     moveZSpeedTween.Kill();
+    knockOutTween.Kill();
 }
 
 void CameraFollowController::RunIdleAnimation() {
@@ -139,11 +141,15 @@ void CameraFollowController::HandleCameraFollow(CameraFollowStateEvent data) {
             StopIdleAnimation();
             AnimateZMoveSpeed(zFollowSpeed);
             canUpdate = true;
+            ReturnFromKnockOut();
             break;
         case CameraFollowStates::StopFollow:
             canUpdate = false;
             followTarget = cameraTransform;
             RunIdleAnimation();
+            // Only the race knocks the player out; the menus stop the camera for other reasons.
+            if (corvane::GameStateManager::CurrentState() == corvane::GameState::Game)
+                RunKnockOutAnimation();
             break;
         default:
             break;
@@ -158,6 +164,30 @@ void CameraFollowController::GameStateChanged(corvane::GameState gameState) {
     canUpdate = false;
     followTarget = cameraTransform;
     RunIdleAnimation();
+    ReturnFromKnockOut();
+}
+
+void CameraFollowController::RunKnockOutAnimation() {
+    if (knockOutFlash)
+        knockOutFlash->Flash(engine::Rgb(0xFF4A3D), 0.45f);
+    if (!cameraChildTransform)
+        return;
+    knockOutTween.Kill();
+    pulledBack = true;
+    knockOutTween =
+        engine::Tween::DoLocalMove(*cameraChildTransform, shopInitPosition + knockOutPullBack,
+                                   kPullBackSeconds)
+            .SetEase(engine::Ease::OutCubic);
+}
+
+void CameraFollowController::ReturnFromKnockOut() {
+    if (!pulledBack || !cameraChildTransform)
+        return;
+    pulledBack = false;
+    knockOutTween.Kill();
+    knockOutTween =
+        engine::Tween::DoLocalMove(*cameraChildTransform, shopInitPosition, kReturnSeconds)
+            .SetEase(engine::Ease::InOutQuad);
 }
 
 void CameraFollowController::RunFinishJumpAnimation(glm::vec3) {

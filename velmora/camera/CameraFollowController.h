@@ -14,6 +14,7 @@ class Node;
 
 namespace velmora {
 
+class ScreenFlash;
 struct CameraFollowStateEvent;
 struct ShopPanelStateChangedEvent;
 
@@ -28,6 +29,12 @@ class CameraFollowController : public engine::Component {
     float xFollowSpeed = 5.0f;
     float yFollowSpeed = 3.0f;
     float zFollowSpeed = 8.0f;
+    // The knock-out cue: the camera pulls back by this much (on its own local offset) and
+    // the screen flashes, so a fall reads at once instead of as a stare at a wall.
+    ScreenFlash* knockOutFlash = nullptr;
+    glm::vec3 knockOutPullBack{0.0f, 5.0f, -6.0f};
+    static constexpr float kPullBackSeconds = 0.7f;
+    static constexpr float kReturnSeconds = 0.6f;
 
     // Raised by the player's racer; only the newest camera listens. Raisers skip an
     // empty callback.
@@ -47,6 +54,7 @@ class CameraFollowController : public engine::Component {
     float ShopInitFov() const { return shopInitFov; }
     float MaxFovValue() const { return maxFovValue; }
     engine::Node* FollowTarget() const { return followTarget; }
+    bool IsPulledBack() const { return pulledBack; }
 
     void Awake() override { InitData(); }
     void Start() override { RunIdleAnimation(); }
@@ -67,6 +75,8 @@ class CameraFollowController : public engine::Component {
     void StopIdleAnimation();
     void AnimateZMoveSpeed(float targetValue);
     void UpdateCameraPosition();
+    void RunKnockOutAnimation();
+    void ReturnFromKnockOut();
 
     bool canUpdate = false;
     engine::Node* followTarget = nullptr;
@@ -83,6 +93,8 @@ class CameraFollowController : public engine::Component {
     engine::TweenHandle shopPositionTween;
     engine::TweenHandle shopFovTween;
     engine::TweenHandle moveZSpeedTween;
+    engine::TweenHandle knockOutTween;
+    bool pulledBack = false;
 };
 
 }  // namespace velmora

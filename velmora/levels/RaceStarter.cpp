@@ -5,6 +5,7 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/events/UnitsPrepareForRunningEvent.h"
@@ -26,7 +27,14 @@ engine::Routine RaceStarter::Run() {
     corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
     PubSubManager::Publish(GameLevelStartEvent{});
     PubSubManager::Publish(UnitsPrepareForRunningEvent{});
-    co_await engine::Seconds(kCountdownSeconds);
+    GameSounds::PlayMusic(GameMusic::Race);
+    // The countdown screen is skipped, not its sound: a beep for each of 3, 2, 1.
+    constexpr int kBeeps = 3;
+    for (int i = 0; i < kBeeps; ++i) {
+        GameSounds::Play(GameSound::CountdownBeep);
+        co_await engine::Seconds(kCountdownSeconds / kBeeps);
+    }
+    GameSounds::Play(GameSound::CountdownGo);
     countdownDone = true;
     raceStartTime = engine::Time::TimeSinceStart();
     PubSubManager::Publish(TimerCountDoneEvent{});

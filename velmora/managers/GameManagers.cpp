@@ -9,6 +9,7 @@
 #include "corvane/ui/UIManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Scene.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/events/LevelSetEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/LoadSceneInBoot.h"
@@ -29,6 +30,7 @@ void GameManagers::ResetStaticState() {
     corvane::CorvaneCore::ResetStaticState();
     LoadLevelManager::Reset();
     PlayLevelState::ResetData();
+    GameSounds::Reset();
 }
 
 void GameManagers::Launch(engine::App& app, std::vector<engine::SceneDefinition> buildList) {

@@ -1,7 +1,9 @@
 #include "velmora/prefabs/RacerPrefabs.h"
 
 #include <cmath>
+
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/ball/UnitBallController.h"
+#include "velmora/feedback/UnitFeedbackController.h"
 #include "velmora/prefabs/RacerModel.h"
 #include "velmora/standings/CrownAnimations.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
@@ -69,6 +72,9 @@ engine::TextLabel* Label(Node& parent, const char* name, const glm::vec3& p, flo
     auto* t = n->AddComponent<engine::TextLabel>();
     t->fontSize = size;
     t->color = color;
+    // Racers' labels are laid out apart on screen; a body passing in front must not cut
+    // into one.
+    t->alwaysOnTop = true;
     return t;
 }
 
@@ -140,7 +146,9 @@ Skeleton BuildSkeleton(Node& root, bool player) {
                                                       engine::Material::Colored(gold));
         }
     }
-    s.info->pointsTextTransform = Point(*s.label, "Points", glm::vec3(0.0f, 0.9f, 0.0f));
+    // The popup restarts from its node's origin, so that origin sits above the name.
+    Node* pointsHolder = Point(*s.label, "Points Holder", glm::vec3(0.0f, 0.9f, 0.0f));
+    s.info->pointsTextTransform = Point(*pointsHolder, "Points", glm::vec3(0.0f));
     s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
                                engine::Rgb(0x7CFF6B));
 
@@ -162,6 +170,52 @@ Skeleton BuildSkeleton(Node& root, bool player) {
         p.additive = true;
     }
     return s;
+}
+
+// Dust kicked up at the feet on landing and a sparkle where the racer comes back.
+void AddFeedback(Node& root, bool player) {
+    auto* feedback = root.AddComponent<UnitFeedbackController>();
+    feedback->isPlayer = player;
+    {
+        Node* n = Point(root, "Landing Dust", glm::vec3(0.0f, 0.05f, 0.0f));
+        engine::ParticleSettings p;
+        p.duration = 0.1f;
+        p.burstCount = 14;
+        p.startLifetime = {0.35f, 0.6f};
+        p.startSpeed = {1.2f, 2.6f};
+        p.startSize = {0.18f, 0.32f};
+        p.endSizeFactor = 1.8f;
+        p.startColor = engine::Rgb(0xE8E2D6, 0.75f);
+        p.endColor = engine::Rgb(0xC9C2B4, 0.0f);
+        p.gravity = 0.15f;
+        p.drag = 3.0f;
+        p.shape = engine::ParticleShape::Cone;
+        p.coneAngle = 80.0f;
+        p.shapeRadius = 0.3f;
+        p.maxParticles = 40;
+        feedback->landingDust = n->AddComponent<engine::ParticleSystem>(p);
+    }
+    {
+        Node* n = Point(root, "Respawn Sparkle", glm::vec3(0.0f, 0.9f, 0.0f));
+        engine::ParticleSettings p;
+        p.duration = 0.1f;
+        p.burstCount = 36;
+        p.startLifetime = {0.6f, 1.1f};
+        p.startSpeed = {1.0f, 3.2f};
+        p.startSize = {0.1f, 0.22f};
+        p.startColor = engine::Rgb(0xFFF3A0);
+        p.endColor = engine::Rgb(0x7FE8FF, 0.0f);
+        p.gravity = -0.15f;
+        p.drag = 1.5f;
+        p.shapeRadius = 0.5f;
+        p.additive = true;
+        p.maxParticles = 60;
+        feedback->respawnSparkle = n->AddComponent<engine::ParticleSystem>(p);
+    }
+    if (player) {
+        Node* n = Point(root, "Running Audio", glm::vec3(0.0f));
+        feedback->runningAudio = n->AddComponent<engine::AudioSource>();
+    }
 }
 
 void AddBody(Node& root) {
@@ -230,6 +284,7 @@ void RacerPrefabs::BuildPlayer(Node& root) {
     Wire(s, unit, forward, sensors, traveled, boosts);
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
+    AddFeedback(root, true);
 }
 
 void RacerPrefabs::BuildEnemy(Node& root) {
@@ -254,6 +309,7 @@ void RacerPrefabs::BuildEnemy(Node& root) {
     Wire(s, unit, forward, sensors, traveled, boosts);
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
+    AddFeedback(root, false);
 }
 
 void RacerPrefabs::Register() {

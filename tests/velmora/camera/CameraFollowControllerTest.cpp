@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
@@ -7,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "velmora/camera/CameraFollowController.h"
+#include "velmora/camera/ScreenFlash.h"
 #include "velmora/events/CameraFollowStateEvent.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 
@@ -98,6 +100,40 @@ TEST(CameraFollow, StartFollowRampsTheForwardFollowWhileSidewaysFollowsAtOnce) {
     rig.Frames(10);
     EXPECT_EQ(rig.camera->cameraTransform->Position(), stopped);
     EXPECT_FALSE(rig.camera->CanUpdate());
+}
+
+TEST(CameraFollow, AKnockOutInTheRacePullsBackAndFlashesUntilTheRacerRunsAgain) {
+    Rig rig;
+    rig.Frames(1);
+    const glm::vec3 home = rig.camera->cameraChildTransform->LocalPosition();
+    ScreenFlash* flash = rig.camera->knockOutFlash;
+    ASSERT_NE(flash, nullptr);
+
+    // Outside the race a stop is no knock-out.
+    corvane::GameStateManager::SetCurrentState(corvane::GameState::Menu);
+    rig.Send(CameraFollowStates::StopFollow);
+    rig.Frames(10);
+    EXPECT_FALSE(rig.camera->IsPulledBack());
+    EXPECT_EQ(rig.camera->cameraChildTransform->LocalPosition(), home);
+    EXPECT_EQ(flash->Alpha(), 0.0f);
+
+    corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
+    rig.Send(CameraFollowStates::StartFollow);
+    rig.Send(CameraFollowStates::StopFollow);
+    rig.Frames(4);
+    EXPECT_GT(flash->Alpha(), 0.3f);
+    rig.Frames(60);
+    EXPECT_TRUE(rig.camera->IsPulledBack());
+    EXPECT_EQ(flash->Alpha(), 0.0f);
+    const glm::vec3 back = rig.camera->cameraChildTransform->LocalPosition();
+    EXPECT_NEAR(glm::distance(back, home + rig.camera->knockOutPullBack), 0.0f, 1e-4f);
+
+    rig.Send(CameraFollowStates::StartFollow);
+    rig.Frames(40);
+    EXPECT_FALSE(rig.camera->IsPulledBack());
+    EXPECT_NEAR(glm::distance(rig.camera->cameraChildTransform->LocalPosition(), home), 0.0f,
+                1e-4f);
+    corvane::GameStateManager::SetCurrentState(corvane::GameState::None);
 }
 
 // Start and target chosen so that a + (b - a) in float is not b.

@@ -6,8 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
 #include "velmora/interfaces/IUnitBallHoopHit.h"
+#include "velmora/units/player/PlayerController.h"
 #include "velmora/utilities/Tags.h"
 
 namespace velmora {
@@ -39,12 +41,21 @@ void BasketballHoopController::OnBallEnter(engine::Collider& other) {
     auto* ball = other.GetNode().GetComponentInParent<IUnitBallHoopHit>(true);
     if (!ball)
         return;
+    // Asked before the hit: a scoring ball leaves its racer.
+    const bool playerBall = other.GetNode().GetComponentInParent<PlayerController>(true) != nullptr;
     const glm::vec3 down = modelTransform ? -modelTransform->Up() : glm::vec3(0.0f, -1.0f, 0.0f);
     ball->OnBallHoopHit(down);
     if (basketballHoopAnimations)
         basketballHoopAnimations->RunBallHitAnimations();
     if (hitBallVfx)
         hitBallVfx->Play(true);
+    GameSounds::PlayAt(GameSound::HoopSwish, GetNode().Position());
+    if (playerBall) {
+        if (scoreConfettiVfx)
+            scoreConfettiVfx->Play(true);
+        if (coinBurstVfx)
+            coinBurstVfx->Play(true);
+    }
 }
 
 }  // namespace velmora

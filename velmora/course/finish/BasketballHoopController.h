@@ -24,6 +24,9 @@ class BasketballHoopController : public engine::Component {
     engine::Node* winMultiplyTextTransform = nullptr;
     engine::TextLabel* winMultiplyText = nullptr;
     engine::ParticleSystem* hitBallVfx = nullptr;
+    // Only for the player's ball: the celebration of the level's end.
+    engine::ParticleSystem* scoreConfettiVfx = nullptr;
+    engine::ParticleSystem* coinBurstVfx = nullptr;
     corvane::TriggerEnterListener* triggerEnterListener = nullptr;
 
     engine::Node* WinMultiplyTextTransform() const { return winMultiplyTextTransform; }

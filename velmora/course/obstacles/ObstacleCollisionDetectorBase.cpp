@@ -2,6 +2,7 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/course/obstacles/ObstaclePiecesBreaker.h"
 #include "velmora/units/base/UnitController.h"
 #include "velmora/utilities/Tags.h"
@@ -30,6 +31,7 @@ void ObstacleCollisionDetectorBase::OnUnitEnter(engine::Collider& other) {
     OnHit(*unitControllerHit);
     ObstaclePiecesBreaker::Break(rigidbodiesArray, unitControllerHit->GetNode().Position(),
                                  forceDirection, force);
+    GameSounds::PlayAt(GameSound::ObstacleBreak, GetNode().Position());
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
+#include "velmora/audio/GameSounds.h"
 
 namespace velmora {
 
@@ -15,6 +16,7 @@ void TrampolineVfxController::RunHitVfx() {
     }
     if (hitVfx)
         hitVfx->Play(true);
+    GameSounds::PlayAt(GameSound::TrampolineBounce, GetNode().Position());
 }
 
 }  // namespace velmora

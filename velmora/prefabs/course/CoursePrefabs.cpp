@@ -15,7 +15,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "velmora/camera/CameraFollowController.h"
+#include "velmora/camera/RacerVisibilityController.h"
+#include "velmora/camera/ScreenFlash.h"
 #include "velmora/course/boosts/SpeedBoostAnimationsController.h"
 #include "velmora/course/boosts/SpeedBoostController.h"
 #include "velmora/course/environment/CityBackgroundsScaleSetter.h"
@@ -89,6 +94,55 @@ engine::ParticleSystem* Burst(Node& parent, const std::string& name, const Color
     s.gravity = 0.6f;
     s.additive = true;
     return n->AddComponent<engine::ParticleSystem>(s);
+}
+
+// The player's celebration at the hoop: paper in four colours thrown up and drifting
+// down, and a fountain of coins.
+void AddScoreCelebration(Node& hoop, BasketballHoopController& controller) {
+    Node* confetti = hoop.CreateChild("Score Confetti");
+    confetti->SetLocalPosition({0.0f, 0.2f, 0.0f});
+    const Color colors[] = {Rgb(0xFF4F7B), Rgb(0x3FD5FF), Rgb(0xFFE14D), Rgb(0x7CFF6B)};
+    int k = 0;
+    engine::ParticleSystem* first = nullptr;
+    for (const Color& c : colors) {
+        Node* n = k == 0 ? confetti : confetti->CreateChild("Confetti " + std::to_string(k));
+        engine::ParticleSettings s;
+        s.duration = 0.1f;
+        s.burstCount = 45;
+        s.startSpeed = {5.0f, 10.0f};
+        s.startSize = {0.14f, 0.24f};
+        s.endSizeFactor = 0.8f;
+        s.startLifetime = {1.6f, 2.6f};
+        s.startColor = c;
+        s.endColor = Color(c.r, c.g, c.b, 0.0f);
+        s.gravity = 0.3f;
+        s.drag = 1.4f;
+        s.shape = engine::ParticleShape::Cone;
+        s.coneAngle = 55.0f;
+        s.shapeRadius = 0.4f;
+        s.maxParticles = 60;
+        auto* ps = n->AddComponent<engine::ParticleSystem>(s);
+        if (!first)
+            first = ps;
+        ++k;
+    }
+    controller.scoreConfettiVfx = first;
+    Node* coins = hoop.CreateChild("Coin Burst");
+    engine::ParticleSettings s;
+    s.duration = 0.1f;
+    s.burstCount = 24;
+    s.startSpeed = {4.0f, 7.5f};
+    s.startSize = {0.3f, 0.42f};
+    s.endSizeFactor = 0.9f;
+    s.startLifetime = {1.0f, 1.5f};
+    s.startColor = Rgb(0xFFC53D);
+    s.endColor = Rgb(0xFFE9A0, 0.0f);
+    s.gravity = 1.0f;
+    s.drag = 0.3f;
+    s.shape = engine::ParticleShape::Cone;
+    s.coneAngle = 35.0f;
+    s.maxParticles = 30;
+    controller.coinBurstVfx = coins->AddComponent<engine::ParticleSystem>(s);
 }
 
 // A rooftop: the building under it, its roof, a low painted rim, the platform trigger
@@ -342,6 +396,8 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     text->color = CourseArt::kAccent;
     text->outlineColor = Rgb(0x1B1B1B);
     text->outlineWidth = 0.18f;
+    // The racer flying at the hoop passes right in front of its label.
+    text->alwaysOnTop = true;
     auto* hitBall = Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
 
     auto* hoopController = hoop->AddComponent<BasketballHoopController>();
@@ -350,6 +406,7 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     hoopController->winMultiplyText = text;
     hoopController->hitBallVfx = hitBall;
     hoopController->triggerEnterListener = score;
+    AddScoreCelebration(*hoop, *hoopController);
     hoop->AddComponent<BasketballHoopAnimations>()->modelTransform = hoopModel;
 
     auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
@@ -536,6 +593,20 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     follow->xFollowSpeed = data.xFollowSpeed;
     follow->yFollowSpeed = data.yFollowSpeed;
     follow->zFollowSpeed = data.zFollowSpeed;
+
+    Node* flashNode = root.CreateChild("Knock Out Flash");
+    flashNode->AddComponent<engine::Canvas>()->sortOrder = 20;
+    Node* tint = flashNode->CreateChild("Tint");
+    tint->AddComponent<engine::RectTransform>()->Stretch();
+    auto* flashImage = tint->AddComponent<engine::Image>();
+    flashImage->color = Rgb(0xFF4A3D, 0.0f);
+    flashImage->raycastTarget = false;
+    auto* flash = flashNode->AddComponent<ScreenFlash>();
+    flash->image = flashImage;
+    follow->knockOutFlash = flash;
+
+    auto* visibility = root.AddComponent<RacerVisibilityController>();
+    visibility->childCamera = camera;
 }
 
 void CoursePrefabs::Register() {

@@ -1,6 +1,7 @@
 #include "velmora/units/base/UnitBoostsController.h"
 
 #include "engine/core/Node.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/units/base/UnitForwardMovement.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ void UnitBoostsController::ActivateSpeedBoost() {
     if (speedBoostVfxContainer)
         speedBoostVfxContainer->SetActive(true);
     unitForwardMovement->SetBoostSpeed(kSpeedBoost);
+    GameSounds::PlayAt(GameSound::Boost, GetNode().Position());
     speedBoost = engine::Tween::DelayedCall(speedBoostDuration, [this] {
                      DeactivateSpeedBoost();
                  }).SetTarget(this);

@@ -124,6 +124,7 @@ void UnitController::StartJumping(float jumpForceMultiply, float upliftModifier,
         isJumping_ = true;
         unitJumpController->Jump(jumpForceMultiply, upliftModifier, jumpAnimation,
                                  jumpAnimationType);
+        UnitOnMoment.Invoke(UnitMoment::Jumped);
     }
 }
 
@@ -140,9 +141,11 @@ void UnitController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 /*h
     unitHorizontalMovement->LookOnFinishJump(jumpDirection);
     unitJumpController->FinishJump(jumpDirection);
     unitTraveledDataController->SetBonusType(bonusType);
+    UnitOnMoment.Invoke(UnitMoment::FinishJumped);
 }
 
 void UnitController::UnitOnGround() {
+    UnitOnMoment.Invoke(UnitMoment::Landed);
     isJumping_ = false;
     unitForwardMovement->SetIsGrounded(true);
     if (!unitForwardMovement->IsTouching())
@@ -174,6 +177,7 @@ void UnitController::HitUnit() {
     unitAnimationsController->SetHitAnimation();
     unitForwardMovement->SetCanMove(false);
     UnitDeactivated();
+    UnitOnMoment.Invoke(UnitMoment::KnockedOut);
     OnHit();
 }
 
@@ -183,6 +187,7 @@ void UnitController::UnitDead() {
     DeadFlags();
     unitForwardMovement->SetCanMove(false);
     UnitDeactivated();
+    UnitOnMoment.Invoke(UnitMoment::KnockedOut);
     OnDead();
 }
 
@@ -231,6 +236,7 @@ void UnitController::Respawn() {
 }
 
 void UnitController::BallOnHoop() {
+    UnitOnMoment.Invoke(UnitMoment::Scored);
     unitTraveledDataController->BlockUpdateZPosition();
     unitDeathTrigger->StopUpdateDieHeight();
     unitTraveledDataController->CloseObject();

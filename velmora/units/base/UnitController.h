@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "velmora/units/base/UnitMoment.h"
 
 namespace engine {
 class Node;
@@ -34,6 +35,8 @@ class UnitController : public engine::Component {
     // Raised at the end of Respawn and at the start of UnitActivated.
     engine::Event<> UnitOnRespawn;
     engine::Event<> UnitOnActivated;
+    // Jumps, landings, knock-outs and scoring, as they happen.
+    engine::Event<UnitMoment> UnitOnMoment;
 
     engine::Node* UnitDirectionFollow() const { return unitDirectionFollow; }
     int RespawnPlatformIndex() const { return respawnPlatformIndex_; }

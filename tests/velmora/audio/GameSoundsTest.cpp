@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "corvane/support/FrameworkTest.h"
+#include "corvane/systems/audio/AudioManager.h"
+#include "corvane/systems/audio/AudioManagerBehaviour.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "velmora/audio/GameAudioClips.h"
+#include "velmora/audio/GameSounds.h"
+
+namespace velmora {
+namespace {
+
+using corvane::AudioManager;
+
+class GameSoundsTest : public corvane::testing::FrameworkTest {
+  protected:
+    void SetUp() override {
+        GameSounds::Reset();
+        AudioManager::Initialize();
+        engine::AudioSystem::Current()->soundStarted.Add(
+            engine::ListenerId::Keyed(this, 1),
+            [this](const engine::AudioClip& clip, float gain, float) {
+                started.push_back({clip.Name(), gain});
+            });
+    }
+    void TearDown() override { GameSounds::Reset(); }
+
+    struct Started {
+        std::string clip;
+        float gain;
+    };
+    std::vector<Started> started;
+};
+
+TEST_F(GameSoundsTest, ASoundManyRacersMakeAtOnceStartsOnce) {
+    for (int i = 0; i < 6; ++i)
+        GameSounds::Play(GameSound::Landing, 0.5f);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NEAR(started[0].gain, GameSounds::BaseVolume(GameSound::Landing) * 0.5f, 1e-6f);
+    // A much louder one (the player's own, after a far bot's) is not swallowed.
+    GameSounds::Play(GameSound::Landing, 1.0f);
+    EXPECT_EQ(started.size(), 2u);
+    // Another sound is not held back by the first.
+    GameSounds::Play(GameSound::Jump);
+    EXPECT_EQ(started.size(), 3u);
+    Frames(5);  // past the repeat gap
+    GameSounds::Play(GameSound::Landing, 0.5f);
+    EXPECT_EQ(started.size(), 4u);
+}
+
+TEST_F(GameSoundsTest, TheSoundToggleSilencesEffects) {
+    AudioManager::Mute();
+    GameSounds::Play(GameSound::KnockOut);
+    GameSounds::PlayAt(GameSound::HoopSwish, glm::vec3(0.0f));
+    EXPECT_TRUE(started.empty());
+    AudioManager::UnMute();
+    GameSounds::Play(GameSound::KnockOut);
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(GameSoundsTest, MusicCrossFadesToANewBedOnlyOnce) {
+    EXPECT_EQ(GameSounds::CurrentMusic(), GameMusic::None);
+    GameSounds::PlayMusic(GameMusic::Menu);
+    EXPECT_EQ(GameSounds::CurrentMusic(), GameMusic::Menu);
+    auto* behaviour = AudioManager::Behaviour();
+    const int menuChannel = behaviour->ActiveMusicSourceIndex();
+    GameSounds::PlayMusic(GameMusic::Menu);  // already playing: no restart, no channel swap
+    EXPECT_EQ(behaviour->ActiveMusicSourceIndex(), menuChannel);
+
+    GameSounds::PlayMusic(GameMusic::Race, 0.5f);
+    EXPECT_EQ(GameSounds::CurrentMusic(), GameMusic::Race);
+    EXPECT_NE(behaviour->ActiveMusicSourceIndex(), menuChannel);
+    Frames(40);  // past the fade: the menu bed has stopped, the race bed is at full volume
+    EXPECT_FALSE(behaviour->MusicSource(menuChannel)->IsPlaying());
+    EXPECT_FLOAT_EQ(behaviour->MusicSource(1 - menuChannel)->Volume(),
+                    corvane::AudioManagerBehaviour::DefaultMusicVolume);
+}
+
+TEST(GameSoundsDistance, FarSoundsFadeOut) {
+    struct Case {
+        float distance, gain;
+    };
+    for (Case c : {Case{0.0f, 1.0f}, Case{GameSounds::kNearDistance, 1.0f},
+                   Case{(GameSounds::kNearDistance + GameSounds::kFarDistance) * 0.5f, 0.25f},
+                   Case{GameSounds::kFarDistance, 0.0f}, Case{500.0f, 0.0f}}) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_NEAR(GameSounds::DistanceGain(c.distance), c.gain, 1e-5f);
+    }
+}
+
+TEST(GameAudioClips, EverySoundHasAClipAndTheLoopsHaveNoSeam) {
+    for (int i = 0; i <= static_cast<int>(GameSound::ButtonClick); ++i) {
+        SCOPED_TRACE(i);
+        const auto clip = GameAudioClips::For(static_cast<GameSound>(i));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->Length(), 0.03f);
+        // Played at its volume, no clip comes near full scale.
+        const auto& s = clip->Samples();
+        const int peak = std::abs(*std::max_element(
+            s.begin(), s.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
+        EXPECT_LT(peak * GameSounds::BaseVolume(static_cast<GameSound>(i)), 32767 * 0.7f);
+    }
+    for (const auto& loop : {GameAudioClips::RunningLoop(), GameAudioClips::For(GameMusic::Race),
+                             GameAudioClips::For(GameMusic::Menu)}) {
+        ASSERT_NE(loop, nullptr);
+        SCOPED_TRACE(loop->Name());
+        const auto& s = loop->Samples();
+        // The end runs into the start: no jump between the last and the first sample.
+        EXPECT_LT(std::abs(s.back() - s.front()), 2500);
+    }
+    EXPECT_EQ(GameAudioClips::For(GameMusic::None), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "velmora/camera/CameraFollowController.h"
+#include "velmora/camera/RacerVisibilityController.h"
+#include "velmora/prefabs/course/CoursePrefabs.h"
+#include "velmora/standings/TraveledUnitInfoController.h"
+#include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/support/RaceFixture.h"
+#include "velmora/units/enemy/EnemyController.h"
+#include "velmora/units/player/PlayerController.h"
+
+namespace velmora {
+namespace {
+
+using Box = RacerVisibilityController::RacerBox;
+
+// The player stands at z = 10 with the camera rig on it, as when it follows.
+struct Scene {
+    test::RaceFixture race;
+    PlayerController* player = nullptr;
+    RacerVisibilityController* visibility = nullptr;
+
+    Scene() {
+        player = race.Player({0.0f, 0.0f, 10.0f});
+        engine::Node* rig = engine::Instantiate(
+            [](engine::Node& n) { CoursePrefabs::BuildCameraRig(n, LevelCamera{}); }, "Rig",
+            nullptr);
+        rig->SetPosition({0.0f, 0.0f, 10.0f});
+        // A still camera: no breathing, the rig at its following scale.
+        rig->GetComponent<CameraFollowController>()->SetEnabled(false);
+        rig->SetLocalScale(glm::vec3(1.0f));
+        visibility = rig->GetComponent<RacerVisibilityController>();
+    }
+};
+
+float BodyAlpha(engine::Node& racer) {
+    // Every renderer of the body, none of the label's.
+    float alpha = -1.0f;
+    engine::Node* label =
+        racer.GetComponent<UnitTraveledDataController>()->traveledUnitInfoController->NodePtr();
+    for (auto* r : racer.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (r->GetNode().IsChildOf(label))
+            continue;
+        if (alpha >= 0.0f) {
+            EXPECT_FLOAT_EQ(r->Alpha(), alpha) << r->GetNode().Name();
+        }
+        alpha = r->Alpha();
+    }
+    return alpha;
+}
+
+TEST(RacerVisibility, ARacerBetweenTheCameraAndThePlayerFadesBodyAndLabel) {
+    struct Case {
+        std::string name;
+        glm::vec3 at;
+        bool fades;
+    };
+    for (const Case& c : {Case{"right behind the player", {0.0f, 0.0f, 7.0f}, true},
+                          Case{"in front of the lens", {0.0f, 6.0f, 2.5f}, true},
+                          Case{"beside the player", {1.6f, 0.0f, 10.0f}, false},
+                          Case{"ahead of the player", {0.0f, 0.0f, 16.0f}, false},
+                          Case{"behind, off to the side", {2.2f, 0.0f, 7.0f}, false}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        EnemyController* bot = scene.race.Bot(c.at);
+        scene.race.Seconds(1.2);  // names popped in, fades done
+        engine::Node& node = bot->GetNode();
+        const float expected = c.fades ? RacerVisibilityController::kFadedAlpha : 1.0f;
+        EXPECT_NEAR(scene.visibility->BodyAlphaOf(node), expected, 0.01f);
+        EXPECT_NEAR(BodyAlpha(node), expected, 0.01f);
+        auto* info = node.GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+        // A faded racer's label fades with it (or is gone, when the racer is so near that
+        // its label is off screen); a racer in the clear keeps its label.
+        if (c.fades) {
+            EXPECT_LE(info->unitNameText->Alpha(), expected + 0.01f);
+        } else {
+            EXPECT_NEAR(info->unitNameText->Alpha(), 1.0f, 0.01f);
+        }
+        // The player's racer itself never fades.
+        EXPECT_FLOAT_EQ(BodyAlpha(scene.player->GetNode()), 1.0f);
+    }
+}
+
+TEST(RacerVisibility, AFadedRacerComesBackWhenItLeavesTheWay) {
+    Scene scene;
+    EnemyController* bot = scene.race.Bot({0.0f, 0.0f, 7.0f});
+    scene.race.Seconds(0.6);
+    ASSERT_LT(BodyAlpha(bot->GetNode()), 0.5f);
+    bot->GetNode().SetPosition({0.0f, 0.0f, 15.0f});
+    scene.race.Seconds(0.6);
+    EXPECT_FLOAT_EQ(BodyAlpha(bot->GetNode()), 1.0f);
+}
+
+TEST(RacerVisibility, NamesOfRacersBunchedTogetherDoNotStack) {
+    Scene scene;
+    // Three bots shoulder to shoulder ahead of the player: their labels would overlap.
+    EnemyController* bots[] = {scene.race.Bot({-0.4f, 0.0f, 14.0f}),
+                               scene.race.Bot({0.0f, 0.0f, 14.5f}),
+                               scene.race.Bot({0.4f, 0.0f, 15.0f})};
+    scene.race.Seconds(1.5);  // names pop in after 0.5 s, labels slide to their places
+    std::vector<glm::vec3> seen;
+    for (EnemyController* bot : bots) {
+        auto* info =
+            bot->GetNode().GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+        ASSERT_FLOAT_EQ(info->unitNameText->GetNode().LossyScale().x, 1.0f);
+        if (info->unitNameText->Alpha() < 0.5f)
+            continue;  // gave way
+        seen.push_back(info->GetNode().Position());
+    }
+    ASSERT_GE(seen.size(), 2u);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_GT(glm::distance(seen[i], seen[j]), 0.5f) << i << " " << j;
+}
+
+TEST(RacerVisibility, AHoopLabelCutByTheScreensSideIsNudgedIn) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    auto addLabel = [](const glm::vec3& at) {
+        engine::Node* n = engine::CreateNode("Multiplier");
+        n->SetPosition(at);
+        auto* text = n->AddComponent<engine::TextLabel>();
+        text->text = "x10";
+        text->fontSize = 1.1f;
+        return n;
+    };
+    // Centre on screen near the right side, and one with its centre off the screen.
+    engine::Node* cut = addLabel({4.3f, 2.0f, 16.0f});
+    engine::Node* gone = addLabel({12.0f, 2.0f, 16.0f});
+    const glm::vec3 cutStart = camera->WorldToScreenPoint(cut->Position());
+    ASSERT_GT(cutStart.x, 440.0f);
+    ASSERT_LT(cutStart.x, 540.0f);
+    scene.race.Seconds(1.0);
+    const glm::vec3 cutNow = camera->WorldToScreenPoint(cut->Position());
+    EXPECT_LT(cutNow.x, cutStart.x - 10.0f) << "moved in";
+    EXPECT_NEAR(cutNow.y, cutStart.y, 1.0f) << "along the side only";
+    EXPECT_EQ(gone->Position(), glm::vec3(12.0f, 2.0f, 16.0f))
+        << "a hoop out of view keeps its label";
+    // Gone with the camera, the label stands where the course put it.
+    engine::Destroy(&scene.visibility->GetNode());
+    scene.race.Frames(1);
+    EXPECT_EQ(cut->Position(), glm::vec3(4.3f, 2.0f, 16.0f));
+}
+
+TEST(RacerVisibility, OcclusionNeedsTheRacerNearerAndReallyInTheWay) {
+    const Box player{{{250.0f, 400.0f}, {290.0f, 480.0f}}, 12.0f};
+    struct Case {
+        const char* name;
+        Box racer;
+        bool occludes;
+    };
+    for (const Case& c : {
+             Case{"over the player, nearer", {{{240.0f, 380.0f}, {300.0f, 500.0f}}, 8.0f}, true},
+             Case{"over the player, farther", {{{255.0f, 420.0f}, {285.0f, 470.0f}}, 15.0f}, false},
+             Case{"brushing its edge", {{{286.0f, 400.0f}, {330.0f, 480.0f}}, 8.0f}, false},
+             Case{"below it in its column", {{{230.0f, 150.0f}, {320.0f, 380.0f}}, 6.0f}, true},
+             Case{"below it, off to the side", {{{420.0f, 150.0f}, {510.0f, 380.0f}}, 6.0f}, false},
+             Case{"behind the camera", {{{240.0f, 380.0f}, {300.0f, 500.0f}}, -2.0f}, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RacerVisibilityController::Occludes(c.racer, player), c.occludes);
+    }
+}
+
+}  // namespace
+}  // namespace velmora

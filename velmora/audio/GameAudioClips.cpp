@@ -1,0 +1,187 @@
+#include "velmora/audio/GameAudioClips.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/SoundSynth.h"
+
+namespace velmora {
+
+namespace {
+
+using engine::AudioClipPtr;
+using engine::SoundSynth;
+using W = SoundSynth::Wave;
+
+AudioClipPtr Make(const char* name, SoundSynth& s, float peak) {
+    s.Normalize(peak);
+    return engine::AudioClip::FromFloats(name, s.Samples(), s.SampleRate());
+}
+
+AudioClipPtr MakeTrampolineBounce() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.42f);
+    s.Tone(0.0f, 0.42f, 150.0f, 520.0f, 1.0f, W::Sine, 0.003f, 0.16f);
+    s.Tone(0.0f, 0.3f, 300.0f, 1040.0f, 0.3f, W::Triangle, 0.003f, 0.08f);
+    s.NoiseHit(0.0f, 0.05f, 900.0f, 0.4f, 0.012f);
+    return Make("Trampoline Bounce", s, 0.7f);
+}
+
+AudioClipPtr MakeObstacleBreak() {
+    // A crack, then a few pieces clattering down.
+    SoundSynth s(SoundSynth::kDefaultRate, 0.7f);
+    s.NoiseHit(0.0f, 0.35f, 4500.0f, 1.0f, 0.07f);
+    s.Tone(0.0f, 0.25f, 160.0f, 60.0f, 0.8f, W::Sine, 0.001f, 0.08f);
+    const std::array<float, 5> hits = {0.12f, 0.2f, 0.31f, 0.4f, 0.52f};
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        s.NoiseHit(hits[i], 0.1f, 1800.0f + 500.0f * static_cast<float>(i % 3), 0.35f, 0.02f);
+    return Make("Obstacle Break", s, 0.75f);
+}
+
+AudioClipPtr MakeKnockOut() {
+    // A falling whistle over a heavy thump: unmistakably "that went wrong".
+    SoundSynth s(SoundSynth::kDefaultRate, 0.75f);
+    s.Tone(0.0f, 0.55f, 880.0f, 160.0f, 0.6f, W::Square, 0.004f, 0.4f);
+    s.Tone(0.02f, 0.5f, 110.0f, 45.0f, 1.0f, W::Sine, 0.002f, 0.18f);
+    s.NoiseHit(0.02f, 0.3f, 1200.0f, 0.6f, 0.06f);
+    return Make("Knock Out", s, 0.8f);
+}
+
+AudioClipPtr MakeRespawn() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.6f);
+    const std::array<float, 5> notes = {783.99f, 987.77f, 1174.7f, 1568.0f, 1975.5f};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const float t = 0.06f * static_cast<float>(i);
+        s.Tone(t, 0.6f - t, notes[i], notes[i], 0.5f, W::Sine, 0.002f, 0.12f);
+    }
+    s.Noise(0.0f, 0.5f, 3000.0f, 8000.0f, 0.15f, 0.3f);
+    return Make("Respawn", s, 0.55f);
+}
+
+AudioClipPtr MakeHoopSwish() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.4f);
+    s.Noise(0.0f, 0.4f, 2500.0f, 7000.0f, 1.0f, 0.25f);
+    s.NoiseHit(0.0f, 0.06f, 600.0f, 0.3f, 0.015f);
+    return Make("Hoop Swish", s, 0.6f);
+}
+
+AudioClipPtr MakeCoinTick() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.07f);
+    s.Tone(0.0f, 0.07f, 1975.5f, 1975.5f, 1.0f, W::Square, 0.001f, 0.025f);
+    return Make("Coin Tick", s, 0.45f);
+}
+
+AudioClipPtr MakeRunningLoop() {
+    // Two footfalls a cycle at a sprint's cadence; each dies out before the next, so the
+    // loop has no seam.
+    constexpr float step = 0.16f;
+    SoundSynth s(SoundSynth::kDefaultRate, step * 2.0f);
+    for (int i = 0; i < 2; ++i) {
+        const float t = step * static_cast<float>(i);
+        s.Tone(t, 0.09f, i == 0 ? 95.0f : 85.0f, 50.0f, 1.0f, W::Sine, 0.002f, 0.03f);
+        s.NoiseHit(t, 0.08f, 2200.0f, 0.45f, 0.018f);
+    }
+    return Make("Running Loop", s, 0.6f);
+}
+
+AudioClipPtr MakeRaceMusic() {
+    // Eight bars at 140 beats a minute in A minor: Am – F – C – G with a driving eighth
+    // bass, kick and off-beat hats, cut on a bar line so it loops without a seam.
+    constexpr float beat = 60.0f / 140.0f;
+    constexpr int bars = 8;
+    SoundSynth s(SoundSynth::kDefaultRate, beat * 4.0f * bars);
+    const std::array<float, 4> roots = {110.0f, 87.31f, 130.81f, 98.0f};
+    const std::array<std::array<float, 3>, 4> chords = {{{220.0f, 261.63f, 329.63f},
+                                                         {174.61f, 220.0f, 261.63f},
+                                                         {261.63f, 329.63f, 392.0f},
+                                                         {196.0f, 246.94f, 293.66f}}};
+    for (int bar = 0; bar < bars; ++bar) {
+        const int c = bar % 4;
+        const float barStart = static_cast<float>(bar) * 4.0f * beat;
+        for (int e = 0; e < 8; ++e) {
+            const float t = barStart + static_cast<float>(e) * beat * 0.5f;
+            s.Tone(t, beat * 0.45f, roots[c], roots[c], 0.45f, W::Saw, 0.003f, 0.12f);
+            if (e % 2 == 1)
+                s.NoiseHit(t, 0.05f, 8000.0f, 0.1f, 0.012f);
+        }
+        for (int b = 0; b < 4; ++b) {
+            const float t = barStart + static_cast<float>(b) * beat;
+            s.Tone(t, 0.16f, 120.0f, 45.0f, 0.7f, W::Sine, 0.001f, 0.05f);
+            if (b % 2 == 1)
+                s.NoiseHit(t, 0.12f, 3000.0f, 0.25f, 0.04f);
+        }
+        for (float f : chords[c])
+            s.Tone(barStart, 4.0f * beat * 0.97f, f, f, 0.07f, W::Square, 0.02f, 1.2f);
+        // The second half of the loop carries a short lead line.
+        if (bar >= 4)
+            for (int e = 0; e < 4; ++e) {
+                const float f = chords[c][e % 3] * 2.0f;
+                s.Tone(barStart + static_cast<float>(e) * beat, beat * 0.8f, f, f, 0.1f,
+                       W::Triangle, 0.005f, 0.2f);
+            }
+    }
+    return Make("Race Music", s, 0.8f);
+}
+
+template <AudioClipPtr (*Maker)()>
+const AudioClipPtr& Cached() {
+    static const AudioClipPtr clip = Maker();
+    return clip;
+}
+
+AudioClipPtr Stock(const char* name) {
+    return engine::AudioClips::Get(name);
+}
+
+}  // namespace
+
+AudioClipPtr GameAudioClips::For(GameSound sound) {
+    using engine::AudioClips;
+    switch (sound) {
+        case GameSound::Jump:
+            return Stock(AudioClips::kJump);
+        case GameSound::TrampolineBounce:
+            return Cached<MakeTrampolineBounce>();
+        case GameSound::Landing:
+            return Stock(AudioClips::kLanding);
+        case GameSound::Boost:
+            return Stock(AudioClips::kBoost);
+        case GameSound::ObstacleBreak:
+            return Cached<MakeObstacleBreak>();
+        case GameSound::KnockOut:
+            return Cached<MakeKnockOut>();
+        case GameSound::Respawn:
+            return Cached<MakeRespawn>();
+        case GameSound::CountdownBeep:
+            return Stock(AudioClips::kCountdownBeep);
+        case GameSound::CountdownGo:
+            return Stock(AudioClips::kCountdownGo);
+        case GameSound::HoopSwish:
+            return Cached<MakeHoopSwish>();
+        case GameSound::Score:
+            return Stock(AudioClips::kScore);
+        case GameSound::CoinTick:
+            return Cached<MakeCoinTick>();
+        case GameSound::ButtonClick:
+            return Stock(AudioClips::kClick);
+    }
+    return nullptr;
+}
+
+AudioClipPtr GameAudioClips::For(GameMusic music) {
+    switch (music) {
+        case GameMusic::Menu:
+            return Stock(engine::AudioClips::kMusicBed);
+        case GameMusic::Race:
+            return Cached<MakeRaceMusic>();
+        case GameMusic::None:
+            break;
+    }
+    return nullptr;
+}
+
+AudioClipPtr GameAudioClips::RunningLoop() {
+    return Cached<MakeRunningLoop>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,385 @@
+#include "velmora/camera/RacerVisibilityController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Registry.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/TextLayout.h"
+#include "velmora/standings/TraveledUnitInfoController.h"
+#include "velmora/standings/UIDistanceTraveledController.h"
+#include "velmora/standings/UnitTraveledDataController.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr float kRacerHeight = 1.8f;
+constexpr float kRacerWidthShare = 0.55f;  // of its height on screen, arms included
+constexpr float kCrownSize = 0.45f;        // world units
+
+float TextWidth(const engine::TextLabel& label) {
+    // Names never change during a race; measure each once at unit size.
+    static std::unordered_map<std::string, float> widths;
+    auto it = widths.find(label.text);
+    if (it == widths.end()) {
+        const engine::Font& font =
+            label.bold ? engine::Font::DefaultBold() : engine::Font::Default();
+        it = widths.emplace(label.text, engine::TextLayout::MeasureWidth(font, label.text, 1.0f))
+                 .first;
+    }
+    return it->second * label.fontSize * (1.0f + 2.0f * label.outlineWidth);
+}
+
+void Grow(ScreenRect& into, const ScreenRect& r, bool& any) {
+    if (!any) {
+        into = r;
+        any = true;
+        return;
+    }
+    into.min = glm::min(into.min, r.min);
+    into.max = glm::max(into.max, r.max);
+}
+
+bool Visible(const engine::Node& n) {
+    const glm::vec3 s = n.LossyScale();
+    return n.ActiveInHierarchy() && std::abs(s.x) > 1e-3f && std::abs(s.y) > 1e-3f;
+}
+
+}  // namespace
+
+bool RacerVisibilityController::Occludes(const RacerBox& racer, const RacerBox& player) {
+    if (racer.depth <= 0.0f || racer.depth >= player.depth - 0.4f)
+        return false;
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        const glm::vec2 lo = glm::max(a.min, b.min);
+        const glm::vec2 hi = glm::min(a.max, b.max);
+        return hi.x <= lo.x || hi.y <= lo.y ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y);
+    };
+    auto area = [](const ScreenRect& r) { return std::max(1.0f, r.Size().x * r.Size().y); };
+    // A brush at the edge leaves the player readable; a real cover does not.
+    if (overlap(racer.rect, player.rect) >= 0.12f * area(player.rect))
+        return true;
+    // Nearer racers in the column below the player's feet fill the view the player reads
+    // the course through, even before they overlap it.
+    const float w = player.rect.Size().x * 0.5f;
+    const ScreenRect column{{player.rect.min.x - w, -1e6f},
+                            {player.rect.max.x + w, player.rect.min.y}};
+    return overlap(racer.rect, column) >= 0.3f * area(racer.rect);
+}
+
+float RacerVisibilityController::Approach(float current, float target, float rate, float dt) {
+    const float t = std::clamp(rate * dt, 0.0f, 1.0f);
+    const float next = current + (target - current) * t;
+    return std::abs(next - target) < 0.005f ? target : next;
+}
+
+RacerVisibilityController::Tracked* RacerVisibilityController::Find(
+    const UnitTraveledDataController* data) {
+    for (Tracked& t : tracked)
+        if (t.data.Get() == data)
+            return &t;
+    return nullptr;
+}
+
+const RacerVisibilityController::Tracked* RacerVisibilityController::FindByNode(
+    const engine::Node& racer) const {
+    for (const Tracked& t : tracked)
+        if (const UnitTraveledDataController* d = t.data.Get(); d && d->NodePtr() == &racer)
+            return &t;
+    return nullptr;
+}
+
+float RacerVisibilityController::BodyAlphaOf(const engine::Node& racer) const {
+    const Tracked* t = FindByNode(racer);
+    return t ? t->bodyAlpha : 1.0f;
+}
+
+float RacerVisibilityController::LabelAlphaOf(const engine::Node& racer) const {
+    const Tracked* t = FindByNode(racer);
+    return t ? t->labelAlpha : 1.0f;
+}
+
+void RacerVisibilityController::Track(UnitTraveledDataController* data) {
+    Tracked t;
+    t.data = data;
+    engine::Node* labelNode = nullptr;
+    if (TraveledUnitInfoController* info = data->traveledUnitInfoController)
+        labelNode = info->NodePtr();
+    if (labelNode) {
+        t.label = labelNode;
+        t.labelLocal = labelNode->LocalPosition();
+        for (engine::TextLabel* text : labelNode->GetComponentsInChildren<engine::TextLabel>(true))
+            t.texts.emplace_back(text, text->color.a);
+        for (engine::MeshRenderer* r :
+             labelNode->GetComponentsInChildren<engine::MeshRenderer>(true))
+            t.labelMeshes.emplace_back(r, r->Alpha());
+    }
+    for (engine::MeshRenderer* r :
+         data->GetNode().GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (!labelNode || !r->GetNode().IsChildOf(labelNode))
+            t.body.emplace_back(r, r->Alpha());
+    tracked.push_back(std::move(t));
+}
+
+RacerVisibilityController::RacerBox RacerVisibilityController::BoxOf(
+    const engine::Node& racer) const {
+    const glm::vec3 feet = racer.Position();
+    const glm::vec3 a = childCamera->WorldToScreenPoint(feet);
+    const glm::vec3 b = childCamera->WorldToScreenPoint(feet + glm::vec3(0.0f, kRacerHeight, 0.0f));
+    const float height = std::abs(b.y - a.y);
+    const float halfWidth = 0.5f * height * kRacerWidthShare;
+    RacerBox box;
+    box.rect = {{a.x - halfWidth, std::min(a.y, b.y)}, {a.x + halfWidth, std::max(a.y, b.y)}};
+    box.depth = a.z;
+    return box;
+}
+
+bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, float& depth) const {
+    engine::Node* label = t.label.Get();
+    const UnitTraveledDataController* data = t.data.Get();
+    if (!label || !data || !label->ActiveInHierarchy())
+        return false;
+    const glm::vec3 natural =
+        glm::vec3(data->GetNode().LocalToWorld() * glm::vec4(t.labelLocal, 1.0f));
+    const glm::vec3 sn = childCamera->WorldToScreenPoint(natural);
+    if (sn.z <= 0.1f)
+        return false;
+    const glm::vec3 sc = childCamera->WorldToScreenPoint(label->Position());
+    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float screenH = static_cast<float>(engine::Input::ScreenHeight());
+    auto pixelsPerUnit = [&](float z) { return screenH / (2.0f * std::max(0.1f, z) * tanHalf); };
+
+    bool any = false;
+    for (const auto& [text, base] : t.texts) {
+        const engine::Node& n = text->GetNode();
+        if (text->text.empty() || !Visible(n))
+            continue;
+        const glm::vec3 p = childCamera->WorldToScreenPoint(n.Position());
+        const glm::vec3 s = n.LossyScale();
+        const float k = pixelsPerUnit(p.z);
+        const glm::vec2 half =
+            0.5f * k * glm::vec2(TextWidth(*text) * std::abs(s.x), text->fontSize * std::abs(s.y));
+        Grow(rect, {glm::vec2(p) - half, glm::vec2(p) + half}, any);
+    }
+    for (const auto& [mesh, base] : t.labelMeshes) {
+        const engine::Node& n = mesh->GetNode();
+        if (!Visible(n))
+            continue;
+        const glm::vec3 p = childCamera->WorldToScreenPoint(n.Position());
+        const glm::vec2 half(0.5f * kCrownSize * pixelsPerUnit(p.z) * std::abs(n.LossyScale().y));
+        Grow(rect, {glm::vec2(p) - half, glm::vec2(p) + half}, any);
+    }
+    if (!any)
+        return false;
+    // Measured where the label stands now; asked for where it would stand unmoved.
+    rect = rect.Moved(glm::vec2(sn) - glm::vec2(sc));
+    depth = sn.z;
+    return true;
+}
+
+void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, float dt) {
+    std::erase_if(fixedLabels, [](const FixedLabel& f) { return !f.text.Get(); });
+    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float screenW = static_cast<float>(engine::Input::ScreenWidth());
+    const float screenH = static_cast<float>(engine::Input::ScreenHeight());
+    for (engine::TextLabel* text : engine::Registry<engine::TextLabel>::Items()) {
+        engine::Node& n = text->GetNode();
+        if (n.GetComponentInParent<UnitTraveledDataController>(true))
+            continue;
+        auto it = std::find_if(fixedLabels.begin(), fixedLabels.end(),
+                               [&](const FixedLabel& f) { return f.text.Get() == text; });
+        if (it == fixedLabels.end()) {
+            fixedLabels.push_back({text, n.LocalPosition(), 0.0f});
+            it = fixedLabels.end() - 1;
+        }
+        if (text->text.empty() || !Visible(n))
+            continue;
+        const glm::vec3 natural =
+            n.Parent() ? glm::vec3(n.Parent()->LocalToWorld() * glm::vec4(it->local, 1.0f))
+                       : it->local;
+        const glm::vec3 p = childCamera->WorldToScreenPoint(natural);
+        if (p.z <= 0.1f)
+            continue;
+        const float k = screenH / (2.0f * p.z * tanHalf);
+        const glm::vec3 s = n.LossyScale();
+        const glm::vec2 half =
+            0.5f * k * glm::vec2(TextWidth(*text) * std::abs(s.x), text->fontSize * std::abs(s.y));
+        const ScreenRect rect{glm::vec2(p) - half, glm::vec2(p) + half};
+        float target = 0.0f;
+        if (p.x >= 0.0f && p.x <= screenW)
+            target = LabelLayout::ClampShift(
+                         rect, {{kSideMargin, rect.min.y}, {screenW - kSideMargin, rect.max.y}})
+                         .x;
+        it->offsetX = Approach(it->offsetX, target, kMoveRate, dt);
+        if (std::abs(it->offsetX) < 0.5f)
+            n.SetLocalPosition(it->local);
+        else
+            n.SetPosition(WorldForScreenOffset(natural, {it->offsetX, 0.0f}));
+        out.push_back(rect.Moved({it->offsetX, 0.0f}));
+    }
+}
+
+glm::vec3 RacerVisibilityController::WorldForScreenOffset(const glm::vec3& natural,
+                                                          glm::vec2 offset) const {
+    const engine::Node& cam = childCamera->GetNode();
+    const glm::vec3 right = cam.Right(), up = cam.Up();
+    const glm::vec2 s0 = glm::vec2(childCamera->WorldToScreenPoint(natural));
+    const glm::vec2 dr = glm::vec2(childCamera->WorldToScreenPoint(natural + right)) - s0;
+    const glm::vec2 du = glm::vec2(childCamera->WorldToScreenPoint(natural + up)) - s0;
+    const float det = dr.x * du.y - dr.y * du.x;
+    if (std::abs(det) < 1e-6f)
+        return natural;
+    const float a = (offset.x * du.y - offset.y * du.x) / det;
+    const float b = (dr.x * offset.y - dr.y * offset.x) / det;
+    return natural + right * a + up * b;
+}
+
+void RacerVisibilityController::MoveLabel(Tracked& t, glm::vec2 offset) {
+    engine::Node* label = t.label.Get();
+    const UnitTraveledDataController* data = t.data.Get();
+    if (!label || !data)
+        return;
+    if (std::abs(offset.x) < 0.5f && std::abs(offset.y) < 0.5f) {
+        label->SetLocalPosition(t.labelLocal);
+        return;
+    }
+    const glm::vec3 natural =
+        glm::vec3(data->GetNode().LocalToWorld() * glm::vec4(t.labelLocal, 1.0f));
+    label->SetPosition(WorldForScreenOffset(natural, offset));
+}
+
+void RacerVisibilityController::Apply(Tracked& t) {
+    for (auto& [r, base] : t.body)
+        r->SetAlpha(base * t.bodyAlpha);
+    for (auto& [r, base] : t.labelMeshes)
+        r->SetAlpha(base * t.labelAlpha);
+    for (auto& [text, base] : t.texts)
+        text->SetAlpha(base * t.labelAlpha);
+}
+
+void RacerVisibilityController::Restore(Tracked& t) {
+    t.bodyAlpha = 1.0f;
+    t.labelAlpha = 1.0f;
+    Apply(t);
+    if (engine::Node* label = t.label.Get())
+        label->SetLocalPosition(t.labelLocal);
+}
+
+void RacerVisibilityController::OnDestroy() {
+    for (Tracked& t : tracked)
+        if (t.data.Get())
+            Restore(t);
+    tracked.clear();
+    for (FixedLabel& f : fixedLabels)
+        if (engine::TextLabel* text = f.text.Get())
+            text->GetNode().SetLocalPosition(f.local);
+    fixedLabels.clear();
+}
+
+void RacerVisibilityController::LateUpdate() {
+    if (!childCamera || !childCamera->Enabled())
+        return;
+    const float dt = engine::Time::UnscaledDeltaTime();
+    const auto& units = UIDistanceTraveledController::GetUnitsSortedList();
+    std::erase_if(tracked, [&](const Tracked& t) {
+        const UnitTraveledDataController* d = t.data.Get();
+        return !d || std::find(units.begin(), units.end(), d) == units.end();
+    });
+    const UnitTraveledDataController* player = nullptr;
+    for (UnitTraveledDataController* d : units) {
+        if (!Find(d))
+            Track(d);
+        if (d->IsPlayer())
+            player = d;
+    }
+
+    const float w = static_cast<float>(engine::Input::ScreenWidth());
+    const float h = static_cast<float>(engine::Input::ScreenHeight());
+    const ScreenRect area{{0.02f * w, kBottomShare * h}, {0.98f * w, kTopShare * h}};
+    const ScreenRect screen{{0.0f, 0.0f}, {w, h}};
+
+    blockers.clear();
+    RacerBox playerBox;
+    const bool havePlayer = player && Visible(player->GetNode());
+    if (havePlayer) {
+        playerBox = BoxOf(player->GetNode());
+        if (playerBox.depth > 0.0f)
+            blockers.push_back(playerBox.rect);
+    }
+    LayFixedLabels(blockers, dt);
+
+    requests.clear();
+    requestOwner.clear();
+    std::vector<float> bodyTargets(tracked.size(), 1.0f);
+    for (std::size_t i = 0; i < tracked.size(); ++i) {
+        Tracked& t = tracked[i];
+        const UnitTraveledDataController* d = t.data.Get();
+        const engine::Node& node = d->GetNode();
+        if (!Visible(node))
+            continue;
+        const bool isPlayer = d == player;
+        if (!isPlayer) {
+            // Right at the lens a racer only covers the screen, whether the player is
+            // there to be hidden or has already scored.
+            const RacerBox box = BoxOf(node);
+            if (box.depth > 0.0f &&
+                (box.depth < kNearFadeDepth || (havePlayer && Occludes(box, playerBox))))
+                bodyTargets[i] = kFadedAlpha;
+        }
+        t.bodyAlpha = Approach(t.bodyAlpha, bodyTargets[i], kFadeRate, dt);
+        ScreenRect rect;
+        float depth = 0.0f;
+        if (LabelRect(t, rect, depth)) {
+            const glm::vec2 anchor = rect.Center();
+            // A label blown up by a racer right at the lens says nothing; it only covers.
+            // Nor does one too far away to read: it only adds specks that pile up.
+            const bool readable = rect.Size().x <= kMaxLabelShare * w &&
+                                  rect.Size().y <= kMaxLabelShare * 0.5f * h &&
+                                  rect.Size().y >= kMinLabelHeight * h;
+            const bool onScreen = readable && anchor.x >= screen.min.x &&
+                                  anchor.x <= screen.max.x && anchor.y >= screen.min.y &&
+                                  anchor.y <= screen.max.y;
+            // The player's own label comes first; it stands over its racer's head.
+            requests.push_back(
+                {rect, isPlayer ? -1.0f : depth, onScreen, t.placed, t.placedOffset});
+            requestOwner.push_back(i);
+        }
+    }
+
+    const auto placements = LabelLayout::Place(requests, area, blockers);
+    std::vector<bool> laidOut(tracked.size(), false);
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+        Tracked& t = tracked[requestOwner[k]];
+        const LabelLayout::Placement& p = placements[k];
+        laidOut[requestOwner[k]] = true;
+        t.placed = p.shown;
+        t.placedOffset = p.offset;
+        // A hidden label fades where it stands instead of jumping first, kept on screen.
+        const glm::vec2 goal =
+            p.shown ? p.offset
+                    : t.offset + LabelLayout::ClampShift(requests[k].rect.Moved(t.offset), area);
+        t.offset.x = Approach(t.offset.x, goal.x, kMoveRate, dt);
+        t.offset.y = Approach(t.offset.y, goal.y, kMoveRate, dt);
+        const float target = std::min(p.shown ? 1.0f : 0.0f, bodyTargets[requestOwner[k]]);
+        t.labelAlpha = Approach(t.labelAlpha, target, kFadeRate, dt);
+        MoveLabel(t, t.offset);
+    }
+    for (std::size_t i = 0; i < tracked.size(); ++i) {
+        if (!laidOut[i])
+            tracked[i].labelAlpha = Approach(tracked[i].labelAlpha, bodyTargets[i], kFadeRate, dt);
+        Apply(tracked[i]);
+    }
+}
+
+}  // namespace velmora

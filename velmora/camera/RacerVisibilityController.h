@@ -1,0 +1,105 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "velmora/standings/LabelLayout.h"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+class Node;
+class TextLabel;
+}  // namespace engine
+
+namespace velmora {
+
+class UnitTraveledDataController;
+
+// Keeps the player's racer readable, after the camera has moved each frame: racers
+// between the camera and the player (or right in front of the lens) fade out, body and
+// label, and the floating labels are laid out on screen (LabelLayout) so that they stay
+// inside it, clear of the HUD, of the player's racer and of each other.
+class RacerVisibilityController : public engine::Component {
+  public:
+    // Configured.
+    engine::Camera* childCamera = nullptr;
+
+    static constexpr float kFadedAlpha = 0.22f;
+    static constexpr float kFadeRate = 10.0f;  // per second, towards the target
+    static constexpr float kMoveRate = 12.0f;  // labels sliding to their place
+    static constexpr float kNearFadeDepth = 4.5f;
+    // The screen area labels may use: below the HUD, above the banner.
+    static constexpr float kTopShare = 0.78f;
+    static constexpr float kBottomShare = 0.1f;
+    // A label wider than this share of the screen is hidden instead of laid out.
+    static constexpr float kMaxLabelShare = 0.45f;
+    // ...and one shorter than this share of the screen's height is too small to read.
+    static constexpr float kMinLabelHeight = 0.015f;
+    // How far in from the screen's sides a nudged course label is kept, in pixels.
+    static constexpr float kSideMargin = 6.0f;
+
+    // A racer's box on screen (pixels) and its distance from the camera.
+    struct RacerBox {
+        ScreenRect rect;
+        float depth = 0.0f;
+    };
+    // Whether a racer is in the way: nearer than the player and over its box, or filling
+    // the column of screen below it.
+    static bool Occludes(const RacerBox& racer, const RacerBox& player);
+    static float Approach(float current, float target, float rate, float dt);
+
+    // The fade a racer is shown at (1 opaque), and its label's; for tests and tools.
+    float BodyAlphaOf(const engine::Node& racer) const;
+    float LabelAlphaOf(const engine::Node& racer) const;
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    struct Tracked {
+        engine::Ref<UnitTraveledDataController> data;
+        engine::Ref<engine::Node> label;
+        glm::vec3 labelLocal{0.0f};
+        std::vector<std::pair<engine::MeshRenderer*, float>> body;  // with its own alpha
+        std::vector<std::pair<engine::MeshRenderer*, float>> labelMeshes;
+        std::vector<std::pair<engine::TextLabel*, float>> texts;
+        float bodyAlpha = 1.0f;
+        float labelAlpha = 1.0f;
+        glm::vec2 offset{0.0f};
+        glm::vec2 placedOffset{0.0f};  // the layout's last answer
+        bool placed = false;
+    };
+
+    Tracked* Find(const UnitTraveledDataController* data);
+    const Tracked* FindByNode(const engine::Node& racer) const;
+    void Track(UnitTraveledDataController* data);
+    RacerBox BoxOf(const engine::Node& racer) const;
+    bool LabelRect(const Tracked& t, ScreenRect& rect, float& depth) const;
+    // The course's own labels (the hoops' multipliers): they are blockers for the racers'
+    // labels, and one cut by the screen's side is nudged in while its centre is on screen.
+    void LayFixedLabels(std::vector<ScreenRect>& out, float dt);
+    void MoveLabel(Tracked& t, glm::vec2 offset);
+    // The world point shown offset pixels away from natural.
+    glm::vec3 WorldForScreenOffset(const glm::vec3& natural, glm::vec2 offset) const;
+    static void Apply(Tracked& t);
+    static void Restore(Tracked& t);
+
+    struct FixedLabel {
+        engine::Ref<engine::TextLabel> text;
+        glm::vec3 local{0.0f};
+        float offsetX = 0.0f;
+    };
+
+    std::vector<Tracked> tracked;
+    std::vector<FixedLabel> fixedLabels;
+    std::vector<LabelLayout::Request> requests;
+    std::vector<std::size_t> requestOwner;
+    std::vector<ScreenRect> blockers;
+};
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#include "velmora/standings/LabelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace velmora {
+
+namespace {
+
+float AxisShift(float lo, float hi, float areaLo, float areaHi) {
+    if (hi - lo > areaHi - areaLo)
+        return (areaLo + areaHi) * 0.5f - (lo + hi) * 0.5f;
+    if (lo < areaLo)
+        return areaLo - lo;
+    if (hi > areaHi)
+        return areaHi - hi;
+    return 0.0f;
+}
+
+// Steps in units of the label's own size, cheapest first: a step up reads as the same
+// label lifted, a step aside costs a little more, a step down (onto its racer) the most.
+const std::vector<glm::vec2>& Steps() {
+    static const std::vector<glm::vec2> steps = [] {
+        std::vector<glm::vec2> out;
+        for (float dy : {0.0f, 0.55f, 1.1f, 1.65f, 2.2f, -0.55f, -1.1f})
+            for (float dx : {0.0f, 0.55f, -0.55f, 1.1f, -1.1f, 1.65f, -1.65f})
+                out.emplace_back(dx, dy);
+        auto cost = [](glm::vec2 s) {
+            return std::abs(s.x) * 1.2f + (s.y >= 0.0f ? s.y : -s.y * 1.6f);
+        };
+        std::stable_sort(out.begin(), out.end(),
+                         [&](glm::vec2 a, glm::vec2 b) { return cost(a) < cost(b); });
+        return out;
+    }();
+    return steps;
+}
+
+}  // namespace
+
+glm::vec2 LabelLayout::ClampShift(const ScreenRect& rect, const ScreenRect& area) {
+    return {AxisShift(rect.min.x, rect.max.x, area.min.x, area.max.x),
+            AxisShift(rect.min.y, rect.max.y, area.min.y, area.max.y)};
+}
+
+std::vector<LabelLayout::Placement> LabelLayout::Place(const std::vector<Request>& labels,
+                                                       const ScreenRect& area,
+                                                       const std::vector<ScreenRect>& blockers,
+                                                       float gap) {
+    std::vector<Placement> out(labels.size());
+    std::vector<std::size_t> order(labels.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return labels[a].depth < labels[b].depth;
+    });
+
+    std::vector<ScreenRect> taken = blockers;
+    taken.reserve(blockers.size() + labels.size());
+    for (std::size_t i : order) {
+        const Request& label = labels[i];
+        if (!label.anchorOnScreen)
+            continue;
+        const glm::vec2 size = label.rect.Size();
+        auto tryOffset = [&](glm::vec2 offset) {
+            offset += ClampShift(label.rect.Moved(offset), area);
+            const ScreenRect placed = label.rect.Moved(offset);
+            if (!placed.Inside(area))
+                return false;
+            const bool clear = std::none_of(taken.begin(), taken.end(), [&](const ScreenRect& t) {
+                return placed.Overlaps(t, gap);
+            });
+            if (!clear)
+                return false;
+            out[i] = {offset, true};
+            taken.push_back(placed);
+            return true;
+        };
+        if (tryOffset(glm::vec2(0.0f)) || (label.hasPreferred && tryOffset(label.preferred)))
+            continue;
+        for (glm::vec2 step : Steps())
+            if (tryOffset(step * size))
+                break;
+    }
+    return out;
+}
+
+}  // namespace velmora

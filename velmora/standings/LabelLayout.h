@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace velmora {
+
+// An axis-aligned box in screen pixels (origin bottom-left, y up).
+struct ScreenRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+
+    glm::vec2 Size() const { return max - min; }
+    glm::vec2 Center() const { return (min + max) * 0.5f; }
+    ScreenRect Moved(glm::vec2 by) const { return {min + by, max + by}; }
+    bool Overlaps(const ScreenRect& o, float gap = 0.0f) const {
+        return min.x < o.max.x + gap && o.min.x < max.x + gap && min.y < o.max.y + gap &&
+               o.min.y < max.y + gap;
+    }
+    bool Inside(const ScreenRect& area) const {
+        return min.x >= area.min.x - 0.01f && min.y >= area.min.y - 0.01f &&
+               max.x <= area.max.x + 0.01f && max.y <= area.max.y + 0.01f;
+    }
+};
+
+// Where the floating labels go on screen. Each label asks for its natural box (over its
+// racer's head); nearer labels are placed first and keep their place, later ones step
+// up or aside until they are inside the screen area, clear of every placed label and of
+// the blockers (the player's racer, the hoops' labels). A label with no room is hidden,
+// as is one whose racer is not on screen at all.
+class LabelLayout {
+  public:
+    struct Request {
+        ScreenRect rect;
+        float depth = 0.0f;  // distance from the camera; nearer wins
+        bool anchorOnScreen = true;
+        // Where it went last time: tried right after the natural place, so that a label
+        // does not flip between two equally good places from frame to frame.
+        bool hasPreferred = false;
+        glm::vec2 preferred{0.0f};
+    };
+    struct Placement {
+        glm::vec2 offset{0.0f};  // from the natural box
+        bool shown = false;
+    };
+
+    static std::vector<Placement> Place(const std::vector<Request>& labels, const ScreenRect& area,
+                                        const std::vector<ScreenRect>& blockers, float gap = 4.0f);
+
+    // The shift that brings rect inside area (centred on an axis it cannot fit).
+    static glm::vec2 ClampShift(const ScreenRect& rect, const ScreenRect& area);
+};
+
+}  // namespace velmora
