@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "velmora/analytics/LevelFinishEvent.h"
 #include "velmora/analytics/LevelStartEvent.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/events/GameLevelFinishedEvent.h"
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
@@ -72,9 +73,11 @@ void StartGameStateManager::SetFadeIn(engine::Scene&) {
 }
 
 void StartGameStateManager::FadeDone(FadeType fadeType) {
-    if (fadeType == FadeType::FadeOut)
+    if (fadeType == FadeType::FadeOut) {
+        if (startGameState == corvane::GameState::Menu)
+            GameSounds::PlayMusic(GameMusic::Menu);
         corvane::GameStateManager::SetCurrentState(startGameState);
-    else
+    } else
         LoadLevelManager::LoadNextLevel(false);
 }
 

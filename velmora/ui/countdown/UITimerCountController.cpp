@@ -1,5 +1,7 @@
 #include "velmora/ui/countdown/UITimerCountController.h"
 
+#include "velmora/audio/GameSounds.h"
+
 #include <string>
 
 #include "corvane/systems/gamestate/GameStateManager.h"
@@ -69,6 +71,7 @@ void UITimerCountController::StartTimerCount() {
     corvane::GameStateManager::SetCurrentState(corvane::GameState::Game);
     PubSubManager::Publish(GameLevelStartEvent{});
     PubSubManager::Publish(UnitsPrepareForRunningEvent{});
+    GameSounds::PlayMusic(GameMusic::Race);
     if (buttonTransform) {
         buttonTween.Kill();
         buttonTween =
@@ -89,6 +92,7 @@ void UITimerCountController::SetCount() {
         count.AppendCallback([this] {
             if (timerText)
                 timerText->SetText(std::to_string(currentSec));
+            GameSounds::Play(GameSound::CountdownBeep);
         });
         if (timerCountTransform) {
             count.Append(Tween::DoScale(*timerCountTransform, 1.0f, 0.2f).SetEase(Ease::OutBack));
@@ -109,6 +113,7 @@ void UITimerCountController::SetCount() {
 }
 
 void UITimerCountController::OnTimerDone() {
+    GameSounds::Play(GameSound::CountdownGo);
     RunStartTextAnimations();
     PubSubManager::Publish(TimerCountDoneEvent{});
 }

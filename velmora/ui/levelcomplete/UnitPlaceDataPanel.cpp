@@ -1,5 +1,7 @@
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
 
+#include "velmora/audio/GameSounds.h"
+
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
@@ -106,6 +108,11 @@ void UnitPlaceDataPanel::LerpValue(float targetValue, engine::Text* text,
                 if (text)
                     text->SetText(leftStringValue +
                                   corvane::GameCurrencyManager::GetDisplayString(lerpCoins_));
+                // The player's own coins tick as they count up.
+                if (isPlayerRow_ && static_cast<int>(lerpCoins_) != lastTick_) {
+                    lastTick_ = static_cast<int>(lerpCoins_);
+                    GameSounds::Play(GameSound::CoinTick);
+                }
             });
 }
 

@@ -51,6 +51,7 @@ class UnitPlaceDataPanel : public engine::Component {
     int bonusTypeValue = 0;
     float coinsWinValue = 0.0f;
     bool isPlayerRow_ = false;
+    int lastTick_ = 0;
 
     float lerpCoins_ = 0.0f;
     int lerpBonus_ = 0;
