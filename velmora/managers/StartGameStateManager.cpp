@@ -77,8 +77,9 @@ void StartGameStateManager::FadeDone(FadeType fadeType) {
         if (startGameState == corvane::GameState::Menu)
             GameSounds::PlayMusic(GameMusic::Menu);
         corvane::GameStateManager::SetCurrentState(startGameState);
-    } else
+    } else {
         LoadLevelManager::LoadNextLevel(false);
+    }
 }
 
 void StartGameStateManager::StartFadeInState() {
