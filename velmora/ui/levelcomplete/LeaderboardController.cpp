@@ -129,6 +129,8 @@ void LeaderboardController::OnContinueButtonClick() {
     canClick = false;
     corvane::GameCurrencyManager::SetCurrencyAmount(corvane::GameCurrencyManager::CurrencyAmount() +
                                                     playerWinMoney);
+    // Saved with the progress, so a crash later in the run does not take the coins back.
+    corvane::GameCurrencyManager::SaveCurrencyAmount();
     LoadLevelManager::LevelDone();
     StartGameStateManager::StartFadeIn().Invoke();
 }
