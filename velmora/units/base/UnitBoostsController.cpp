@@ -1,11 +1,13 @@
 #include "velmora/units/base/UnitBoostsController.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "velmora/units/base/UnitForwardMovement.h"
 
 namespace velmora {
 
 void UnitBoostsController::Awake() {
+    engine::RequireConfigured(*this, {{"speedBoostVfxContainer", speedBoostVfxContainer}});
     unitForwardMovement = GetNode().GetComponent<UnitForwardMovement>();
     if (speedBoostVfxContainer)
         speedBoostVfxContainer->SetActive(false);
