@@ -184,11 +184,13 @@ def worker(wid, kills, args, stats, env):
     state = read_save(folder)
     for n in range(kills):
         tag = "worker %d kill %d" % (wid, n + 1)
+        # The replay starts with whatever the kill left, a stale temporary file included; the
+        # killed run starts without it so that a new one shows a save in progress.
+        shutil.rmtree(before, ignore_errors=True)
+        shutil.copytree(folder, before, symlinks=True)
         temp = os.path.join(folder, "save.json.tmp")
         if os.path.exists(temp):
             os.remove(temp)
-        shutil.rmtree(before, ignore_errors=True)
-        shutil.copytree(folder, before, symlinks=True)
         seed = rng.randrange(1, 2**31)
         run_log = os.path.join(root, "run.log")
         log = open(run_log, "wb")
