@@ -8,6 +8,7 @@
 #include "corvane/ui/UIScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 
 namespace corvane {
 
@@ -17,6 +18,7 @@ std::function<void()>& UIManager::RestartLevelAction() {
 }
 
 void UIManager::Awake() {
+    engine::RequireConfigured(*this, {{"screensContainer", screensContainer}});
     std::vector<UIScreen*> found;
     if (engine::Node* container = screensContainer.Get())
         found = container->GetComponentsInChildren<UIScreen>(true);

@@ -3,6 +3,7 @@
 #include "corvane/systems/fade/FadeGameManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/ui/InputField.h"
 #include "velmora/utilities/SaveKeys.h"
 
@@ -36,6 +37,7 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 }
 
 void PlayerNameUpdateManager::Awake() {
+    engine::RequireConfigured(*this, {{"nameInputField", nameInputField}});
     corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
     if (nameInputField)

@@ -20,6 +20,7 @@ class AlphaFade : public FadeBase {
     float fadeDurationAnim = 0.45f;
     engine::Ease fadeEase = engine::Ease::InOutSine;
 
+    void Awake() override;
     void StartFadeIn(FadeCompletion completion) override;
     void StartFadeOut(FadeCompletion completion) override;
 

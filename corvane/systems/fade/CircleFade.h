@@ -29,6 +29,7 @@ class CircleFade : public FadeBase {
     engine::Ease backgroundEase = engine::Ease::OutQuad;
     engine::Ease circledEase = engine::Ease::InOutCubic;
 
+    void Awake() override;
     void StartFadeIn(FadeCompletion completion) override;
     void StartFadeOut(FadeCompletion completion) override;
 

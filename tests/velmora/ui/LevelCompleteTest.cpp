@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/save/SaveManager.h"
+#include "corvane/utilities/CorvaneSaveKeys.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -195,6 +197,9 @@ TEST_F(LevelCompleteTest, ContinuePaysOnceAndOnlyAfterTheButtonHasPoppedIn) {
     Frames(2);
     screen.continueButton->Click();
     EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f);
+    EXPECT_FLOAT_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0f),
+                    148.0f)
+        << "the coins are saved with the progress, not only when the app goes away";
     EXPECT_EQ(LoadLevelManager::CurrentStage(), 2);
     EXPECT_EQ(fades, 1);
     StartGameStateManager::StartFadeIn().Remove(fadeId);

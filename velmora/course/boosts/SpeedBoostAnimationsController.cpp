@@ -1,12 +1,13 @@
 #include "velmora/course/boosts/SpeedBoostAnimationsController.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void SpeedBoostAnimationsController::RunIdleAnimations() {
-    if (!modelTransform)
+    if (!engine::RequireConfigured(*this, {{"modelTransform", modelTransform}}))
         return;
     moveTween = engine::Tween::DoLocalMoveY(*modelTransform, 0.5f, 1.0f)
                     .SetEase(engine::Ease::Linear)

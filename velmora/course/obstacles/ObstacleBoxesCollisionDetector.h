@@ -10,6 +10,8 @@ class ObstacleBoxesCollisionDetector : public ObstacleCollisionDetectorBase {
   public:
     engine::Node* jumpColliderGameObject = nullptr;
 
+    void Awake() override;
+
   protected:
     void OnHit(UnitController& unit) override;
 };

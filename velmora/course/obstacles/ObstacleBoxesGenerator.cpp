@@ -4,10 +4,16 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace velmora {
+
+void ObstacleBoxesGenerator::Awake() {
+    engine::RequireConfigured(*this,
+                              {{"boxesContainer", boxesContainer}, {"boxPrefab", boxPrefab}});
+}
 
 void ObstacleBoxesGenerator::Generate() {
     if (!boxesContainer)

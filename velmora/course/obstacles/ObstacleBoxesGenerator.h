@@ -19,6 +19,7 @@ class ObstacleBoxesGenerator : public engine::Component {
     int xLength = 3;
     int yLength = 2;
 
+    void Awake() override;
     void Generate();
 };
 

@@ -2,6 +2,7 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "velmora/units/base/UnitController.h"
 #include "velmora/utilities/Tags.h"
 
@@ -12,6 +13,7 @@ glm::vec3 PlatformBase::RespawnPoint() const {
 }
 
 void PlatformBase::InitData() {
+    engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     if (triggerEnterListener)
         triggerEnterListener->Subscribe(this, &PlatformBase::OnPlatformTriggerEnter);
 }

@@ -4,6 +4,7 @@
 #include "corvane/utilities/Shuffle.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/RequireConfigured.h"
 #include "velmora/events/SetUnitsSpawnPointsEvent.h"
 #include "velmora/units/enemy/EnemyBrainController.h"
 
@@ -14,6 +15,9 @@ using corvane::PubSubManager;
 engine::Ref<engine::Node> SpawnUnitsManager::PlayerTransform;
 
 void SpawnUnitsManager::Awake() {
+    engine::RequireConfigured(*this, {{"unitsContainer", unitsContainer},
+                                      {"playerPrefab", playerPrefab},
+                                      {"enemyPrefab", enemyPrefab}});
     PubSubManager::RegisterListener<SetUnitsSpawnPointsEvent>(
         this, &SpawnUnitsManager::SetUnitsSpawnPoints);
 }

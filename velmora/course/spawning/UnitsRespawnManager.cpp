@@ -6,6 +6,7 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -21,6 +22,8 @@ using corvane::PubSubManager;
 void UnitsRespawnManager::Awake() {
     PubSubManager::RegisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
     engine::Node* search = testPlay ? gamePlayLocation : platformsContainer;
+    engine::RequireConfigured(*this,
+                              {{testPlay ? "gamePlayLocation" : "platformsContainer", search}});
     platformRespawnDataList.clear();
     if (search)
         platformRespawnDataList = search->GetComponentsInChildren<IPlatformRespawnData>();

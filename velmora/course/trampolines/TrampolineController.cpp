@@ -2,6 +2,7 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
 #include "velmora/course/finish/BasketballHoopController.h"
 #include "velmora/course/trampolines/TrampolineVfxController.h"
@@ -11,6 +12,14 @@
 namespace velmora {
 
 void TrampolineController::InitData() {
+    if (trampolineType == velmora::TrampolineType::Finish)
+        engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener},
+                                          {"targetLanding", targetLanding},
+                                          {"hoopPosition", hoopPosition},
+                                          {"hoopTransform", hoopTransform},
+                                          {"basketballHoopController", basketballHoopController}});
+    else
+        engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     vfxController = GetNode().GetComponent<TrampolineVfxController>();
     if (trampolineType == velmora::TrampolineType::Finish && targetLanding)
         endPosition = targetLanding->Position() + glm::vec3(0.0f, 1.0f, 0.0f) * pointsHeight;

@@ -1,13 +1,14 @@
 #include "velmora/course/trampolines/TrampolineFinishAnimations.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void TrampolineFinishAnimations::Awake() {
-    if (!meshRenderer)
+    if (!engine::RequireConfigured(*this, {{"meshRenderer", meshRenderer}}))
         return;
     randomDelay = engine::Random::Range(0.0f, 1.0f);
     engine::MeshRenderer* renderer = meshRenderer;

@@ -16,6 +16,7 @@ class TrampolineVfxController : public engine::Component {
     engine::Node* modelTransform = nullptr;
     engine::ParticleSystem* hitVfx = nullptr;
 
+    void Awake() override;
     void RunHitVfx();
     void OnDestroy() override { hitTween.Kill(); }
 

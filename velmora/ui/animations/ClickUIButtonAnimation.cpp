@@ -2,6 +2,7 @@
 
 #include "corvane/systems/vibration/VibrationManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
@@ -11,6 +12,7 @@ void ClickUIButtonAnimation::Awake() {
     buttonTransform = &GetNode();
     if (!button)
         button = GetNode().GetComponent<engine::Button>();
+    engine::RequireConfigured(*this, {{"button", button}});
     if (auto* b = button.Get())
         b->onClick.Add(this, &ClickUIButtonAnimation::Click);
 }

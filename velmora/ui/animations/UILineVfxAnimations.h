@@ -22,6 +22,7 @@ class UILineVfxAnimations : public engine::Component {
     float TargetXValue() const { return targetXValue; }
     float TargetAlphaValue() const { return targetAlphaValue; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override { tween.Kill(); }
     void OnDestroy() override { tween.Kill(); }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,13 @@ float LeaderboardController::GetWinCoins(int rankIndex, int bonusType,
 }
 
 void LeaderboardController::Awake() {
+    engine::RequireConfigured(*this,
+                              {{"stageCompletePanelController", stageCompletePanelController},
+                               {"leaderboardPanel", leaderboardPanel},
+                               {"unitsPlacesSpawnContainer", unitsPlacesSpawnContainer},
+                               {"rowPrefab", rowPrefab},
+                               {"continueButtonTransform", continueButtonTransform},
+                               {"continueButton", continueButton}});
     PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(
         this, &LeaderboardController::ActivatePanel);
     if (auto* button = continueButton.Get())
@@ -129,6 +137,8 @@ void LeaderboardController::OnContinueButtonClick() {
     canClick = false;
     corvane::GameCurrencyManager::SetCurrencyAmount(corvane::GameCurrencyManager::CurrencyAmount() +
                                                     playerWinMoney);
+    // Saved with the progress, so a crash later in the run does not take the coins back.
+    corvane::GameCurrencyManager::SaveCurrencyAmount();
     LoadLevelManager::LevelDone();
     StartGameStateManager::StartFadeIn().Invoke();
 }

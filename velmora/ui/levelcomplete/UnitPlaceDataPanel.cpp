@@ -4,6 +4,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 
@@ -11,6 +12,19 @@ namespace velmora {
 
 using engine::Ease;
 using engine::Tween;
+
+void UnitPlaceDataPanel::Awake() {
+    engine::RequireConfigured(*this, {{"bgPlayer", bgPlayer},
+                                      {"bgEnemy", bgEnemy},
+                                      {"rankBgPlayer", rankBgPlayer},
+                                      {"rankBgEnemy", rankBgEnemy},
+                                      {"rankIndexText", rankIndexText},
+                                      {"ranksTransform", ranksTransform},
+                                      {"ranksTypes", ranksTypes},
+                                      {"unitNameText", unitNameText},
+                                      {"bonusTypesText", bonusTypesText},
+                                      {"coinsText", coinsText}});
+}
 
 namespace {
 void SetShown(engine::Node* node, bool shown) {

@@ -32,6 +32,7 @@ class UnitPlaceDataPanel : public engine::Component {
     void SetPanelData(int rankIndex, const std::string& unitName, int bonusType, float coinsWin,
                       bool isPlayer);
     // Pops the row in after delay seconds; its counts start 0.25 s later (real time).
+    void Awake() override;
     void ActivatePanel(float delay);
     void RunPanelAnimations();
     // Counts a label up from 0 to the target: coins through the currency display text

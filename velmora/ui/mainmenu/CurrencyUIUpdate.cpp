@@ -2,6 +2,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 
@@ -10,6 +11,8 @@ namespace velmora {
 using corvane::GameCurrencyManager;
 
 void CurrencyUIUpdate::Awake() {
+    engine::RequireConfigured(*this,
+                              {{"currencyText", currencyText}, {"panelTransform", panelTransform}});
     GameCurrencyManager::OnGameCurrencyChange().Add(this, &CurrencyUIUpdate::UpdateData);
     listening_ = true;
     currPrintCurrency = GameCurrencyManager::CurrencyAmount();

@@ -1,6 +1,7 @@
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -12,6 +13,8 @@ using engine::Ease;
 using engine::Tween;
 
 void MainMenuBotPanel::Awake() {
+    engine::RequireConfigured(
+        *this, {{"startButton", startButton}, {"playerNameInputField", playerNameInputField}});
     rectTransform = GetNode().GetComponent<engine::RectTransform>();
     if (!rectTransform)
         rectTransform = GetNode().AddComponent<engine::RectTransform>();

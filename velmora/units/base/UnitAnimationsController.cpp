@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
@@ -40,6 +41,7 @@ const char* StateName(UnitAnimationsStates state) {
 }  // namespace
 
 void UnitAnimationsController::Awake() {
+    engine::RequireConfigured(*this, {{"anim", anim}});
     const float delay = engine::Random::Range(0.2f, 1.5f);
     startIdleCall = engine::Tween::DelayedCall(delay, [this] {
                         if (anim)

@@ -4,6 +4,7 @@
 
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/RequireConfigured.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "velmora/ball/UnitBallController.h"
@@ -24,6 +25,8 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void UnitController::Awake() {
+    engine::RequireConfigured(*this, {{"unitDirectionFollow", unitDirectionFollow},
+                                      {"unitBallController", unitBallController}});
     InitData();
 }
 void UnitController::OnDestroy() {
