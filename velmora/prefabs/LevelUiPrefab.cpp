@@ -12,6 +12,7 @@
 #include "velmora/ui/animations/ClickUIButtonAnimation.h"
 #include "velmora/ui/animations/UIElementStateAnimations.h"
 #include "velmora/ui/animations/UILineVfxAnimations.h"
+#include "velmora/ui/hints/HoldToRunHint.h"
 #include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
@@ -84,6 +85,19 @@ LevelUi LevelUiPrefab::Build(Node& root) {
     Pressable(ui.menu.vibrationButton);
     Pressable(ui.menu.soundButton);
     Sweep(ui.menu.startButton->GetNode(), 260.0f, 1.6f);
+
+    // A newcomer's hint under the stage label, clear of the racers and the menu's controls,
+    // until the first hold.
+    Node* hint = Element(root, "Hold To Run Hint", {0.5f, 1.0f}, {620.0f, 180.0f}, {0.0f, -470.0f});
+    Node* finger = Element(*hint, "Finger", {0.0f, 0.5f}, {110.0f, 110.0f}, {80.0f, 0.0f});
+    Fill(*finger, engine::Rgb(0xFFFFFF, 0.95f), Disc());
+    Node* ring = Element(*finger, "Ring", {0.5f, 0.5f}, {150.0f, 150.0f});
+    Fill(*ring, engine::Rgb(0xFFFFFF, 0.35f), Disc());
+    Node* caption =
+        Element(*hint, "Caption", {0.0f, 0.5f}, {440.0f, 120.0f}, {160.0f, 0.0f}, {0.0f, 0.5f});
+    Label(*caption, "HOLD TO RUN", 74.0f, engine::Rgb(0xFFFFFF), engine::TextAlignment::MiddleLeft,
+          7.0f);
+    hint->AddComponent<HoldToRunHint>();
 
     // The results listen from the scene's start, so they live outside the screens.
     Node* results = Stretched(root, "Results");

@@ -12,6 +12,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "velmora/levels/LevelScenes.h"
@@ -19,6 +21,7 @@
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/ui/animations/UIElementStateAnimations.h"
 #include "velmora/ui/countdown/UITimerCountController.h"
+#include "velmora/ui/hints/HoldToRunHint.h"
 #include "velmora/utilities/SaveKeys.h"
 
 namespace velmora {
@@ -95,6 +98,28 @@ TEST_F(LevelUiTest, TheNameTypedOnTheMenuBecomesThePlayersName) {
     PlayerNameUpdateManager::OnPlayerNameChanged.Remove(engine::ListenerId::Keyed(this, 1));
     EXPECT_EQ(heard, "Zoe");
     EXPECT_EQ(corvane::SaveManager::Load(SaveKeys::PlayerName, std::string()), "Zoe");
+}
+
+TEST_F(LevelUiTest, TheHoldToRunHintShowsUntilTheFirstHoldInARaceAndRemembersIt) {
+    auto hints = app->Scenes().ActiveScene().FindComponents<HoldToRunHint>(true);
+    ASSERT_EQ(hints.size(), 1u);
+    HoldToRunHint* hint = hints.front();
+    EXPECT_GT(hint->GetNode().LocalScale().x, 0.9f) << "a fresh install shows it";
+    auto* input = engine::InputSystem::Current();
+    input->Script().Press(engine::Time::UnscaledTime(), glm::vec2(270.0f, 500.0f));
+    Seconds(0.3);
+    input->Script().Release(engine::Time::UnscaledTime());
+    Seconds(0.1);
+    EXPECT_FALSE(hint->Done()) << "a touch on the menu is not a hold in a race";
+    Seconds(1.0);
+    auto* timer = MenuScreen()->GetComponentsInChildren<UITimerCountController>(true).front();
+    timer->clickButton.Get()->Click();
+    Seconds(3.0);
+    input->Script().Press(engine::Time::UnscaledTime(), glm::vec2(270.0f, 300.0f));
+    Seconds(0.5);
+    EXPECT_TRUE(hint->Done());
+    EXPECT_NEAR(hint->GetNode().LocalScale().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(corvane::SaveManager::Load(HoldToRunHint::kSaveKey, false));
 }
 
 }  // namespace
