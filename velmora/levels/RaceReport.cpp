@@ -19,11 +19,13 @@
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
+#include "velmora/skins/SkinsManager.h"
 #include "velmora/standings/RaceModel.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
 #include "velmora/units/base/UnitController.h"
+#include "velmora/units/base/UnitSkinsController.h"
 
 namespace velmora {
 
@@ -138,8 +140,13 @@ nlohmann::json RaceReport::ToJson() const {
             playerPlace = place;
             playerFinished = u->UpdatePositionBlocked();
         }
+        std::string skin;
+        if (const auto* skins = u->GetNode().GetComponent<UnitSkinsController>())
+            if (const SkinData* d = SkinsManager::FindSkin(skins->CurrentSkinData()))
+                skin = d->SkinName();
         racers.push_back({{"name", u->UnitName()},
                           {"player", u->IsPlayer()},
+                          {"skin", skin},
                           {"finished", u->UpdatePositionBlocked()},
                           {"place", place},
                           {"points", u->AmountPointsCollected()},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,18 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             const int place = l["player_place"];
             EXPECT_EQ(l["result"], place <= 3 ? "win" : "lose");
             nlohmann::json player;
-            for (const auto& racer : l["racers"])
+            std::set<std::string> botSkins;
+            for (const auto& racer : l["racers"]) {
                 if (racer["player"])
                     player = racer;
+                else
+                    botSkins.insert(racer["skin"].get<std::string>());
+            }
             ASSERT_FALSE(player.is_null());
+            // Six racers, six skins: the bots' differ from each other and from the player's.
+            EXPECT_EQ(botSkins.size(), 5u);
+            EXPECT_EQ(botSkins.count(player["skin"].get<std::string>()), 0u);
+            EXPECT_NE(player["skin"], "");
             const int multiplier = player["multiplier"];
             const double expected = player["points"].get<double>() *
                                     (multiplier == 0 ? 1 : multiplier) * PlaceFactor(place);
