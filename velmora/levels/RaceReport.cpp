@@ -16,6 +16,7 @@
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/OpenLeaderboardPanelEvent.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
@@ -43,6 +44,8 @@ void RaceReport::Awake() {
     PubSubManager::RegisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
     PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(this,
                                                                &RaceReport::OnStagePanelClosed);
+    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
+    SkinsManager::OnSkinPurchased().Add(this, &RaceReport::OnSkinPurchased);
 }
 
 void RaceReport::OnDestroy() {
@@ -56,6 +59,12 @@ void RaceReport::OnDestroy() {
     PubSubManager::UnregisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
     PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(this,
                                                                  &RaceReport::OnStagePanelClosed);
+    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
+    SkinsManager::OnSkinPurchased().Remove(this, &RaceReport::OnSkinPurchased);
+}
+
+void RaceReport::OnShop(ShopPanelStateChangedEvent data) {
+    Note(data.IsOpen ? "shop_opened" : "shop_closed");
 }
 
 void RaceReport::Note(const std::string& step) {

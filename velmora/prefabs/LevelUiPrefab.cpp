@@ -83,6 +83,8 @@ LevelUi LevelUiPrefab::Build(Node& root) {
     Pressable(ui.menu.startButton);
     Pressable(ui.menu.vibrationButton);
     Pressable(ui.menu.soundButton);
+    Pressable(ui.menu.shop.openButton);
+    Pressable(ui.menu.shop.closeButton);
     Sweep(ui.menu.startButton->GetNode(), 260.0f, 1.6f);
 
     // The results listen from the scene's start, so they live outside the screens.

@@ -367,15 +367,34 @@ TEST_F(SkinsTest, APlayerTextureChangeLeavesBotsAlone) {
     const UnitSkinData botSkin = bot->CurrentSkinData();
     EXPECT_FALSE(botSkin.Equals(player->CurrentSkinData()));
     const auto botTexture = SkinsManager::GetSkinTexture(botSkin);
-    // The player changes to the bot's skin and then to the third one.
-    SkinsManager::SkinBought(botSkin.SkinIndex);
-    SkinsManager::ApplySkin();
+    // The player changes to the skin nobody wears.
     const int other = 3 - botSkin.SkinIndex;
     SkinsManager::SkinBought(other);
     SkinsManager::ApplySkin();
     EXPECT_TRUE(Wears(Holder(player, UnitSkinType::Simple), textures[other]));
     EXPECT_TRUE(Wears(Holder(bot, UnitSkinType::Simple), botTexture));
     EXPECT_TRUE(bot->CurrentSkinData().Equals(botSkin));
+}
+
+// The player buys the skin a bot of the level wears: the bot changes, so the six racers
+// still differ.
+TEST_F(SkinsTest, ABotWearingTheSkinThePlayerPutsOnDrawsAnother) {
+    SkinsManager::InitData(Six());
+    PlayerSkinController* player = Player();
+    std::vector<EnemySkinsController*> bots;
+    for (int i = 0; i < 4; ++i)
+        bots.push_back(Bot());
+    const UnitSkinData taken = bots[2]->CurrentSkinData();
+    SkinsManager::SkinBought(taken.SkinIndex);
+    SkinsManager::ApplySkin();
+    EXPECT_TRUE(player->CurrentSkinData().Equals(taken));
+    std::set<int> worn = {player->CurrentSkinData().SkinIndex};
+    for (EnemySkinsController* bot : bots) {
+        worn.insert(bot->CurrentSkinData().SkinIndex);
+        EXPECT_TRUE(Wears(Holder(bot, UnitSkinType::Simple),
+                          SkinsManager::GetSkinTexture(bot->CurrentSkinData())));
+    }
+    EXPECT_EQ(worn.size(), 5u);
 }
 
 }  // namespace

@@ -4,10 +4,17 @@
 
 namespace velmora {
 
-// A bot draws its skin once, when it is created, from the bots' pile.
+// A bot draws its skin from the bots' pile when it is created, and draws again should the
+// player put on the skin it wears, so no two racers of a level look alike.
 class EnemySkinsController : public UnitSkinsController {
   public:
     void InitData() override;
+    void OnDestroy() override;
+
+  private:
+    void OnPlayerSkinChanged(UnitSkinData playerSkin);
+
+    bool listening = false;
 };
 
 }  // namespace velmora
