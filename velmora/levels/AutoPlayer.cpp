@@ -152,7 +152,10 @@ bool AutoPlayer::Shop(double now) {
                 return true;
             }
             shopStep = ShopStep::Buying;
-            // It taps once the tile has popped in and shows as affordable.
+            // It looks the whole shop over, then taps the tile once it shows as affordable.
+            for (UISkinElementController* tile : spawner->Tiles())
+                if (!tile->ElementActivated())
+                    return true;
             if (cheapest->ElementActivated() && cheapest->CanBuySkinIsSet() &&
                 cheapest->buyButton && Tap(*cheapest->buyButton, now)) {
                 boughtAt = now;

@@ -77,24 +77,23 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
     // price strip.
     Node* frame =
         Element(*tile, "Select Frame", {0.5f, 0.5f}, {kTileWidth + 20.0f, kTileHeight + 20.0f});
-    auto* frameImage = Fill(*frame, kGold, Rounded(64, 78, 16));
+    auto* frameImage = Fill(*frame, kGold, Rounded(52, 64, 14));
     Node* card = Stretched(*tile, "Card");
-    Fill(*card, Rgb(0xE9EDF7), Rounded(59, 72, 14), true);
-    Node* glow = Element(*tile, "Can Buy", {0.5f, 1.0f}, {kTileWidth - 16.0f, kTileWidth - 16.0f},
-                         {0.0f, -8.0f}, {0.5f, 1.0f});
-    auto* glowImage = Fill(*glow, Rgb(0x7CE38B), Rounded(55, 55, 12));
+    Fill(*card, Rgb(0xE9EDF7), Rounded(47, 59, 12), true);
+    Node* glow = Element(*tile, "Can Buy", {0.5f, 0.5f}, {kTileWidth - 12.0f, kTileHeight - 12.0f});
+    auto* glowImage = Fill(*glow, Rgb(0x8CF0A0), Rounded(44, 56, 11));
     Node* preview = Element(*tile, "Preview", {0.5f, 1.0f},
                             {kTileWidth - 24.0f, kTileWidth - 24.0f}, {0.0f, -12.0f}, {0.5f, 1.0f});
     auto* previewImage = Fill(*preview, kWhite);
 
-    Node* price = Element(*tile, "Price", {0.5f, 0.0f}, {kTileWidth - 24.0f, 62.0f}, {0.0f, 40.0f});
-    Fill(*price, Rgb(0x1B2440, 0.88f), Rounded(53, 16, 8));
-    Coin(*price, "Coin", {46.0f, 46.0f}, {34.0f, 0.0f}, Rgb(0x6B6F80), Rgb(0x9EA3B5));
+    Node* price = Element(*tile, "Price", {0.5f, 0.0f}, {kTileWidth - 20.0f, 56.0f}, {0.0f, 36.0f});
+    Fill(*price, Rgb(0x1B2440, 0.9f), Rounded(42, 14, 7));
+    Coin(*price, "Coin", {40.0f, 40.0f}, {26.0f, 0.0f}, Rgb(0x6B6F80), Rgb(0x9EA3B5));
     engine::Image* coinLit =
-        Coin(*price, "Coin Lit", {46.0f, 46.0f}, {34.0f, 0.0f}, Rgb(0xB8860B), kGold);
+        Coin(*price, "Coin Lit", {40.0f, 40.0f}, {26.0f, 0.0f}, Rgb(0xB8860B), kGold);
     Node* amount =
-        Element(*price, "Amount", {1.0f, 0.5f}, {150.0f, 60.0f}, {-12.0f, 0.0f}, {1.0f, 0.5f});
-    auto* amountText = Label(*amount, "0", 44.0f, kWhite, TextAlignment::MiddleRight, 3.0f);
+        Element(*price, "Amount", {1.0f, 0.5f}, {118.0f, 56.0f}, {-10.0f, 0.0f}, {1.0f, 0.5f});
+    auto* amountText = Label(*amount, "0", 38.0f, kWhite, TextAlignment::MiddleRight, 3.0f);
 
     auto* button = tile->AddComponent<engine::Button>();
     tile->AddComponent<corvane::ButtonAudioController>();
@@ -117,9 +116,9 @@ ShopUi ShopPrefab::Build(Node& menuRoot, MainMenuBotPanel* botPanel) {
     Node* shop = Stretched(menuRoot, "Shop");
 
     // The panel: over the bottom of the screen, leaving the racer in view above it.
-    Node* panel = Element(*shop, "Shop Panel", {0.5f, 0.0f}, {1080.0f, kPanelHeight}, {0.0f, 0.0f},
-                          {0.5f, 0.0f});
-    Fill(*panel, Rgb(0x2A1F5C, 0.94f), Rounded(270, 302, 40), true);
+    Node* panel = Element(*shop, "Shop Panel", {0.5f, 0.0f},
+                          {1080.0f, kPanelHeight + kBannerClearance}, {0.0f, 0.0f}, {0.5f, 0.0f});
+    Fill(*panel, Rgb(0x2A1F5C, 0.94f), Rounded(270, 268, 40), true);
     Node* title = Element(*panel, "Title", {0.5f, 1.0f}, {700.0f, 110.0f}, {0.0f, -70.0f});
     Label(*title, "SKINS", 86.0f, kWhite, TextAlignment::MiddleCenter, 7.0f);
     Node* tiles =
@@ -145,7 +144,8 @@ ShopUi ShopPrefab::Build(Node& menuRoot, MainMenuBotPanel* botPanel) {
     // Close button, left side, just above the panel.
     Node* closeFace = nullptr;
     out.closeButton = RoundButton(*shop, "Shop Close Button", {0.0f, 0.0f}, {0.0f, 0.5f},
-                                  {36.0f, kPanelHeight + 110.0f}, 150.0f, Rgb(0xFF4D6D), closeFace);
+                                  {36.0f, kPanelHeight + kBannerClearance + 100.0f}, 150.0f,
+                                  Rgb(0xFF4D6D), closeFace);
     for (float angle : {45.0f, -45.0f}) {
         Node* bar = Element(*closeFace, "Cross", {0.5f, 0.5f}, {88.0f, 20.0f});
         bar->SetLocalEulerAngles({0.0f, 0.0f, angle});

@@ -24,14 +24,16 @@ struct ShopUi {
 
 // The skin shop of the menu screen: the round shop button at the right with its shirt
 // icon, the close button at the left, and the panel of skin tiles that slides up from the
-// bottom, four tiles to a row.
+// bottom, five tiles to a row.
 class ShopPrefab {
   public:
-    static constexpr int kColumns = 4;
-    static constexpr float kTileWidth = 236.0f;
-    static constexpr float kTileHeight = 286.0f;
-    static constexpr float kTileGap = 22.0f;
-    static constexpr float kPanelHeight = 1210.0f;
+    static constexpr int kColumns = 5;
+    static constexpr float kTileWidth = 188.0f;
+    static constexpr float kTileHeight = 236.0f;
+    static constexpr float kTileGap = 14.0f;
+    static constexpr float kPanelHeight = 900.0f;
+    // The strip at the bottom that the ad banner covers.
+    static constexpr float kBannerClearance = 170.0f;
 
     // Builds under the menu screen's root; the panel lies above the bottom panel.
     static ShopUi Build(engine::Node& menuRoot, MainMenuBotPanel* botPanel);
