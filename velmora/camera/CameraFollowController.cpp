@@ -65,7 +65,8 @@ void CameraFollowController::InitData() {
         cameraTransform->SetLocalScale(glm::vec3(1.5f));
     if (cameraChildTransform)
         shopInitPosition = cameraChildTransform->LocalPosition();
-    shopTargetPosition = {0.0f, 1.12f, -11.0f};
+    // Close enough to see the skin, high enough to stand the racer above the shop panel.
+    shopTargetPosition = {0.0f, 2.45f, -8.0f};
     if (childCamera)
         shopInitFov = childCamera->FieldOfView();
     shopTargetFov = 50.0f;

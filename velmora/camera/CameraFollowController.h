@@ -82,7 +82,7 @@ class CameraFollowController : public engine::Component {
     engine::Node* followTarget = nullptr;
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 targetPosition{0.0f};
-    glm::vec3 shopTargetPosition{0.0f, 1.12f, -11.0f};
+    glm::vec3 shopTargetPosition{0.0f, 2.45f, -8.0f};
     glm::vec3 shopInitPosition{0.0f};
     float shopTargetFov = 50.0f;
     float shopInitFov = 60.0f;

@@ -64,6 +64,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         (*report)["simulated_seconds"] = app.SimulatedSeconds();
         (*report)["wall_seconds"] = wall.count();
         (*report)["levels"] = LevelRun::Levels();
+        (*report)["purchases"] = LevelRun::Purchases();
         (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
         (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
     }

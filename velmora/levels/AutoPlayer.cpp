@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "corvane/systems/advertising/AdvertisingManager.h"
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
@@ -18,9 +19,13 @@
 #include "velmora/levels/LevelData.h"
 #include "velmora/levels/RaceStarter.h"
 #include "velmora/managers/PlayLevelState.h"
+#include "velmora/skins/SkinsManager.h"
 #include "velmora/ui/countdown/UITimerCountController.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
 #include "velmora/ui/levelcomplete/StageCompletePanelController.h"
+#include "velmora/ui/mainmenu/shop/ShopPanelController.h"
+#include "velmora/ui/mainmenu/shop/SkinsSpawnManager.h"
+#include "velmora/ui/mainmenu/shop/UISkinElementController.h"
 
 namespace velmora {
 
@@ -83,11 +88,13 @@ void AutoPlayer::Update() {
                 step = Step::Countdown;
                 break;
             }
-            if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu ||
-                !PlayLevelState::CanPlayLevel())
+            if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu)
+                break;
+            if (Shop(now) || !PlayLevelState::CanPlayLevel())
                 break;
             if (auto* timer = FindInScene<UITimerCountController>();
-                timer && timer->CanStartTimerCount() && timer->clickButton) {
+                timer && timer->CanStartTimerCount() && timer->clickButton &&
+                timer->clickButton->interactable) {
                 // A moment on the menu, as a person takes, before pressing start.
                 if (menuReadyAt < 0.0)
                     menuReadyAt = now;
@@ -108,6 +115,66 @@ void AutoPlayer::Update() {
         case Step::Done:
             break;
     }
+}
+
+bool AutoPlayer::Shop(double now) {
+    auto* shop = FindInScene<ShopPanelController>();
+    auto* spawner = FindInScene<SkinsSpawnManager>();
+    if (!shop || !spawner || shopStep == ShopStep::Done)
+        return false;
+    const float balance = corvane::GameCurrencyManager::CurrencyAmount();
+    switch (shopStep) {
+        case ShopStep::Closed:
+            if (!SkinsManager::CanBuySkin(balance)) {
+                shopStep = ShopStep::Done;
+                return false;
+            }
+            if (!shop->CanOpenShop() || !PlayLevelState::CanOpenShop())
+                return true;  // the shop button is still sliding in
+            if (menuReadyAt < 0.0)
+                menuReadyAt = now;
+            if (now - menuReadyAt >= kMenuSeconds && shop->shopOpenPanelButton &&
+                Tap(*shop->shopOpenPanelButton, now))
+                shopStep = ShopStep::Opening;
+            return true;
+        case ShopStep::Opening:
+        case ShopStep::Buying: {
+            if (spawner->Tiles().empty())
+                return true;  // the tap has not reached the button yet
+            // The cheapest skin it can afford and does not own yet.
+            UISkinElementController* cheapest = nullptr;
+            for (UISkinElementController* tile : spawner->Tiles())
+                if (!tile->IsBought() && tile->SkinPrice() <= balance &&
+                    (!cheapest || tile->SkinPrice() < cheapest->SkinPrice()))
+                    cheapest = tile;
+            if (!cheapest) {
+                shopStep = ShopStep::Closing;
+                return true;
+            }
+            shopStep = ShopStep::Buying;
+            // It looks the whole shop over, then taps the tile once it shows as affordable.
+            for (UISkinElementController* tile : spawner->Tiles())
+                if (!tile->ElementActivated())
+                    return true;
+            if (cheapest->ElementActivated() && cheapest->CanBuySkinIsSet() &&
+                cheapest->buyButton && Tap(*cheapest->buyButton, now)) {
+                boughtAt = now;
+                shopStep = ShopStep::Closing;
+            }
+            return true;
+        }
+        case ShopStep::Closing:
+            if (boughtAt >= 0.0 && now - boughtAt < kAdmireSkinSeconds)
+                return true;
+            if (shop->shopClosePanelButton && Tap(*shop->shopClosePanelButton, now)) {
+                shopStep = ShopStep::Done;
+                menuReadyAt = -1.0;  // and another look at the menu before start
+            }
+            return true;
+        case ShopStep::Done:
+            break;
+    }
+    return false;
 }
 
 void AutoPlayer::Drive(double now) {

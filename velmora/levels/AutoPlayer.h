@@ -14,10 +14,12 @@ struct LevelData;
 class RaceStarter;
 
 // A built-in player that plays the whole level through the same touch input a person
-// gives: it taps the start button where it is drawn, holds a finger on the screen during
-// the race and drags sideways to keep its racer on a line (the middle of the roofs, and
-// at the finish the trampoline with the best multiplier), taps the stage panel away and
-// continue on the leaderboard, and closes an interstitial once its close button shows.
+// gives: on the menu, when the balance buys a skin not yet owned, it opens the shop, taps
+// the cheapest such skin and closes the shop again; it taps the start button where it is drawn,
+// holds a finger on the screen during the race and drags sideways to keep its racer on a line (the
+// middle of the roofs, and at the finish the trampoline with the best multiplier), taps the stage
+// panel away and continue on the leaderboard, and closes an interstitial once its close button
+// shows.
 class AutoPlayer : public engine::Component {
   public:
     const LevelData* level = nullptr;
@@ -37,12 +39,16 @@ class AutoPlayer : public engine::Component {
     static constexpr double kReadPanelSeconds = 0.6;
     // And at the leaderboard once continue is accepted.
     static constexpr double kReadLeaderboardSeconds = 2.0;
+    // How long it admires a new skin before closing the shop.
+    static constexpr double kAdmireSkinSeconds = 1.2;
 
     enum class Step { Menu, Countdown, Race, Results, Done };
+    enum class ShopStep { Closed, Opening, Buying, Closing, Done };
 
     float TargetX(float z) const;
     bool Pressed() const { return pressed; }
     Step CurrentStep() const { return step; }
+    ShopStep CurrentShopStep() const { return shopStep; }
 
     void Awake() override;
     void Update() override;
@@ -51,11 +57,15 @@ class AutoPlayer : public engine::Component {
     void OnCountdownDone() { countdownDone = true; }
     void Drive(double now);
     void PlayResults(double now);
+    // The shop visit before start; true while it keeps the player on the menu.
+    bool Shop(double now);
     // A short tap at the middle of the button as it is drawn; false when it has no place
     // on the screen.
     bool Tap(const engine::Button& button, double now);
 
     Step step = Step::Menu;
+    ShopStep shopStep = ShopStep::Closed;
+    double boughtAt = -1.0;
     bool countdownDone = false;
     bool pressed = false;
     glm::vec2 pressPosition{0.0f};

@@ -25,6 +25,7 @@
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelFile.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
+#include "velmora/skins/SkinsManager.h"
 
 extern char** environ;
 
@@ -293,12 +294,21 @@ std::string Percent(double share) {
 }  // namespace
 
 std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level) {
+    return CheckRules(level, SkinsManager::CatalogueSize());
+}
+
+std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level, int skinCount) {
     std::vector<LevelRuleBreak> out;
     if (level.platforms.size() < 2)
         return out;  // the loader refuses such a file before any rule is asked
     CheckSpawnPoints(level, out);
     CheckRespawnPoints(level, out);
     CheckFinish(level, out);
+    if (level.amountEnemies > skinCount - 1)
+        out.push_back({kSkinsForBots, "amountEnemies",
+                       fmt::format("is {}, but the skin catalogue of {} skins dresses at most {} "
+                                   "bots in skins of their own beside the player's",
+                                   level.amountEnemies, skinCount, std::max(skinCount - 1, 0))});
     return out;
 }
 

@@ -38,6 +38,7 @@ class LevelChecker {
     static constexpr const char* kRespawnClear = "respawn points clear above their platforms";
     static constexpr const char* kFinishTargets = "finish targets on the finish roof";
     static constexpr const char* kHoopPerTrampoline = "a hoop per finish trampoline";
+    static constexpr const char* kSkinsForBots = "bots no more than the skins allow";
     static constexpr const char* kLoads = "the file loads";
 
     // Racers stand this far apart at least, and this far inside a roof's edge.
@@ -51,7 +52,9 @@ class LevelChecker {
     static constexpr double kMinFinishRate = 0.95;
 
     // Every rule the level breaks, in rule order; empty when it keeps them all.
+    // Bots wear distinct skins, none the player's: the catalogue of the assets bounds them.
     static std::vector<LevelRuleBreak> CheckRules(const LevelData& level);
+    static std::vector<LevelRuleBreak> CheckRules(const LevelData& level, int skinCount);
     // Throws engine::DataError naming the file, the field and the rule of the first break.
     static void Require(const LevelData& level);
 

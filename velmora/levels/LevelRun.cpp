@@ -15,6 +15,7 @@
 #include "velmora/levels/RaceStarter.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
+#include "velmora/skins/SkinsManager.h"
 
 namespace velmora {
 
@@ -23,6 +24,7 @@ struct RunState {
     engine::LaunchOptions options;
     engine::Ref<RaceReport> report;
     nlohmann::json finishedLevels = nlohmann::json::array();
+    nlohmann::json purchases = nlohmann::json::array();
     int continues = 0;
     bool attached = false;
 };
@@ -73,6 +75,15 @@ void OnContinue() {
         if (auto* app = engine::App::Current())
             app->Quit();
 }
+void OnSkinPurchased(int skinId) {
+    const auto& list = SkinsManager::SkinDataList();
+    if (skinId < 0 || skinId >= static_cast<int>(list.size()))
+        return;
+    const SkinData& d = list[static_cast<std::size_t>(skinId)];
+    S().purchases.push_back({{"skin", d.SkinName()},
+                             {"price", d.SkinPrice()},
+                             {"stage", LoadLevelManager::CurrentStage()}});
+}
 }  // namespace
 
 void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
@@ -82,6 +93,7 @@ void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
     app.Scenes().sceneLoaded.Add(&OnSceneLoaded);
     app.Scenes().sceneUnloading.Add(&OnSceneUnloading);
     StartGameStateManager::StartFadeIn().Add(&OnContinue);
+    SkinsManager::OnSkinPurchased().Add(&OnSkinPurchased);
     s.attached = true;
     if (!options.level)
         return;
@@ -103,6 +115,10 @@ nlohmann::json LevelRun::Levels() {
     return levels;
 }
 
+nlohmann::json LevelRun::Purchases() {
+    return S().purchases;
+}
+
 void LevelRun::End() {
     RunState& s = S();
     if (s.attached)
@@ -111,6 +127,8 @@ void LevelRun::End() {
             m->sceneUnloading.Remove(&OnSceneUnloading);
             StartGameStateManager::StartFadeIn().Remove(&OnContinue);
         }
+    if (s.attached)
+        SkinsManager::OnSkinPurchased().Remove(&OnSkinPurchased);
     s.attached = false;
 }
 

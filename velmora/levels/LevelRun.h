@@ -20,6 +20,8 @@ class LevelRun {
     static void Begin(engine::App& app, const engine::LaunchOptions& options);
     // The "levels" list of the report.
     static nlohmann::json Levels();
+    // The "purchases" list of the report: each skin bought, its price and the stage.
+    static nlohmann::json Purchases();
     static void End();
 };
 

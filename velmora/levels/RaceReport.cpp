@@ -16,14 +16,17 @@
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/OpenLeaderboardPanelEvent.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
+#include "velmora/skins/SkinsManager.h"
 #include "velmora/standings/RaceModel.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
 #include "velmora/units/base/UnitController.h"
+#include "velmora/units/base/UnitSkinsController.h"
 
 namespace velmora {
 
@@ -41,6 +44,8 @@ void RaceReport::Awake() {
     PubSubManager::RegisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
     PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(this,
                                                                &RaceReport::OnStagePanelClosed);
+    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
+    SkinsManager::OnSkinPurchased().Add(this, &RaceReport::OnSkinPurchased);
 }
 
 void RaceReport::OnDestroy() {
@@ -54,6 +59,12 @@ void RaceReport::OnDestroy() {
     PubSubManager::UnregisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
     PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(this,
                                                                  &RaceReport::OnStagePanelClosed);
+    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
+    SkinsManager::OnSkinPurchased().Remove(this, &RaceReport::OnSkinPurchased);
+}
+
+void RaceReport::OnShop(ShopPanelStateChangedEvent data) {
+    Note(data.IsOpen ? "shop_opened" : "shop_closed");
 }
 
 void RaceReport::Note(const std::string& step) {
@@ -143,8 +154,13 @@ nlohmann::json RaceReport::ToJson() const {
             playerPlace = place;
             playerFinished = u->UpdatePositionBlocked();
         }
+        std::string skin;
+        if (const auto* skins = u->GetNode().GetComponent<UnitSkinsController>())
+            if (const SkinData* d = SkinsManager::FindSkin(skins->CurrentSkinData()))
+                skin = d->SkinName();
         racers.push_back({{"name", u->UnitName()},
                           {"player", u->IsPlayer()},
+                          {"skin", skin},
                           {"finished", u->UpdatePositionBlocked()},
                           {"place", place},
                           {"points", u->AmountPointsCollected()},

@@ -13,6 +13,7 @@
 namespace velmora {
 
 struct GameLevelFinishedEvent;
+struct ShopPanelStateChangedEvent;
 
 // Watches one level for the command line and writes its part of the run report: the
 // standings from the scene's race model, the result and coins the player got, the run's
@@ -46,6 +47,8 @@ class RaceReport : public engine::Component {
     void OnLevelFinished(GameLevelFinishedEvent data);
     void OnStagePanelClosed() { Note("stage_panel_closed"); }
     void OnCurrency(float amount, float delta);
+    void OnShop(ShopPanelStateChangedEvent data);
+    void OnSkinPurchased(int) { Note("skin_bought"); }
     void OnContinue();
 
     struct Step {

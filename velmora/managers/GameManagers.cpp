@@ -14,11 +14,13 @@
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/LoadSceneInBoot.h"
 #include "velmora/managers/PlayLevelState.h"
+#include "velmora/skins/SkinsManager.h"
 
 namespace velmora {
 
 void GameManagers::BindLaunchInitializers() {
     corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
+    corvane::CorvaneCore::BindInitializer("SkinsManager", &SkinsManager::Initialize);
     corvane::CorvaneCore::OverlayFactory() = &corvane::DebugOverlays::Create;
     // The screens' restart control and debug key reload the level, progress unchanged.
     corvane::UIManager::RestartLevelAction() = [] { LoadLevelManager::LoadNextLevel(false); };
@@ -29,6 +31,7 @@ void GameManagers::BindLaunchInitializers() {
 void GameManagers::ResetStaticState() {
     corvane::CorvaneCore::ResetStaticState();
     LoadLevelManager::Reset();
+    SkinsManager::Reset();
     PlayLevelState::ResetData();
     GameSounds::Reset();
 }

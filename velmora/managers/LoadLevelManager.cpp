@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "velmora/skins/SkinsManager.h"
 #include "velmora/utilities/SaveKeys.h"
 
 namespace velmora {
@@ -57,7 +58,7 @@ void LoadLevelManager::LevelDone() {
     // Paused until the next level's controller resumes it.
     engine::Physics::SetAutoSimulation(false);
     IncrementLevel();
-    // The bot skins are reshuffled here once the skin catalogue is part of the game.
+    SkinsManager::ReorderEnemySkins();
 }
 
 void LoadLevelManager::SetCurrentLevelIndex(std::int32_t index) {

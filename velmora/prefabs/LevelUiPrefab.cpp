@@ -84,6 +84,8 @@ LevelUi LevelUiPrefab::Build(Node& root) {
     Pressable(ui.menu.startButton);
     Pressable(ui.menu.vibrationButton);
     Pressable(ui.menu.soundButton);
+    Pressable(ui.menu.shop.openButton);
+    Pressable(ui.menu.shop.closeButton);
     Sweep(ui.menu.startButton->GetNode(), 260.0f, 1.6f);
 
     // A newcomer's hint under the stage label, clear of the racers and the menu's controls,

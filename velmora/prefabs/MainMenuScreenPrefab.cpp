@@ -146,6 +146,8 @@ MainMenuScreen MainMenuScreenPrefab::Build(Node& parent) {
     botPanel->playerNameInputField = input;
     out.botPanel = botPanel;
 
+    out.shop = ShopPrefab::Build(*root, botPanel);
+
     auto* timer = root->AddComponent<UITimerCountController>();
     timer->startTextTransform = caption;
     timer->startText = captionText;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velmora/prefabs/ShopPrefab.h"
+
 namespace engine {
 class Button;
 class InputField;
@@ -26,11 +28,12 @@ struct MainMenuScreen {
     MainMenuBotPanel* botPanel = nullptr;
     CurrencyUIUpdate* currency = nullptr;
     StageInfoPanel* stageInfo = nullptr;
+    ShopUi shop;
 };
 
 // The menu screen: stage label at the top, coin counter top right, vibration and sound
 // switches top left, the 3-2-1 countdown and the "GO!" caption in the middle, and the
-// bottom panel with the name field and the big start button.
+// bottom panel with the name field and the big start button, and the skin shop.
 class MainMenuScreenPrefab {
   public:
     // Lays the screen out in a full-size child of parent. Adds a canvas to parent when

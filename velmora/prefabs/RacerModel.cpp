@@ -1,5 +1,6 @@
 #include "velmora/prefabs/RacerModel.h"
 
+#include <array>
 #include <memory>
 
 #include "engine/core/Node.h"
@@ -12,24 +13,74 @@ namespace {
 using engine::Color;
 using engine::Mesh;
 using engine::Node;
+using Band = RacerModel::Band;
 
-void Part(Node& parent, const char* name, std::shared_ptr<Mesh> mesh, const Color& color,
-          const glm::vec3& position, const glm::vec3& euler = glm::vec3(0.0f)) {
-    Node* n = parent.CreateChild(name);
-    n->SetLocalPosition(position);
-    n->SetLocalEulerAngles(euler);
-    n->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material::Colored(color));
+constexpr int kBands = 4;
+
+// Samples one band of the skin texture, a texel inside its edges so that filtering never
+// mixes in the next band.
+engine::Material BandMaterial(Band band, const Color& fallback) {
+    engine::Material m = engine::Material::Colored(fallback);
+    const float texel = 1.0f / static_cast<float>(RacerModel::kTextureSize);
+    const float height = 1.0f / kBands;
+    // Bands are counted from the image's top; v grows upwards.
+    const int fromBottom = kBands - 1 - static_cast<int>(band);
+    m.textureScale = {1.0f, height - 2.0f * texel};
+    m.textureOffset = {0.0f, static_cast<float>(fromBottom) * height + texel};
+    return m;
 }
 
-struct Variants {
-    Node* simple;
-    Node* hood;
-    Node* penny;
+struct Builder {
+    const RacerModel::Palette& c;
+    std::vector<RacerModel::Variant>& variants;
+
+    Color ColorOf(Band band) const {
+        switch (band) {
+            case Band::Main:
+                return c.main;
+            case Band::Second:
+                return c.second;
+            case Band::Accent:
+                return c.accent;
+            case Band::Skin:
+                break;
+        }
+        return c.skin;
+    }
+
+    // A part of one variant that wears the skin.
+    void Part(Node& parent, UnitSkinType type, const char* name, std::shared_ptr<Mesh> mesh,
+              Band band, const glm::vec3& position, const glm::vec3& euler = glm::vec3(0.0f),
+              const glm::vec3& scale = glm::vec3(1.0f)) {
+        Node* n = parent.CreateChild(name);
+        n->SetLocalPosition(position);
+        n->SetLocalEulerAngles(euler);
+        n->SetLocalScale(scale);
+        auto* r = n->AddComponent<engine::MeshRenderer>(std::move(mesh),
+                                                        BandMaterial(band, ColorOf(band)));
+        variants[static_cast<std::size_t>(type)].renderers.push_back(r);
+    }
+
+    // A part that keeps its own colour (eyes).
+    static void Plain(Node& parent, const char* name, std::shared_ptr<Mesh> mesh,
+                      const Color& color, const glm::vec3& position) {
+        Node* n = parent.CreateChild(name);
+        n->SetLocalPosition(position);
+        n->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material::Colored(color));
+    }
+
+    // One child per variant under a part node.
+    std::array<Node*, 3> VariantNodes(Node& part) {
+        std::array<Node*, 3> nodes{};
+        for (int i = 0; i < 3; ++i) {
+            const auto type = static_cast<UnitSkinType>(i);
+            nodes[static_cast<std::size_t>(i)] = part.CreateChild(RacerModel::VariantName(type));
+            variants[static_cast<std::size_t>(i)].meshObjects.push_back(
+                nodes[static_cast<std::size_t>(i)]);
+        }
+        return nodes;
+    }
 };
-
-Variants VariantNodes(Node& part) {
-    return {part.CreateChild("Simple"), part.CreateChild("Hood"), part.CreateChild("Penny")};
-}
 
 }  // namespace
 
@@ -55,7 +106,15 @@ const char* RacerModel::VariantName(UnitSkinType variant) {
     return "Simple";
 }
 
-void RacerModel::Build(Node& model, const Palette& c) {
+std::vector<RacerModel::Variant> RacerModel::Build(Node& model, const Palette& c) {
+    std::vector<Variant> variants(3);
+    for (int i = 0; i < 3; ++i)
+        variants[static_cast<std::size_t>(i)].type = static_cast<UnitSkinType>(i);
+    Builder b{c, variants};
+    constexpr auto S = UnitSkinType::Simple;
+    constexpr auto H = UnitSkinType::Hood;
+    constexpr auto P = UnitSkinType::Penny;
+
     // Hips 0.75 above the feet: the animator measures its offsets in this height.
     Node* pivot = model.CreateChild("Pivot");
     pivot->SetLocalPosition(glm::vec3(0.0f, 0.75f, 0.0f));
@@ -71,63 +130,91 @@ void RacerModel::Build(Node& model, const Palette& c) {
     Node* legR = pivot->CreateChild("Leg R");
     legR->SetLocalPosition(glm::vec3(0.13f, 0.0f, 0.0f));
 
-    const auto torso = Mesh::Capsule(0.24f, 0.7f);
     const auto headBall = Mesh::Sphere(0.2f);
     const auto eye = Mesh::Sphere(0.035f, 8, 6);
     const auto limb = Mesh::Capsule(0.075f, 0.55f);
     const auto shoe = Mesh::Box(glm::vec3(0.14f, 0.08f, 0.24f));
     const Color eyeColor = engine::Rgb(0x1A1A1A);
 
-    // Simple: a plain tee and shorts, bare head.
     {
-        Variants b = VariantNodes(*body), h = VariantNodes(*head);
-        Part(*b.simple, "Torso", torso, c.main, glm::vec3(0.0f, 0.3f, 0.0f));
-        Part(*b.simple, "Stripe", Mesh::Box(glm::vec3(0.5f, 0.08f, 0.5f)), c.accent,
-             glm::vec3(0.0f, 0.35f, 0.0f));
-        Part(*h.simple, "Face", headBall, c.skin, glm::vec3(0.0f));
-        Part(*h.simple, "Eye L", eye, eyeColor, glm::vec3(-0.07f, 0.04f, 0.18f));
-        Part(*h.simple, "Eye R", eye, eyeColor, glm::vec3(0.07f, 0.04f, 0.18f));
-        Part(*h.simple, "Hair", Mesh::Sphere(0.205f, 16, 8), c.second,
-             glm::vec3(0.0f, 0.06f, -0.03f));
+        const auto bn = b.VariantNodes(*body);
+        const auto hn = b.VariantNodes(*head);
+        auto eyes = [&](Node& h, float y) {
+            Builder::Plain(h, "Eye L", eye, eyeColor, glm::vec3(-0.07f, y, 0.18f));
+            Builder::Plain(h, "Eye R", eye, eyeColor, glm::vec3(0.07f, y, 0.18f));
+        };
 
-        // Hood: a roomy hoodie with the hood up and a front pocket.
-        Part(*b.hood, "Torso", Mesh::Capsule(0.28f, 0.78f), c.main, glm::vec3(0.0f, 0.3f, 0.0f));
-        Part(*b.hood, "Pocket", Mesh::Box(glm::vec3(0.32f, 0.14f, 0.06f)), c.accent,
-             glm::vec3(0.0f, 0.16f, 0.26f));
-        Part(*h.hood, "Face", headBall, c.skin, glm::vec3(0.0f));
-        Part(*h.hood, "Eye L", eye, eyeColor, glm::vec3(-0.07f, 0.02f, 0.18f));
-        Part(*h.hood, "Eye R", eye, eyeColor, glm::vec3(0.07f, 0.02f, 0.18f));
-        Part(*h.hood, "Hood", Mesh::Sphere(0.26f, 20, 12), c.main, glm::vec3(0.0f, 0.04f, -0.07f));
-        Part(*h.hood, "Lining", Mesh::Torus(0.2f, 0.04f), c.accent, glm::vec3(0.0f, 0.0f, 0.1f),
-             glm::vec3(90.0f, 0.0f, 0.0f));
+        // Simple: a fitted tee, short hair.
+        b.Part(*bn[0], S, "Torso", Mesh::Capsule(0.24f, 0.7f), Band::Main,
+               glm::vec3(0.0f, 0.3f, 0.0f));
+        b.Part(*bn[0], S, "Collar", Mesh::Torus(0.12f, 0.03f), Band::Accent,
+               glm::vec3(0.0f, 0.6f, 0.0f));
+        b.Part(*hn[0], S, "Face", headBall, Band::Skin, glm::vec3(0.0f));
+        eyes(*hn[0], 0.04f);
+        b.Part(*hn[0], S, "Hair", Mesh::Sphere(0.205f, 16, 8), Band::Second,
+               glm::vec3(0.0f, 0.06f, -0.03f));
 
-        // Penny: a flared dress and a round flat cap with a brim.
-        Part(*b.penny, "Torso", Mesh::Cylinder(0.34f, 0.62f, 20, 0.18f), c.main,
-             glm::vec3(0.0f, 0.22f, 0.0f));
-        Part(*b.penny, "Belt", Mesh::Cylinder(0.2f, 0.06f), c.accent, glm::vec3(0.0f, 0.5f, 0.0f));
-        Part(*h.penny, "Face", headBall, c.skin, glm::vec3(0.0f));
-        Part(*h.penny, "Eye L", eye, eyeColor, glm::vec3(-0.07f, 0.04f, 0.18f));
-        Part(*h.penny, "Eye R", eye, eyeColor, glm::vec3(0.07f, 0.04f, 0.18f));
-        Part(*h.penny, "Cap", Mesh::Cylinder(0.21f, 0.12f), c.accent, glm::vec3(0.0f, 0.15f, 0.0f));
-        Part(*h.penny, "Brim", Mesh::Cylinder(0.3f, 0.03f), c.accent, glm::vec3(0.0f, 0.1f, 0.05f));
+        // Hood: a roomy hoodie with the hood up, a lined opening and a front pocket.
+        b.Part(*bn[1], H, "Torso", Mesh::Capsule(0.29f, 0.8f), Band::Main,
+               glm::vec3(0.0f, 0.3f, 0.0f));
+        b.Part(*bn[1], H, "Pocket", Mesh::Box(glm::vec3(0.34f, 0.15f, 0.06f)), Band::Accent,
+               glm::vec3(0.0f, 0.14f, 0.27f));
+        b.Part(*hn[1], H, "Face", headBall, Band::Skin, glm::vec3(0.0f));
+        eyes(*hn[1], 0.02f);
+        b.Part(*hn[1], H, "Hood", Mesh::Sphere(0.27f, 20, 12), Band::Main,
+               glm::vec3(0.0f, 0.05f, -0.08f), glm::vec3(0.0f), glm::vec3(1.0f, 1.08f, 1.0f));
+        b.Part(*hn[1], H, "Lining", Mesh::Torus(0.2f, 0.045f), Band::Accent,
+               glm::vec3(0.0f, 0.01f, 0.1f), glm::vec3(90.0f, 0.0f, 0.0f));
+        b.Part(*hn[1], H, "Tip", Mesh::Cylinder(0.1f, 0.22f, 12, 0.0f), Band::Main,
+               glm::vec3(0.0f, 0.12f, -0.3f), glm::vec3(-70.0f, 0.0f, 0.0f));
+
+        // Penny: a flared dress, a flat cap with a brim and two pigtails.
+        b.Part(*bn[2], P, "Torso", Mesh::Cylinder(0.36f, 0.64f, 20, 0.17f), Band::Main,
+               glm::vec3(0.0f, 0.22f, 0.0f));
+        b.Part(*bn[2], P, "Chest", Mesh::Capsule(0.18f, 0.36f), Band::Main,
+               glm::vec3(0.0f, 0.5f, 0.0f));
+        b.Part(*bn[2], P, "Belt", Mesh::Cylinder(0.2f, 0.06f), Band::Accent,
+               glm::vec3(0.0f, 0.4f, 0.0f));
+        b.Part(*hn[2], P, "Face", headBall, Band::Skin, glm::vec3(0.0f));
+        eyes(*hn[2], 0.04f);
+        b.Part(*hn[2], P, "Hair", Mesh::Sphere(0.215f, 16, 8), Band::Second,
+               glm::vec3(0.0f, 0.03f, -0.05f));
+        for (float x : {-0.24f, 0.24f}) {
+            b.Part(*hn[2], P, "Pigtail", Mesh::Sphere(0.1f, 12, 8), Band::Second,
+                   glm::vec3(x, -0.08f, -0.06f), glm::vec3(0.0f), glm::vec3(0.9f, 1.4f, 0.9f));
+            b.Part(*hn[2], P, "Tie", Mesh::Sphere(0.045f, 8, 6), Band::Accent,
+                   glm::vec3(x * 0.83f, 0.02f, -0.06f));
+        }
+        b.Part(*hn[2], P, "Cap", Mesh::Cylinder(0.2f, 0.1f), Band::Accent,
+               glm::vec3(0.0f, 0.18f, 0.0f));
+        b.Part(*hn[2], P, "Brim", Mesh::Cylinder(0.29f, 0.03f), Band::Accent,
+               glm::vec3(0.0f, 0.13f, 0.06f));
     }
 
     // Limbs hang from their joints; sleeves and trousers change with the variant.
     for (Node* arm : {armL, armR}) {
-        Variants v = VariantNodes(*arm);
-        Part(*v.simple, "Arm", limb, c.skin, glm::vec3(0.0f, -0.25f, 0.0f));
-        Part(*v.hood, "Sleeve", Mesh::Capsule(0.09f, 0.58f), c.main, glm::vec3(0.0f, -0.26f, 0.0f));
-        Part(*v.penny, "Arm", limb, c.skin, glm::vec3(0.0f, -0.25f, 0.0f));
+        const auto v = b.VariantNodes(*arm);
+        b.Part(*v[0], S, "Sleeve", Mesh::Capsule(0.095f, 0.24f), Band::Main,
+               glm::vec3(0.0f, -0.07f, 0.0f));
+        b.Part(*v[0], S, "Arm", limb, Band::Skin, glm::vec3(0.0f, -0.25f, 0.0f));
+        b.Part(*v[1], H, "Sleeve", Mesh::Capsule(0.095f, 0.58f), Band::Main,
+               glm::vec3(0.0f, -0.26f, 0.0f));
+        b.Part(*v[1], H, "Cuff", Mesh::Cylinder(0.085f, 0.06f), Band::Accent,
+               glm::vec3(0.0f, -0.52f, 0.0f));
+        b.Part(*v[2], P, "Arm", limb, Band::Skin, glm::vec3(0.0f, -0.25f, 0.0f));
     }
     for (Node* leg : {legL, legR}) {
-        Variants v = VariantNodes(*leg);
-        for (Node* variant : {v.simple, v.hood, v.penny}) {
-            const bool bareLeg = variant == v.penny;
-            Part(*variant, "Leg", limb, bareLeg ? c.skin : c.second, glm::vec3(0.0f, -0.33f, 0.0f));
-            Part(*variant, "Shoe", shoe, bareLeg ? c.accent : c.second,
-                 glm::vec3(0.0f, -0.71f, 0.05f));
+        const auto v = b.VariantNodes(*leg);
+        for (int i = 0; i < 3; ++i) {
+            const auto type = static_cast<UnitSkinType>(i);
+            const bool bareLeg = type == P;
+            b.Part(*v[static_cast<std::size_t>(i)], type, "Leg", limb,
+                   bareLeg ? Band::Skin : Band::Second, glm::vec3(0.0f, -0.33f, 0.0f));
+            b.Part(*v[static_cast<std::size_t>(i)], type, "Shoe", shoe,
+                   bareLeg ? Band::Accent : Band::Second, glm::vec3(0.0f, -0.71f, 0.05f));
         }
     }
+    return variants;
 }
 
 void RacerModel::ShowVariant(Node& model, UnitSkinType variant) {

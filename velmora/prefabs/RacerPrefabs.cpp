@@ -28,6 +28,7 @@
 #include "velmora/units/enemy/EnemyHorizontalMovement.h"
 #include "velmora/units/enemy/EnemyJumpController.h"
 #include "velmora/units/enemy/EnemySensorsController.h"
+#include "velmora/units/enemy/EnemySkinsController.h"
 #include "velmora/units/player/PlayerAnimationsController.h"
 #include "velmora/units/player/PlayerController.h"
 #include "velmora/units/player/PlayerForwardMovement.h"
@@ -35,6 +36,7 @@
 #include "velmora/units/player/PlayerInputController.h"
 #include "velmora/units/player/PlayerJumpController.h"
 #include "velmora/units/player/PlayerSensorsController.h"
+#include "velmora/units/player/PlayerSkinController.h"
 #include "velmora/utilities/Tags.h"
 
 namespace velmora {
@@ -64,6 +66,7 @@ struct Skeleton {
     Node* label;
     TraveledUnitInfoController* info;
     Node* boostVfx;
+    std::vector<RacerModel::Variant> variants;
 };
 
 engine::TextLabel* Label(Node& parent, const char* name, const glm::vec3& p, float size,
@@ -93,7 +96,8 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     s.direction = Point(root, "Unit Direction Follow", glm::vec3(0.0f, 0.8f, 0.0f));
 
     s.model = Point(root, "Model", glm::vec3(0.0f));
-    RacerModel::Build(*s.model, player ? RacerModel::PlayerPalette() : RacerModel::BotPalette());
+    s.variants = RacerModel::Build(*s.model,
+                                   player ? RacerModel::PlayerPalette() : RacerModel::BotPalette());
     RacerModel::ShowVariant(*s.model, UnitSkinType::Simple);
 
     // The ball rides at the right hand, 1 unit above the feet (the height the finish
@@ -252,6 +256,15 @@ void Wire(const Skeleton& s, UnitController* unit, UnitForwardMovement* forward,
     boosts->speedBoostVfxContainer = s.boostVfx;
 }
 
+// The skin component comes last: it wakes after the animator is wired.
+template <class Skins>
+Skins* AddSkins(Node& root, const Skeleton& s) {
+    auto* skins = root.AddComponent<Skins>();
+    for (const RacerModel::Variant& v : s.variants)
+        skins->unitSkinDataHoldersList.push_back({v.type, v.meshObjects, v.renderers});
+    return skins;
+}
+
 UnitBallController* AddBall(const Skeleton& s, UnitController* unit) {
     auto* ball = s.ball->AddComponent<UnitBallController>();
     ball->unitController = unit;
@@ -285,6 +298,7 @@ void RacerPrefabs::BuildPlayer(Node& root) {
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, true);
+    AddSkins<PlayerSkinController>(root, s)->modelTransform = s.model;
 }
 
 void RacerPrefabs::BuildEnemy(Node& root) {
@@ -310,6 +324,7 @@ void RacerPrefabs::BuildEnemy(Node& root) {
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, false);
+    AddSkins<EnemySkinsController>(root, s);
 }
 
 void RacerPrefabs::Register() {

@@ -295,6 +295,13 @@ bool SaveManager::Exists(const std::string& identifier) {
     return Find(identifier) != nullptr;
 }
 
+std::vector<std::string> SaveManager::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : Loaded().entries)
+        keys.push_back(key);
+    return keys;
+}
+
 std::filesystem::path SaveManager::FilePath() {
     return CurrentFile();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace corvane {
 
@@ -39,6 +40,8 @@ class SaveManager {
     static void Delete(const std::string& identifier);
     static void DeleteAll();
     static bool Exists(const std::string& identifier);
+    // Every stored key, in order.
+    static std::vector<std::string> Keys();
 
     // Where the file lives for the current app; empty when the store is memory-only.
     static std::filesystem::path FilePath();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/JsonReader.h"
+#include "engine/core/Resources.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelFile.h"
@@ -49,6 +51,11 @@ std::filesystem::path WriteLevel(const std::string& name, const nlohmann::json& 
     const auto dir = Folder(name);
     std::ofstream(dir / "levels" / "levels.json") << R"({"levels": ["rules.json"]})";
     std::ofstream(dir / "levels" / "rules.json") << level.dump(2);
+    // The game's skin catalogue: the bots' rule counts it.
+    std::filesystem::create_directories(dir / "Resources");
+    std::filesystem::copy(
+        std::filesystem::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" / "SkinsData",
+        dir / "Resources" / "SkinsData", std::filesystem::copy_options::recursive);
     return dir;
 }
 
@@ -135,6 +142,22 @@ TEST(LevelChecker, ALevelBreakingARuleIsRefusedNamingFileFieldAndRule) {
     }
 }
 
+// Bots wear skins of their own, none the player's: n skins dress at most n - 1 bots.
+TEST(LevelChecker, BotsNoMoreThanTheSkinsAllow) {
+    const LevelData level = LevelFile::Parse(Good(), "rules.json");  // five bots
+    for (const auto& [skins, refused] : {std::pair{6, false}, {7, false}, {5, true}, {0, true}}) {
+        SCOPED_TRACE(skins);
+        const auto broken = LevelChecker::CheckRules(level, skins);
+        const bool found = std::any_of(broken.begin(), broken.end(), [](const LevelRuleBreak& b) {
+            return b.rule == std::string(LevelChecker::kSkinsForBots) && b.field == "amountEnemies";
+        });
+        EXPECT_EQ(found, refused);
+    }
+    // The shipped catalogue is what the game's start counts.
+    engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);
+    EXPECT_EQ(LevelChecker::CheckRules(level).size(), 0u);
+}
+
 TEST(LevelChecker, ABrokenRuleFailsTheCheckWithoutRacing) {
     nlohmann::json j = Good();
     j["platforms"][2]["trampolineSpacing"] = 1.8;
@@ -195,6 +218,7 @@ TEST(LevelChecker, SummarisesRacesIntoTheReportEntry) {
 
 // Whatever the levels shipped, each keeps the rules.
 TEST(LevelChecker, ShippedLevelsKeepEveryRule) {
+    engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);  // a check may have moved it
     const auto files =
         LevelBuildList::Load(std::filesystem::path(VELMORA_DEFAULT_ASSETS_DIR) / "levels");
     for (const auto& f : files)

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,17 @@ struct Loop {
     }
 };
 
+// Skin asset names and their identifiers, from the shipped catalogue.
+std::map<std::string, int> SkinIds() {
+    std::map<std::string, int> ids;
+    for (const auto& f :
+         fs::directory_iterator(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" / "SkinsData"))
+        if (f.path().extension() == ".json")
+            ids[f.path().stem().string()] =
+                nlohmann::json::parse(std::ifstream(f.path()))["skinId"].get<int>();
+    return ids;
+}
+
 float PlaceFactor(int place) {
     static const float kFactors[] = {5, 4, 3, 2, 1, 1};
     return place >= 1 && place <= 6 ? kFactors[place - 1] : 1.0f;
@@ -82,19 +95,30 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             const int place = l["player_place"];
             EXPECT_EQ(l["result"], place <= 3 ? "win" : "lose");
             nlohmann::json player;
-            for (const auto& racer : l["racers"])
+            std::set<std::string> botSkins;
+            for (const auto& racer : l["racers"]) {
                 if (racer["player"])
                     player = racer;
+                else
+                    botSkins.insert(racer["skin"].get<std::string>());
+            }
             ASSERT_FALSE(player.is_null());
+            // Six racers, six skins: the bots' differ from each other and from the player's.
+            EXPECT_EQ(botSkins.size(), 5u);
+            EXPECT_EQ(botSkins.count(player["skin"].get<std::string>()), 0u);
+            EXPECT_NE(player["skin"], "");
             const int multiplier = player["multiplier"];
             const double expected = player["points"].get<double>() *
                                     (multiplier == 0 ? 1 : multiplier) * PlaceFactor(place);
             EXPECT_DOUBLE_EQ(l["coins"].get<double>(), expected);
             paid += l["coins"].get<double>();
             EXPECT_GE(l["time"].get<int>(), 1);
+            // The loop's own steps; a shop visit comes between the menu and the start.
             std::vector<std::string> steps;
             for (const auto& s : l["timeline"])
-                steps.push_back(s["step"]);
+                if (s["step"] != "shop_opened" && s["step"] != "skin_bought" &&
+                    s["step"] != "shop_closed")
+                    steps.push_back(s["step"]);
             const std::vector<std::string> core = {
                 "uncovered",          "menu",          "start",
                 "countdown_done",     "player_scored", "stage_panel_closed",
@@ -105,11 +129,60 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
                 EXPECT_EQ(steps.back(), "next_level_loaded");
             }
         }
-        EXPECT_DOUBLE_EQ(r["currency"].get<double>(), paid);
+        // Purchases: one per shop visit, the cheapest skin the balance could buy, in the
+        // level whose timeline shows it; the balance is what was paid minus their prices.
+        const auto& purchases = r["purchases"];
+        double spent = 0.0;
+        std::size_t visits = 0;
+        for (const auto& l : levels)
+            for (const auto& s : l["timeline"])
+                visits += s["step"] == "skin_bought" ? 1 : 0;
+        ASSERT_EQ(purchases.size(), visits);
+        EXPECT_GE(purchases.size(), 1u) << "a good player can buy a skin within five levels";
+        std::set<std::string> bought;
+        for (std::size_t i = 0; i < purchases.size(); ++i) {
+            const auto& p = purchases[i];
+            spent += p["price"].get<double>();
+            bought.insert(p["skin"].get<std::string>());
+            // Worn from the level it was bought in.
+            const auto& level = levels[static_cast<std::size_t>(p["stage"].get<int>() - 1)];
+            for (const auto& racer : level["racers"])
+                if (racer["player"]) {
+                    EXPECT_EQ(racer["skin"], p["skin"]);
+                }
+        }
+        EXPECT_EQ(bought.size(), purchases.size()) << "no skin bought twice";
+        EXPECT_DOUBLE_EQ(r["currency"].get<double>(), paid - spent);
 
         const auto save = loop.Save()["entries"];
         EXPECT_EQ(save["CurrentStage"]["value"], 6);
         EXPECT_EQ(save["LC"]["value"], 5);
+        // Exactly one selected skin, the last bought; every bought skin owned.
+        const auto catalogue = SkinIds();
+        int selected = 0;
+        for (const auto& [name, id] : catalogue) {
+            const auto key = save.find("SkinSelected" + std::to_string(id));
+            if (key != save.end() && key.value()["value"] == true) {
+                ++selected;
+                EXPECT_EQ(name, purchases.back()["skin"].get<std::string>());
+            }
+        }
+        EXPECT_EQ(selected, 1);
+        for (const auto& p : purchases) {
+            const auto key = "SkinBought_" + std::to_string(catalogue.at(p["skin"]));
+            ASSERT_TRUE(save.contains(key)) << key;
+            EXPECT_EQ(save[key]["value"], true) << key;
+        }
+        const auto unlocks = loop.Analytics("skin_unlock");
+        ASSERT_EQ(unlocks.size(), purchases.size());
+        for (std::size_t i = 0; i < unlocks.size(); ++i) {
+            EXPECT_EQ(Keys(unlocks[i]), (std::vector<std::string>{"skin_type", "skin_name",
+                                                                  "skin_rarity", "unlock_type"}));
+            EXPECT_EQ(unlocks[i]["skin_type"], "hero");
+            EXPECT_EQ(unlocks[i]["skin_name"], purchases[i]["skin"]);
+            EXPECT_EQ(unlocks[i]["skin_rarity"], "common");
+            EXPECT_EQ(unlocks[i]["unlock_type"], "currency");
+        }
 
         const auto starts = loop.Analytics("level_start");
         const auto finishes = loop.Analytics("level_finish");
@@ -189,10 +262,35 @@ TEST(LevelLoopScenario, SameSeedSameReportAndASecondRunGoesOn) {
     const nlohmann::json again = a.Play(2, 10);
     ASSERT_EQ(again["levels"].size(), 2u);
     EXPECT_EQ(again["levels"][0]["stage"], 4);
+    double spent = 0.0;
+    for (const auto& p : again["purchases"])
+        spent += p["price"].get<double>();
     EXPECT_DOUBLE_EQ(again["currency"].get<double>(),
                      ra["currency"].get<double>() + again["levels"][0]["coins"].get<double>() +
-                         again["levels"][1]["coins"].get<double>());
+                         again["levels"][1]["coins"].get<double>() - spent);
     EXPECT_EQ(a.Save()["entries"]["LC"]["value"], 5);
+}
+
+// The player's racer of a new run wears the skin the last run selected.
+TEST(LevelLoopScenario, ASecondRunStartsInTheLastSelectedSkin) {
+    Loop loop("skin");
+    const nlohmann::json first = loop.Play(5, 1);
+    ASSERT_FALSE(first["purchases"].empty());
+    engine::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = 2;
+    options.maxSeconds = 1.0;  // still on the menu, before any shopping
+    options.saveDir = loop.dir.string();
+    nlohmann::json early;
+    ASSERT_EQ(RunGame(options, &early), 0);
+    ASSERT_EQ(early["levels"].size(), 1u);
+    for (const auto& racer : early["levels"][0]["racers"])
+        if (racer["player"]) {
+            EXPECT_EQ(racer["skin"], first["purchases"].back()["skin"]);
+        } else {
+            EXPECT_NE(racer["skin"], first["purchases"].back()["skin"]);
+        }
 }
 
 // A level started from the command line is the saved level, so the next pick moves on

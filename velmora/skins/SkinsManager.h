@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "velmora/skins/SkinData.h"
+#include "velmora/skins/UnitSkinData.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace velmora {
+
+class UISkinElementController;
+
+// The skin catalogue, loaded once at launch: which skin the player wears, which skins
+// the bots draw, purchases and selections (kept in the save store), and the player's
+// racer told when its skin changes.
+class SkinsManager {
+  public:
+    static constexpr const char* kResourceFolder = "SkinsData";
+
+    // Launch initialiser.
+    static void Initialize();
+    static void InitData();
+    // Starts from a catalogue given in memory (tests); InitData loads it from the assets.
+    static void InitData(std::vector<SkinData> catalogue);
+    static void Reset();
+
+    // Every skin asset of the folder, sorted by identifier. Throws engine::DataError
+    // naming the asset when the identifiers are not exactly 0 … n − 1, each once.
+    static std::vector<SkinData> LoadCatalogue(const std::string& folder = kResourceFolder);
+    static void CheckIdentifiers(const std::vector<SkinData>& sorted);
+    // How many skins the folder holds, without loading their images.
+    static int CatalogueSize(const std::string& folder = kResourceFolder);
+
+    // Raised with the skin the player's racer should wear now.
+    static engine::Event<UnitSkinData>& OnUnitSkinChanged() { return S().onUnitSkinChanged; }
+    // Raised after a purchase is recorded, with the skin's identifier.
+    static engine::Event<int>& OnSkinPurchased() { return S().onSkinPurchased; }
+
+    static const std::vector<SkinData>& SkinDataList() { return S().skinDataList; }
+    // Absent only before the launch.
+    static const SkinData* CurrentSkin();
+    static int CurrentSkinSelectedIndex() { return S().currentSkinSelectedIndex; }
+    static int CurrentEnemySkinIndex() { return S().currentEnemySkinIndex; }
+    static const std::vector<UnitSkinData>& EnemySkinsList() { return S().enemySkinsList; }
+
+    static UnitSkinData GetPlayerSkinData();
+    static UnitSkinData GetEnemySkinData();
+    static void ReorderEnemySkins();
+    // The first entry in identifier order that dresses a racer in skinData.
+    static const SkinData* FindSkin(const UnitSkinData& skinData);
+    static std::shared_ptr<engine::Texture> GetSkinTexture(const UnitSkinData& skinData);
+
+    static void SkinSelected(UISkinElementController* skinElementController, int skinId);
+    static void SkinBought(int skinId);
+    static void ApplySkin();
+    static bool CanBuySkin(float currentMoney);
+
+  private:
+    struct State {
+        engine::Event<UnitSkinData> onUnitSkinChanged;
+        engine::Event<int> onSkinPurchased;
+        std::vector<SkinData> skinDataList;
+        std::vector<UnitSkinData> enemySkinsList;
+        int currentSkin = -1;
+        int currentSkinSelectedIndex = -1;
+        int currentEnemySkinIndex = 0;
+        engine::Ref<UISkinElementController> currentUISkinElement;
+    };
+    static State& S();
+    static bool KnownSkinId(int skinId, const char* what);
+};
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "corvane/ui/IUIElementAnimationsState.h"
+#include "engine/core/Component.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Button;
+class Node;
+class RectTransform;
+}  // namespace engine
+
+namespace velmora {
+
+class MainMenuBotPanel;
+
+// Opens and closes the skin shop from the menu: the panel slides up over the bottom
+// panel, the open button gives way to the close button, and the change is announced so
+// the camera, the start platform and the player's racer take their shop presentation.
+// The shop icon shakes while the balance can buy a skin not yet owned.
+class ShopPanelController : public engine::Component, public corvane::IUIElementAnimationsState {
+  public:
+    // Configured.
+    engine::RectTransform* shopPanel = nullptr;
+    engine::RectTransform* shopOpenButtonTransform = nullptr;
+    engine::RectTransform* shopCloseButtonTransform = nullptr;
+    engine::Node* shopIconTransform = nullptr;
+    engine::Button* shopOpenPanelButton = nullptr;
+    engine::Button* shopClosePanelButton = nullptr;
+    MainMenuBotPanel* mainMenuBotPanel = nullptr;
+
+    void ShowElement() override;
+    void HideElement() override;
+
+    void OpenShopPanel();
+    void CloseShopPanel();
+    void UpdateShopIconState(float amount, float deltaAmount);
+
+    bool CanOpenShop() const { return canOpenShop; }
+    bool IconShaking() const { return iconShaking; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    engine::TweenHandle Slide(engine::RectTransform* rect, glm::vec2 to, bool in);
+
+    bool canOpenShop = false;
+    float shopPanelHideYPosition = 0.0f;
+    glm::vec2 shopOpenButtonHidePosition{0.0f};
+    glm::vec2 shopOpenButtonTargetPosition{0.0f};
+    glm::vec2 shopCloseButtonHidePosition{0.0f};
+    glm::vec2 shopCloseButtonTargetPosition{0.0f};
+    engine::TweenHandle openShopButtonTween;
+    engine::TweenHandle closeShopButtonTween;
+    engine::TweenHandle shopIconRotation;
+    engine::TweenHandle shopPanelTween;
+    bool iconShaking = false;
+    bool listening = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,151 @@
+#include "velmora/ui/mainmenu/shop/UISkinElementController.h"
+
+#include "corvane/systems/currency/GameCurrencyManager.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "velmora/skins/SkinsManager.h"
+
+namespace velmora {
+
+using corvane::GameCurrencyManager;
+using engine::Ease;
+using engine::Tween;
+
+namespace {
+engine::TweenHandle FadeImage(engine::Image* image, float alpha, float duration, Ease ease) {
+    return Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
+                     alpha, duration)
+        .SetEase(ease)
+        .SetTarget(image);
+}
+}  // namespace
+
+void UISkinElementController::Awake() {
+    if (buyButton)
+        buyButton->onClick.Add(this, &UISkinElementController::OnButtonClick);
+}
+
+void UISkinElementController::OnDestroy() {
+    if (buyButton)
+        buyButton->onClick.Remove(this, &UISkinElementController::OnButtonClick);
+    selectFadeTween.Kill();
+    canBuyBgTween.Kill();
+    canBuyIconTween.Kill();
+    scaleTween.Kill();
+    pricePanelTween.Kill();
+}
+
+void UISkinElementController::SetData(int skinId, std::shared_ptr<engine::Texture> skinSprite,
+                                      float price, bool bought, bool selected) {
+    skinID = skinId;
+    skinPrice = price;
+    isBought = bought;
+    isSelected = selected;
+    if (skinImageHolder)
+        skinImageHolder->texture = std::move(skinSprite);
+    if (priceText)
+        priceText->SetText(GameCurrencyManager::GetDisplayString(skinPrice));
+
+    if (isBought && pricePanel)
+        pricePanel->SetActive(false);
+
+    selectFadeTween.Kill();
+    if (selectBorderImage)
+        selectBorderImage->SetAlpha(isSelected ? 1.0f : 0.0f);
+    if (isSelected)
+        SkinsManager::SkinSelected(this, skinID);
+
+    ResetElementAnimation();
+    canBuySkinIsSet = skinPrice <= GameCurrencyManager::CurrencyAmount();
+    SetBuyState(canBuySkinIsSet);
+}
+
+void UISkinElementController::ResetElementAnimation() {
+    scaleTween.Kill();
+    if (elementTransform)
+        elementTransform->SetLocalScale(glm::vec3(0.0f));
+    elementActivated = false;
+    canBuySkinIsSet = false;
+}
+
+void UISkinElementController::RunOpenAnimation(float delay) {
+    scaleTween.Kill();
+    if (!elementTransform) {
+        elementActivated = true;
+        return;
+    }
+    scaleTween = Tween::DoScale(*elementTransform, 1.0f, 0.3f)
+                     .SetEase(Ease::OutBack)
+                     .SetDelay(delay)
+                     .OnComplete([this] { elementActivated = true; });
+}
+
+void UISkinElementController::SetBuyState(bool canBuy) {
+    canBuyBgTween.Kill();
+    canBuyIconTween.Kill();
+    const float alpha = canBuy ? 1.0f : 0.0f;
+    const Ease ease = canBuy ? Ease::OutSine : Ease::InSine;
+    if (canBuyImage)
+        canBuyBgTween = FadeImage(canBuyImage, alpha, 0.3f, ease);
+    if (canBuyPriceIconImage)
+        canBuyIconTween = FadeImage(canBuyPriceIconImage, alpha, 0.3f, ease);
+}
+
+void UISkinElementController::Update() {
+    if (isBought)
+        return;
+    // Affordability follows the balance while the shop is open.
+    const bool affordable = skinPrice <= GameCurrencyManager::CurrencyAmount();
+    if (affordable && !canBuySkinIsSet) {
+        canBuySkinIsSet = true;
+        SetBuyState(true);
+    } else if (!affordable && canBuySkinIsSet) {
+        canBuySkinIsSet = false;
+        SetBuyState(false);
+    }
+}
+
+void UISkinElementController::FadeSelectBorder(float alpha) {
+    selectFadeTween.Kill();
+    if (selectBorderImage)
+        selectFadeTween = FadeImage(selectBorderImage, alpha, 0.3f, Ease::Flash);
+}
+
+void UISkinElementController::DeselectElement() {
+    isSelected = false;
+    FadeSelectBorder(0.0f);
+}
+
+void UISkinElementController::OnButtonClick() {
+    if (!elementActivated)
+        return;
+    if (isBought && !isSelected) {
+        isSelected = true;
+        FadeSelectBorder(1.0f);
+        SkinsManager::SkinSelected(this, skinID);
+        SkinsManager::ApplySkin();
+        return;
+    }
+    TryBuySkin();
+}
+
+void UISkinElementController::TryBuySkin() {
+    if (!canBuySkinIsSet || isBought)
+        return;
+    isBought = true;
+    isSelected = true;
+    FadeSelectBorder(1.0f);
+    SkinsManager::SkinSelected(this, skinID);
+    if (pricePanel) {
+        pricePanelTween.Kill();
+        pricePanelTween = Tween::DoScale(*pricePanel, 0.0f, 0.3f).SetEase(Ease::InBack);
+    }
+    SkinsManager::SkinBought(skinID);
+    SkinsManager::ApplySkin();
+    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() - skinPrice);
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "velmora/units/base/UnitSkinsController.h"
+
+namespace velmora {
+
+// A bot draws its skin from the bots' pile when it is created, and draws again should the
+// player put on the skin it wears, so no two racers of a level look alike.
+class EnemySkinsController : public UnitSkinsController {
+  public:
+    void InitData() override;
+    void OnDestroy() override;
+
+  private:
+    void OnPlayerSkinChanged(UnitSkinData playerSkin);
+
+    bool listening = false;
+};
+
+}  // namespace velmora

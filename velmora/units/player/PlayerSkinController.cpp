@@ -1,0 +1,38 @@
+#include "velmora/units/player/PlayerSkinController.h"
+
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "velmora/skins/SkinsManager.h"
+#include "velmora/units/base/UnitAnimationsController.h"
+
+namespace velmora {
+
+void PlayerSkinController::InitData() {
+    UnitSkinsController::InitData();
+    animationsController = GetNode().GetComponent<UnitAnimationsController>();
+    SkinsManager::OnUnitSkinChanged().Add(this, &PlayerSkinController::SetSkinData);
+    listening = true;
+    SetSkinData(SkinsManager::GetPlayerSkinData());
+}
+
+// The notification is class-level and outlives the scene.
+void PlayerSkinController::OnDestroy() {
+    if (listening)
+        SkinsManager::OnUnitSkinChanged().Remove(this, &PlayerSkinController::SetSkinData);
+    listening = false;
+    scaleTween.Kill();
+}
+
+void PlayerSkinController::SetSkinData(UnitSkinData skinData) {
+    if (modelTransform) {
+        scaleTween.Kill();
+        modelTransform->SetLocalScale(glm::vec3(1.0f));
+        scaleTween = engine::Tween::DoPunchScale(*modelTransform, glm::vec3(0.05f), 0.3f, 10, 1.0f)
+                         .SetEase(engine::Ease::OutQuad);
+    }
+    UnitSkinsController::SetSkinData(skinData);
+    if (animationsController)
+        animationsController->SetSkinChangedAnimation();
+}
+
+}  // namespace velmora
