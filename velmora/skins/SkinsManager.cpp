@@ -41,24 +41,22 @@ std::vector<SkinData> SkinsManager::LoadCatalogue(const std::string& folder) {
 }
 
 void SkinsManager::CheckIdentifiers(const std::vector<SkinData>& sorted) {
-    // Identifiers index the sorted catalogue, so they must be exactly 0 … n − 1.
-    const int n = static_cast<int>(sorted.size());
-    for (int i = 0; i < n; ++i) {
-        const SkinData& s = sorted[static_cast<std::size_t>(i)];
-        if (s.SkinId() == i)
-            continue;
-        if (i > 0 && s.SkinId() == sorted[static_cast<std::size_t>(i - 1)].SkinId())
-            throw engine::DataError(
-                s.File().string(), "skinId",
-                "is " + std::to_string(s.SkinId()) + ", which " +
-                    sorted[static_cast<std::size_t>(i - 1)].File().filename().string() +
-                    " uses too; every skin needs an identifier of its own");
-        throw engine::DataError(s.File().string(), "skinId",
-                                "is " + std::to_string(s.SkinId()) + ", but the catalogue of " +
-                                    std::to_string(n) + " skins has no skin " + std::to_string(i) +
-                                    "; identifiers are 0 to " + std::to_string(n - 1) +
-                                    ", each used once");
-    }
+    // Identifiers index the sorted catalogue, so they must be exactly 0 … n − 1: with no
+    // identifier used twice and none past n − 1, none is missing either.
+    const std::size_t n = sorted.size();
+    for (std::size_t i = 1; i < n; ++i)
+        if (sorted[i].SkinId() == sorted[i - 1].SkinId())
+            throw engine::DataError(sorted[i].File().string(), "skinId",
+                                    "is " + std::to_string(sorted[i].SkinId()) + ", which " +
+                                        sorted[i - 1].File().filename().string() +
+                                        " uses too; every skin needs an identifier of its own");
+    for (const SkinData& s : sorted)
+        if (s.SkinId() >= static_cast<int>(n))
+            throw engine::DataError(s.File().string(), "skinId",
+                                    "is " + std::to_string(s.SkinId()) +
+                                        ", but the catalogue holds " + std::to_string(n) +
+                                        " skins; identifiers are 0 to " + std::to_string(n - 1) +
+                                        ", each used once");
 }
 
 int SkinsManager::CatalogueSize(const std::string& folder) {

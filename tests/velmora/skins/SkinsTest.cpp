@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "velmora/managers/LoadLevelManager.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/skins/SkinsManager.h"
 #include "velmora/ui/UiFixture.h"
@@ -157,6 +158,16 @@ TEST_F(SkinsTest, FiveBotsWearFiveDistinctSkinsNeverThePlayers) {
     }
 }
 
+// Leaving a finished level reshuffles the pile and starts it over for the next level.
+TEST_F(SkinsTest, LeavingALevelStartsTheBotsPileOver) {
+    SkinsManager::InitData(Six());
+    for (int i = 0; i < 3; ++i)
+        SkinsManager::GetEnemySkinData();
+    ASSERT_GE(SkinsManager::CurrentEnemySkinIndex(), 3);
+    LoadLevelManager::LevelDone();
+    EXPECT_EQ(SkinsManager::CurrentEnemySkinIndex(), 0);
+}
+
 // More bots than the pile holds start it over instead of reading past its end.
 TEST_F(SkinsTest, DrawingPastThePileStartsItOver) {
     SkinsManager::InitData(Catalogue(
@@ -294,7 +305,11 @@ TEST_F(CatalogueFilesTest, ABadCatalogueIsRefusedNamingTheAssetAndField) {
     const Case cases[] = {
         {"a gap", {{"A", Json(0)}, {"B", Json(2)}}, "B.json", "skinId"},
         {"a duplicate", {{"A", Json(0)}, {"B", Json(1)}, {"C", Json(1)}}, "C.json", "skinId"},
-        {"no skin 0", {{"A", Json(1)}, {"B", Json(2)}}, "A.json", "skinId"},
+        {"no skin 0", {{"A", Json(1)}, {"B", Json(2)}}, "B.json", "skinId"},
+        {"a duplicate hiding a gap",
+         {{"A", Json(0)}, {"B", Json(2)}, {"C", Json(2)}},
+         "C.json",
+         "skinId"},
         {"an unknown body model", {{"A", Json(0, "Cape")}}, "A.json", "unitSkinData.skinType"},
         {"a missing texture", {{"A", Json(0, "Hood", "none.png")}}, "A.json", "skinTexture"},
     };
