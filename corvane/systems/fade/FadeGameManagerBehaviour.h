@@ -1,6 +1,5 @@
 #pragma once
 
-#include <limits>
 #include <string>
 
 #include "corvane/systems/fade/FadeBase.h"
@@ -13,11 +12,13 @@ class Node;
 
 namespace corvane {
 
-// The persistent full-screen overlay canvas the fades play on. It sits above every other
-// canvas; each fade spawns its template as a child and drops the one before.
+// The persistent full-screen overlay canvas the fades play on. It sits above the game's
+// canvases and below the ads, which the ads service draws over everything (an
+// interstitial shown as a level is covered must take its own close tap); each fade spawns
+// its template as a child and drops the one before.
 class FadeGameManagerBehaviour : public engine::Component {
   public:
-    static constexpr int kSortOrder = std::numeric_limits<int>::max();
+    static constexpr int kSortOrder = 800;
 
     // Spawn the template and start its animation. False (nothing started) when the
     // template is not registered or has no FadeBase.

@@ -218,6 +218,10 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             nlohmann::json::parse(std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
                                                 "Advertising System" / "Settings.json"));
         const double cooldown = settings["interstitialShowCooldown"];
+        const double skipDelay = nlohmann::json::parse(
+            std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
+                          "Advertising System" / "Simulation.json"))["skipDelay"];
+        double shownAt = -1.0;
         double lastShow = settings["firstInterstitialShowDelay"].get<double>() + cooldown;
         std::size_t pastCooldown = 0, shown = 0, failed = 0;
         for (const auto& l : levels) {
@@ -233,8 +237,14 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
                     EXPECT_GT(t, lastShow + cooldown);
                     EXPECT_DOUBLE_EQ(t, continued) << "shown at the continue that asked";
                 }
-                if (s["step"] == "interstitial_closed")
+                if (s["step"] == "interstitial_shown")
+                    shownAt = t;
+                if (s["step"] == "interstitial_closed") {
                     lastShow = t;
+                    // The built-in player closes it as soon as it may: the close button
+                    // takes its tap even while the level's covering fade waits below.
+                    EXPECT_LT(t - shownAt, skipDelay + 0.5);
+                }
                 // A display failure restarts the cooldown as if one had been shown.
                 if (s["step"] == "interstitial_failed") {
                     ++failed;
