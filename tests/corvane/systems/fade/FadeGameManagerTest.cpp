@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/sdk/MediationSdk.h"
+
 #include "corvane/core/CorvaneCore.h"
 #include "corvane/support/FrameworkTest.h"
 #include "corvane/systems/fade/AlphaFade.h"
@@ -60,7 +62,7 @@ class FadeTest : public testing::FrameworkTest {
     std::vector<Notice> notices;
 };
 
-TEST_F(FadeTest, LaunchLeavesAHiddenOverlayAboveEveryCanvasAndAcceptsFades) {
+TEST_F(FadeTest, LaunchLeavesAHiddenOverlayAboveTheGamesCanvasesAndAcceptsFades) {
     ASSERT_NE(FadeGameManager::Behaviour(), nullptr);
     engine::Node& overlay = Overlay().GetNode();
     EXPECT_EQ(overlay.Parent(), CorvaneCore::BehavioursHolder());
@@ -69,12 +71,14 @@ TEST_F(FadeTest, LaunchLeavesAHiddenOverlayAboveEveryCanvasAndAcceptsFades) {
     EXPECT_TRUE(FadeGameManager::CanStartFade());
     EXPECT_FALSE(FadeGameManager::IsFading());
 
+    // Above the game's screens; the ads service draws above it.
     engine::Node* hud = engine::CreateNode("Hud");
-    hud->AddComponent<engine::Canvas>()->sortOrder = 30000;
+    hud->AddComponent<engine::Canvas>()->sortOrder = 100;
     FadeGameManager::StartGameFade(FadeType::FadeIn, AlphaFade::kTemplateName);
     const auto canvases = engine::UiSystem::SortedCanvases();
     ASSERT_FALSE(canvases.empty());
     EXPECT_EQ(canvases.back(), overlay.GetComponent<engine::Canvas>());
+    EXPECT_LT(overlay.GetComponent<engine::Canvas>()->sortOrder, MediationSdk::BannerSortOrder);
 }
 
 TEST_F(FadeTest, BeforeLaunchEveryRequestIsDropped) {
