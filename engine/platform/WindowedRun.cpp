@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "engine/app/App.h"
-#include "engine/app/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -29,19 +28,6 @@ bool NothingToShow() {
     return !Camera::Main() && Registry<Canvas>::Items().empty();
 }
 }  // namespace
-
-WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
-    WindowedRunOptions o;
-    o.window.width = launch.windowWidth;
-    o.window.height = launch.windowHeight;
-    o.screenshotPath = launch.screenshotPath;
-    o.screenshotAt = launch.screenshotAt;
-    if (o.screenshotAt.empty())
-        o.screenshotAt.push_back(0.0);
-    o.drawOnlyShotFrames = true;
-    o.maxSeconds = launch.maxSeconds;
-    return o;
-}
 
 int RunWindowed(App& app, const WindowedRunOptions& o) {
     // A missing font is the same kind of start-up fault as a missing display: say so first.

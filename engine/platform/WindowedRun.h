@@ -9,7 +9,6 @@
 namespace engine {
 
 class App;
-struct LaunchOptions;
 
 struct WindowedRunOptions {
     WindowOptions window;
@@ -22,8 +21,6 @@ struct WindowedRunOptions {
     bool drawOnlyShotFrames = false;
     std::optional<double> maxSeconds;  // of app time
     bool testSceneWhenEmpty = true;    // nothing to show after the first frame: the test scene
-
-    static WindowedRunOptions From(const LaunchOptions& launch);
 };
 
 // Opens the window, gives the app a GL renderer and runs frames until the window is

@@ -20,7 +20,7 @@ namespace velmora {
 
 namespace {
 struct RunState {
-    engine::LaunchOptions options;
+    LaunchOptions options;
     engine::Ref<RaceReport> report;
     nlohmann::json finishedLevels = nlohmann::json::array();
     int continues = 0;
@@ -75,7 +75,7 @@ void OnContinue() {
 }
 }  // namespace
 
-void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
+void LevelRun::Begin(engine::App& app, const LaunchOptions& options) {
     RunState& s = S();
     s = RunState{};
     s.options = options;
