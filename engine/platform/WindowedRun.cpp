@@ -11,7 +11,6 @@
 #include "engine/platform/DisplaySettings.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/platform/TestScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlRenderer.h"
@@ -51,7 +50,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     const bool screenshot = !o.screenshotPath.empty() && !o.screenshotAt.empty();
     std::size_t nextShot = 0;
     int status = 0;
-    bool checkedEmpty = !o.testSceneWhenEmpty;
+    bool checkedEmpty = !o.emptySceneBuilder;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!app.QuitRequested()) {
@@ -80,7 +79,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
         if (!checkedEmpty) {
             checkedEmpty = true;
             if (NothingToShow())
-                BuildTestScene();
+                o.emptySceneBuilder();
         }
         bool lastShotTaken = false;
         while (screenshot && nextShot < o.screenshotAt.size() &&

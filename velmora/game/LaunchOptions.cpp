@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "velmora/game/TestScene.h"
+
 namespace velmora {
 
 std::vector<std::string>& InactiveOptions() {
@@ -193,6 +195,7 @@ engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch) {
         o.screenshotAt.push_back(0.0);
     o.drawOnlyShotFrames = true;
     o.maxSeconds = launch.maxSeconds;
+    o.emptySceneBuilder = &BuildTestScene;
     return o;
 }
 

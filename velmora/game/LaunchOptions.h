@@ -42,7 +42,8 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
 std::vector<std::string>& InactiveOptions();
 
 // The window run the options ask for: their size, screenshots and time limit. Only the
-// frames before each picture are drawn.
+// frames before each picture are drawn, and a window with nothing to show gets the test
+// scene.
 engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch);
 
 }  // namespace velmora

@@ -94,6 +94,7 @@ TEST(LaunchOptionsTest, TheWindowRunTakesSizeShotsAndTimeAndDrawsOnlyShotFrames)
     EXPECT_EQ(w.screenshotAt, (std::vector<double>{1.0, 3.0}));
     EXPECT_TRUE(w.drawOnlyShotFrames);
     EXPECT_EQ(w.maxSeconds, 4.0);
+    EXPECT_TRUE(static_cast<bool>(w.emptySceneBuilder)) << "an empty window shows the test scene";
 
     // A picture without a time is taken at once.
     LaunchOptions single;
