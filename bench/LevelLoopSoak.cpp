@@ -13,7 +13,7 @@
 
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/app/App.h"
-#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LaunchOptions.h"
 #include "velmora/game/LiveCounts.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
@@ -37,7 +37,7 @@ void BM_LevelLoopSoak(benchmark::State& state) {
         config.headless = true;
         config.seed = 5;
         config.saveDir = dir;
-        engine::LaunchOptions options;
+        velmora::LaunchOptions options;
         options.headless = true;
         options.autoplay = true;
         {

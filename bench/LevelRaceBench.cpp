@@ -9,7 +9,7 @@
 namespace {
 
 void LevelRace(benchmark::State& state) {
-    engine::LaunchOptions options;
+    velmora::LaunchOptions options;
     options.headless = true;
     options.level = static_cast<int>(state.range(0));
     options.seed = 1;

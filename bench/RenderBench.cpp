@@ -12,9 +12,9 @@
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformError.h"
-#include "engine/platform/TestScene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "velmora/game/TestScene.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void BM_RenderTestScene540x960(benchmark::State& state) {
         engine::App app;
         app.GetSystem<engine::InputSystem>()->SetScreenSize(kW, kH);
         engine::GlRenderer renderer;
-        engine::BuildTestScene();
+        velmora::BuildTestScene();
         for (int i = 0; i < 5; ++i) {  // uploads and the first particles happen here
             app.Tick(app.FrameStep());
             renderer.RenderFrame(kW, kH);

@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
         run.window.height = kShot;
         run.window.resizable = false;
         run.window.hidden = true;
-        run.testSceneWhenEmpty = false;
         run.screenshotPath = (shots / "shot.png").string();
         for (std::size_t i = 0; i < skins.size(); ++i)
             run.screenshotAt.push_back((static_cast<double>(i) + 0.5) * kStep);

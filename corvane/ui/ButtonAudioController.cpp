@@ -1,14 +1,13 @@
 #include "corvane/ui/ButtonAudioController.h"
 
 #include "corvane/systems/audio/AudioManager.h"
-#include "engine/audio/AudioClips.h"
+#include "corvane/systems/audio/CorvaneAudioClips.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 
 namespace corvane {
 
-ButtonAudioController::ButtonAudioController()
-    : sfx(engine::AudioClips::Get(engine::AudioClips::kClick)) {}
+ButtonAudioController::ButtonAudioController() : sfx(CorvaneAudioClips::Click()) {}
 
 void ButtonAudioController::Awake() {
     thisButton = GetNode().GetComponent<engine::Button>();

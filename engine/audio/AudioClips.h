@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,27 +8,21 @@
 
 namespace engine {
 
-// The game's sounds, made in code on first use and kept for the whole run.
+// Clips by name, each made by its maker on first use and kept for the run. The engine
+// names none: the framework and the game register theirs.
 class AudioClips {
   public:
-    static constexpr const char* kClick = "Click";
-    static constexpr const char* kClickSoft = "Click Soft";
-    static constexpr const char* kWhoosh = "Whoosh";
-    static constexpr const char* kJump = "Jump";
-    static constexpr const char* kJumpHigh = "Jump High";
-    static constexpr const char* kLanding = "Landing";
-    static constexpr const char* kCoin = "Coin";
-    static constexpr const char* kCrash = "Crash";
-    static constexpr const char* kCountdownBeep = "Countdown Beep";
-    static constexpr const char* kCountdownGo = "Countdown Go";
-    static constexpr const char* kBoost = "Boost";
-    static constexpr const char* kPop = "Pop";
-    static constexpr const char* kScore = "Score";
-    static constexpr const char* kMusicBed = "Music Bed";
+    using Maker = std::function<AudioClipPtr()>;
 
-    // nullptr for a name that is not one of ours.
+    // Adds the maker under name, or replaces the one there: the next Get makes the new
+    // clip, while clips already handed out play on as they are. An empty maker removes
+    // the name.
+    static void Register(const std::string& name, Maker maker);
+    static bool Has(const std::string& name);
+    // nullptr for a name nobody registered.
     static AudioClipPtr Get(const std::string& name);
-    static const std::vector<std::string>& Names();
+    // The registered names, in order.
+    static std::vector<std::string> Names();
 };
 
 }  // namespace engine

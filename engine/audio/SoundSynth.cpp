@@ -108,4 +108,9 @@ void SoundSynth::Normalize(float peak) {
         s *= k;
 }
 
+AudioClipPtr SoundSynth::ToClip(std::string name, float peak) {
+    Normalize(peak);
+    return AudioClip::FromFloats(std::move(name), samples_, rate_);
+}
+
 }  // namespace engine

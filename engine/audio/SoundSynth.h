@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 
@@ -31,6 +34,8 @@ class SoundSynth {
     void NoiseHit(float start, float length, float cutoff, float gain, float decay);
     // Scales the whole buffer so its loudest sample is at peak.
     void Normalize(float peak);
+    // The buffer normalised to peak, as a clip.
+    AudioClipPtr ToClip(std::string name, float peak);
 
   private:
     float NextNoise();

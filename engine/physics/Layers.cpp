@@ -24,10 +24,8 @@ void Layers::Reset() {
     State& s = Get();
     s.names = {};
     s.matrix.fill(0xffffffffu);
-    // The built-in names; the settings asset normally replaces them.
-    const char* names[] = {"Default", "Ground", "Obstacle", "Ignore Unit", "Unit", "UnitBall"};
-    for (int i = 0; i < 6; ++i)
-        s.names[i] = names[i];
+    // Layer 0 is the only built-in name; a game names the others in its physics settings.
+    s.names[0] = "Default";
 }
 
 void Layers::ClearNames() {

@@ -43,7 +43,7 @@ class Layers {
     // The layers that a collider on this layer collides with.
     static LayerMask CollisionMask(int layer);
 
-    // Back to the built-in names with every pair colliding.
+    // Back to "Default" on layer 0, the others unnamed, every pair colliding.
     static void Reset();
     static void ClearNames();
     static void SetName(int layer, std::string name);

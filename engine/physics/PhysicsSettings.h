@@ -16,14 +16,12 @@ struct PhysicsSettings {
     static constexpr const char* kResourcePath = "Physics Settings";
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::vector<std::string> layers{"Default",     "Ground", "Obstacle",
-                                    "Ignore Unit", "Unit",   "UnitBall"};
-    std::vector<std::pair<std::string, std::string>> ignoreCollisions{{"Ignore Unit", "Unit"},
-                                                                      {"UnitBall", "Unit"}};
+    std::vector<std::string> layers{"Default"};
+    std::vector<std::pair<std::string, std::string>> ignoreCollisions;
 
     // Throws DataError naming the file and the field.
     static PhysicsSettings Read(const JsonReader& r);
-    // The asset when there is one, the built-in values otherwise.
+    // The asset when there is one, the built-in values (gravity, "Default") otherwise.
     static PhysicsSettings Load();
     // Sets the layer names and the collision matrix.
     void ApplyLayers() const;

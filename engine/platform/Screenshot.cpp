@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -49,6 +50,16 @@ bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height) {
         std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
                     bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
     return true;
+}
+
+std::string ScreenshotFile(const std::string& path, double at, bool several) {
+    if (!several)
+        return path;
+    const std::filesystem::path p(path);
+    std::ostringstream time;
+    time << at;
+    return (p.parent_path() / (p.stem().string() + "-" + time.str() + p.extension().string()))
+        .string();
 }
 
 }  // namespace engine

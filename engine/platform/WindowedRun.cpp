@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "engine/app/App.h"
-#include "engine/app/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -12,7 +11,6 @@
 #include "engine/platform/DisplaySettings.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/platform/TestScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlRenderer.h"
@@ -29,19 +27,6 @@ bool NothingToShow() {
     return !Camera::Main() && Registry<Canvas>::Items().empty();
 }
 }  // namespace
-
-WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
-    WindowedRunOptions o;
-    o.window.width = launch.windowWidth;
-    o.window.height = launch.windowHeight;
-    o.screenshotPath = launch.screenshotPath;
-    o.screenshotAt = launch.screenshotAt;
-    if (o.screenshotAt.empty())
-        o.screenshotAt.push_back(0.0);
-    o.drawOnlyShotFrames = true;
-    o.maxSeconds = launch.maxSeconds;
-    return o;
-}
 
 int RunWindowed(App& app, const WindowedRunOptions& o) {
     // A missing font is the same kind of start-up fault as a missing display: say so first.
@@ -65,7 +50,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     const bool screenshot = !o.screenshotPath.empty() && !o.screenshotAt.empty();
     std::size_t nextShot = 0;
     int status = 0;
-    bool checkedEmpty = !o.testSceneWhenEmpty;
+    bool checkedEmpty = !o.emptySceneBuilder;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!app.QuitRequested()) {
@@ -94,7 +79,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
         if (!checkedEmpty) {
             checkedEmpty = true;
             if (NothingToShow())
-                BuildTestScene();
+                o.emptySceneBuilder();
         }
         bool lastShotTaken = false;
         while (screenshot && nextShot < o.screenshotAt.size() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 namespace engine {
 
 class App;
-struct LaunchOptions;
 
 struct WindowedRunOptions {
     WindowOptions window;
@@ -21,9 +21,9 @@ struct WindowedRunOptions {
     // pixels of other frames leave it off).
     bool drawOnlyShotFrames = false;
     std::optional<double> maxSeconds;  // of app time
-    bool testSceneWhenEmpty = true;    // nothing to show after the first frame: the test scene
-
-    static WindowedRunOptions From(const LaunchOptions& launch);
+    // Run once when nothing is on screen after the first frame (no camera, no canvas), so a
+    // window never stays blank; unset, the window shows the empty scene.
+    std::function<void()> emptySceneBuilder;
 };
 
 // Opens the window, gives the app a GL renderer and runs frames until the window is

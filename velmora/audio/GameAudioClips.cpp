@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
+#include "corvane/systems/audio/CorvaneAudioClips.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/SoundSynth.h"
 
@@ -14,9 +16,81 @@ using engine::AudioClipPtr;
 using engine::SoundSynth;
 using W = SoundSynth::Wave;
 
-AudioClipPtr Make(const char* name, SoundSynth& s, float peak) {
-    s.Normalize(peak);
-    return engine::AudioClip::FromFloats(name, s.Samples(), s.SampleRate());
+AudioClipPtr MakeJump() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.22f);
+    s.Tone(0.0f, 0.22f, 280.0f, 720.0f, 1.0f, W::Square, 0.004f, 0.12f);
+    return s.ToClip(GameAudioClips::kJump, 0.5f);
+}
+
+AudioClipPtr MakeLanding() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.2f);
+    s.Tone(0.0f, 0.2f, 130.0f, 55.0f, 1.0f, W::Sine, 0.002f, 0.06f);
+    s.NoiseHit(0.0f, 0.12f, 1500.0f, 0.5f, 0.03f);
+    return s.ToClip(GameAudioClips::kLanding, 0.7f);
+}
+
+AudioClipPtr MakeBoost() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.5f);
+    s.Noise(0.0f, 0.5f, 800.0f, 5000.0f, 0.8f, 0.3f);
+    s.Tone(0.0f, 0.5f, 300.0f, 900.0f, 0.5f, W::Saw, 0.01f, 0.3f);
+    return s.ToClip(GameAudioClips::kBoost, 0.6f);
+}
+
+AudioClipPtr MakeCountdownBeep() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.18f);
+    s.Tone(0.0f, 0.18f, 880.0f, 880.0f, 1.0f, W::Sine, 0.003f, 0.1f);
+    return s.ToClip(GameAudioClips::kCountdownBeep, 0.6f);
+}
+
+AudioClipPtr MakeCountdownGo() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.45f);
+    s.Tone(0.0f, 0.45f, 1318.5f, 1318.5f, 1.0f, W::Sine, 0.003f, 0.25f);
+    s.Tone(0.0f, 0.45f, 659.25f, 659.25f, 0.4f, W::Triangle, 0.003f, 0.25f);
+    return s.ToClip(GameAudioClips::kCountdownGo, 0.6f);
+}
+
+AudioClipPtr MakeScore() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.7f);
+    const std::array<float, 4> notes = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const float t = 0.09f * static_cast<float>(i);
+        s.Tone(t, 0.7f - t, notes[i], notes[i], 0.6f, W::Triangle, 0.003f, 0.2f);
+    }
+    return s.ToClip(GameAudioClips::kScore, 0.6f);
+}
+
+AudioClipPtr MakeMenuMusic() {
+    // Four bars at 120 beats a minute, C – Am – F – G, played twice (the second time with
+    // a light arpeggio on top), so it loops without a seam.
+    constexpr float beat = 0.5f;
+    constexpr int bars = 4;
+    SoundSynth s(SoundSynth::kDefaultRate, beat * 4 * bars * 2);
+    const std::array<float, bars> roots = {130.81f, 110.00f, 87.31f, 98.00f};
+    const std::array<std::array<float, 3>, bars> chords = {{{261.63f, 329.63f, 392.00f},
+                                                            {220.00f, 261.63f, 329.63f},
+                                                            {174.61f, 220.00f, 261.63f},
+                                                            {196.00f, 246.94f, 293.66f}}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int bar = 0; bar < bars; ++bar) {
+            const float barStart = static_cast<float>((pass * bars + bar) * 4) * beat;
+            for (int b = 0; b < 4; ++b) {
+                const float t = barStart + static_cast<float>(b) * beat;
+                s.Tone(t, beat * 0.95f, roots[bar], roots[bar], 0.55f, W::Triangle, 0.004f, 0.22f);
+                s.NoiseHit(t + beat * 0.5f, 0.06f, 7000.0f, 0.12f, 0.018f);
+                if (b % 2 == 0)
+                    s.NoiseHit(t, 0.09f, 400.0f, 0.35f, 0.03f);
+            }
+            for (float f : chords[bar])
+                s.Tone(barStart, 4 * beat * 0.98f, f, f, 0.12f, W::Sine, 0.08f, 2.5f);
+            if (pass == 1)
+                for (int e = 0; e < 8; ++e) {
+                    const float f = chords[bar][e % 3] * 2.0f;
+                    s.Tone(barStart + static_cast<float>(e) * beat * 0.5f, beat * 0.45f, f, f,
+                           0.08f, W::Square, 0.003f, 0.08f);
+                }
+        }
+    }
+    return s.ToClip(GameAudioClips::kMenuMusic, 0.8f);
 }
 
 AudioClipPtr MakeTrampolineBounce() {
@@ -24,7 +98,7 @@ AudioClipPtr MakeTrampolineBounce() {
     s.Tone(0.0f, 0.42f, 150.0f, 520.0f, 1.0f, W::Sine, 0.003f, 0.16f);
     s.Tone(0.0f, 0.3f, 300.0f, 1040.0f, 0.3f, W::Triangle, 0.003f, 0.08f);
     s.NoiseHit(0.0f, 0.05f, 900.0f, 0.4f, 0.012f);
-    return Make("Trampoline Bounce", s, 0.7f);
+    return s.ToClip(GameAudioClips::kTrampolineBounce, 0.7f);
 }
 
 AudioClipPtr MakeObstacleBreak() {
@@ -35,7 +109,7 @@ AudioClipPtr MakeObstacleBreak() {
     const std::array<float, 5> hits = {0.12f, 0.2f, 0.31f, 0.4f, 0.52f};
     for (std::size_t i = 0; i < hits.size(); ++i)
         s.NoiseHit(hits[i], 0.1f, 1800.0f + 500.0f * static_cast<float>(i % 3), 0.35f, 0.02f);
-    return Make("Obstacle Break", s, 0.75f);
+    return s.ToClip(GameAudioClips::kObstacleBreak, 0.75f);
 }
 
 AudioClipPtr MakeKnockOut() {
@@ -44,7 +118,7 @@ AudioClipPtr MakeKnockOut() {
     s.Tone(0.0f, 0.55f, 880.0f, 160.0f, 0.6f, W::Square, 0.004f, 0.4f);
     s.Tone(0.02f, 0.5f, 110.0f, 45.0f, 1.0f, W::Sine, 0.002f, 0.18f);
     s.NoiseHit(0.02f, 0.3f, 1200.0f, 0.6f, 0.06f);
-    return Make("Knock Out", s, 0.8f);
+    return s.ToClip(GameAudioClips::kKnockOut, 0.8f);
 }
 
 AudioClipPtr MakeRespawn() {
@@ -55,20 +129,20 @@ AudioClipPtr MakeRespawn() {
         s.Tone(t, 0.6f - t, notes[i], notes[i], 0.5f, W::Sine, 0.002f, 0.12f);
     }
     s.Noise(0.0f, 0.5f, 3000.0f, 8000.0f, 0.15f, 0.3f);
-    return Make("Respawn", s, 0.55f);
+    return s.ToClip(GameAudioClips::kRespawn, 0.55f);
 }
 
 AudioClipPtr MakeHoopSwish() {
     SoundSynth s(SoundSynth::kDefaultRate, 0.4f);
     s.Noise(0.0f, 0.4f, 2500.0f, 7000.0f, 1.0f, 0.25f);
     s.NoiseHit(0.0f, 0.06f, 600.0f, 0.3f, 0.015f);
-    return Make("Hoop Swish", s, 0.6f);
+    return s.ToClip(GameAudioClips::kHoopSwish, 0.6f);
 }
 
 AudioClipPtr MakeCoinTick() {
     SoundSynth s(SoundSynth::kDefaultRate, 0.07f);
     s.Tone(0.0f, 0.07f, 1975.5f, 1975.5f, 1.0f, W::Square, 0.001f, 0.025f);
-    return Make("Coin Tick", s, 0.45f);
+    return s.ToClip(GameAudioClips::kCoinTick, 0.45f);
 }
 
 AudioClipPtr MakeRunningLoop() {
@@ -81,7 +155,7 @@ AudioClipPtr MakeRunningLoop() {
         s.Tone(t, 0.09f, i == 0 ? 95.0f : 85.0f, 50.0f, 1.0f, W::Sine, 0.002f, 0.03f);
         s.NoiseHit(t, 0.08f, 2200.0f, 0.45f, 0.018f);
     }
-    return Make("Running Loop", s, 0.6f);
+    return s.ToClip(GameAudioClips::kRunningLoop, 0.6f);
 }
 
 AudioClipPtr MakeRaceMusic() {
@@ -120,60 +194,87 @@ AudioClipPtr MakeRaceMusic() {
                        W::Triangle, 0.005f, 0.2f);
             }
     }
-    return Make("Race Music", s, 0.8f);
+    return s.ToClip(GameAudioClips::kRaceMusic, 0.8f);
 }
 
-template <AudioClipPtr (*Maker)()>
-const AudioClipPtr& Cached() {
-    static const AudioClipPtr clip = Maker();
-    return clip;
+// Registered once, on the first ask: the registry makes each clip when it is first played.
+void RegisterOnce() {
+    static const bool registered = [] {
+        const std::array<std::pair<const char*, AudioClipPtr (*)()>, 15> makers = {{
+            {GameAudioClips::kJump, &MakeJump},
+            {GameAudioClips::kTrampolineBounce, &MakeTrampolineBounce},
+            {GameAudioClips::kLanding, &MakeLanding},
+            {GameAudioClips::kBoost, &MakeBoost},
+            {GameAudioClips::kObstacleBreak, &MakeObstacleBreak},
+            {GameAudioClips::kKnockOut, &MakeKnockOut},
+            {GameAudioClips::kRespawn, &MakeRespawn},
+            {GameAudioClips::kCountdownBeep, &MakeCountdownBeep},
+            {GameAudioClips::kCountdownGo, &MakeCountdownGo},
+            {GameAudioClips::kHoopSwish, &MakeHoopSwish},
+            {GameAudioClips::kScore, &MakeScore},
+            {GameAudioClips::kCoinTick, &MakeCoinTick},
+            {GameAudioClips::kRunningLoop, &MakeRunningLoop},
+            {GameAudioClips::kMenuMusic, &MakeMenuMusic},
+            {GameAudioClips::kRaceMusic, &MakeRaceMusic},
+        }};
+        for (const auto& [name, maker] : makers)
+            engine::AudioClips::Register(name, maker);
+        return true;
+    }();
+    (void)registered;
 }
 
-AudioClipPtr Stock(const char* name) {
+AudioClipPtr Named(const char* name) {
+    RegisterOnce();
     return engine::AudioClips::Get(name);
+}
+
+const char* NameOf(GameSound sound) {
+    switch (sound) {
+        case GameSound::Jump:
+            return GameAudioClips::kJump;
+        case GameSound::TrampolineBounce:
+            return GameAudioClips::kTrampolineBounce;
+        case GameSound::Landing:
+            return GameAudioClips::kLanding;
+        case GameSound::Boost:
+            return GameAudioClips::kBoost;
+        case GameSound::ObstacleBreak:
+            return GameAudioClips::kObstacleBreak;
+        case GameSound::KnockOut:
+            return GameAudioClips::kKnockOut;
+        case GameSound::Respawn:
+            return GameAudioClips::kRespawn;
+        case GameSound::CountdownBeep:
+            return GameAudioClips::kCountdownBeep;
+        case GameSound::CountdownGo:
+            return GameAudioClips::kCountdownGo;
+        case GameSound::HoopSwish:
+            return GameAudioClips::kHoopSwish;
+        case GameSound::Score:
+            return GameAudioClips::kScore;
+        case GameSound::CoinTick:
+            return GameAudioClips::kCoinTick;
+        case GameSound::ButtonClick:
+            return corvane::CorvaneAudioClips::kClick;
+    }
+    return "";
 }
 
 }  // namespace
 
 AudioClipPtr GameAudioClips::For(GameSound sound) {
-    using engine::AudioClips;
-    switch (sound) {
-        case GameSound::Jump:
-            return Stock(AudioClips::kJump);
-        case GameSound::TrampolineBounce:
-            return Cached<MakeTrampolineBounce>();
-        case GameSound::Landing:
-            return Stock(AudioClips::kLanding);
-        case GameSound::Boost:
-            return Stock(AudioClips::kBoost);
-        case GameSound::ObstacleBreak:
-            return Cached<MakeObstacleBreak>();
-        case GameSound::KnockOut:
-            return Cached<MakeKnockOut>();
-        case GameSound::Respawn:
-            return Cached<MakeRespawn>();
-        case GameSound::CountdownBeep:
-            return Stock(AudioClips::kCountdownBeep);
-        case GameSound::CountdownGo:
-            return Stock(AudioClips::kCountdownGo);
-        case GameSound::HoopSwish:
-            return Cached<MakeHoopSwish>();
-        case GameSound::Score:
-            return Stock(AudioClips::kScore);
-        case GameSound::CoinTick:
-            return Cached<MakeCoinTick>();
-        case GameSound::ButtonClick:
-            return Stock(AudioClips::kClick);
-    }
-    return nullptr;
+    if (sound == GameSound::ButtonClick)
+        return corvane::CorvaneAudioClips::Click();  // the framework's buttons sound the same
+    return Named(NameOf(sound));
 }
 
 AudioClipPtr GameAudioClips::For(GameMusic music) {
     switch (music) {
         case GameMusic::Menu:
-            return Stock(engine::AudioClips::kMusicBed);
+            return Named(kMenuMusic);
         case GameMusic::Race:
-            return Cached<MakeRaceMusic>();
+            return Named(kRaceMusic);
         case GameMusic::None:
             break;
     }
@@ -181,7 +282,7 @@ AudioClipPtr GameAudioClips::For(GameMusic music) {
 }
 
 AudioClipPtr GameAudioClips::RunningLoop() {
-    return Cached<MakeRunningLoop>();
+    return Named(kRunningLoop);
 }
 
 }  // namespace velmora

@@ -5,10 +5,27 @@
 
 namespace velmora {
 
-// The clips behind the game's sounds and music: the engine's stock sounds where they
-// fit, the rest made here. Each is made on first use and kept for the run.
+// The clips behind the game's sounds and music, made in code. They go into the engine's
+// clip registry under these names on the first ask, and each is made when first played
+// and kept for the run. The button click is the framework's.
 class GameAudioClips {
   public:
+    static constexpr const char* kJump = "Jump";
+    static constexpr const char* kTrampolineBounce = "Trampoline Bounce";
+    static constexpr const char* kLanding = "Landing";
+    static constexpr const char* kBoost = "Boost";
+    static constexpr const char* kObstacleBreak = "Obstacle Break";
+    static constexpr const char* kKnockOut = "Knock Out";
+    static constexpr const char* kRespawn = "Respawn";
+    static constexpr const char* kCountdownBeep = "Countdown Beep";
+    static constexpr const char* kCountdownGo = "Countdown Go";
+    static constexpr const char* kHoopSwish = "Hoop Swish";
+    static constexpr const char* kScore = "Score";
+    static constexpr const char* kCoinTick = "Coin Tick";
+    static constexpr const char* kRunningLoop = "Running Loop";
+    static constexpr const char* kMenuMusic = "Music Bed";
+    static constexpr const char* kRaceMusic = "Race Music";
+
     static engine::AudioClipPtr For(GameSound sound);
     static engine::AudioClipPtr For(GameMusic music);  // nullptr for None
     // The player's footsteps, a seamless loop.

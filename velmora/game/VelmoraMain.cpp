@@ -32,7 +32,7 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::current_path() / "velmora-data";
 }
 
-int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
+int RunGame(const LaunchOptions& options, nlohmann::json* report) {
     if (!options.headless)
         engine::Window::CheckDisplay();  // before sound or saves start
     engine::AppConfig config;
@@ -54,7 +54,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
         app.RunHeadless(options.maxSeconds.value_or(
             options.levels ? kSecondsPerLevel * *options.levels : kDefaultHeadlessSeconds));
     else
-        status = engine::RunWindowed(app, engine::WindowedRunOptions::From(options));
+        status = engine::RunWindowed(app, WindowedRunOptionsFrom(options));
     app.NotifyQuit();
 
     if (report) {
@@ -72,7 +72,7 @@ int RunGame(const engine::LaunchOptions& options, nlohmann::json* report) {
     return status;
 }
 
-static int CheckLevels(const engine::LaunchOptions& options, const char* argv0) {
+static int CheckLevels(const LaunchOptions& options, const char* argv0) {
     LevelChecker::Options check;
     std::error_code ec;
     check.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -105,9 +105,9 @@ static int CheckLevels(const engine::LaunchOptions& options, const char* argv0) 
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
-    engine::LaunchOptions options;
-    const auto parsed = engine::ParseLaunchOptions(argc, argv, options);
-    if (parsed.outcome == engine::ParseResult::Outcome::Exit) {
+    LaunchOptions options;
+    const auto parsed = ParseLaunchOptions(argc, argv, options);
+    if (parsed.outcome == ParseResult::Outcome::Exit) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
         return parsed.exitCode;
     }

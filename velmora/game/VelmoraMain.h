@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LaunchOptions.h"
 
 namespace velmora {
 
@@ -13,7 +13,7 @@ namespace velmora {
 int VelmoraMain(int argc, const char* const* argv);
 
 // Runs one configured game; split out so tests can run the app in-process.
-int RunGame(const engine::LaunchOptions& options, nlohmann::json* report);
+int RunGame(const LaunchOptions& options, nlohmann::json* report);
 
 // $XDG_DATA_HOME/velmora, or ~/.local/share/velmora.
 std::filesystem::path DefaultDataDirectory();

@@ -21,7 +21,7 @@ namespace velmora {
 
 namespace {
 struct RunState {
-    engine::LaunchOptions options;
+    LaunchOptions options;
     engine::Ref<RaceReport> report;
     nlohmann::json finishedLevels = nlohmann::json::array();
     nlohmann::json purchases = nlohmann::json::array();
@@ -86,7 +86,7 @@ void OnSkinPurchased(int skinId) {
 }
 }  // namespace
 
-void LevelRun::Begin(engine::App& app, const engine::LaunchOptions& options) {
+void LevelRun::Begin(engine::App& app, const LaunchOptions& options) {
     RunState& s = S();
     s = RunState{};
     s.options = options;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LaunchOptions.h"
 
 namespace engine {
 class App;
@@ -17,7 +17,7 @@ class LevelRun {
   public:
     // After the launch, before the first frame. A --level outside the build list stops
     // with one clear message.
-    static void Begin(engine::App& app, const engine::LaunchOptions& options);
+    static void Begin(engine::App& app, const LaunchOptions& options);
     // The "levels" list of the report.
     static nlohmann::json Levels();
     // The "purchases" list of the report: each skin bought, its price and the stage.

@@ -15,6 +15,7 @@
 #include "velmora/managers/LoadSceneInBoot.h"
 #include "velmora/managers/PlayLevelState.h"
 #include "velmora/skins/SkinsManager.h"
+#include "velmora/utilities/PhysicsLayers.h"
 
 namespace velmora {
 
@@ -37,6 +38,7 @@ void GameManagers::ResetStaticState() {
 }
 
 void GameManagers::Launch(engine::App& app, std::vector<engine::SceneDefinition> buildList) {
+    PhysicsLayers::RequireNamed();  // the app has applied the physics settings by now
     ResetStaticState();
     app.Scenes().SetBuildList(std::move(buildList));
     BindLaunchInitializers();

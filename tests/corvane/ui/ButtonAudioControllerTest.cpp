@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "corvane/support/FrameworkTest.h"
+#include "corvane/support/TestClips.h"
 #include "corvane/systems/audio/AudioManager.h"
+#include "corvane/systems/audio/CorvaneAudioClips.h"
 #include "corvane/ui/ButtonAudioController.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 
 namespace corvane {
 namespace {
-
-using engine::AudioClips;
 
 class ButtonAudioControllerTest : public testing::FrameworkTest {
   protected:
@@ -35,9 +34,9 @@ TEST_F(ButtonAudioControllerTest, EveryPressPlaysItsSoundAtFullVolume) {
     auto* button = node->AddComponent<engine::Button>();
     auto* sound = node->AddComponent<ButtonAudioController>();
     button->Click();
-    sound->SetAudioClip(AudioClips::Get(AudioClips::kPop));
+    sound->SetAudioClip(testing::Tone("Pop", 0.12f));
     button->Click();
-    EXPECT_EQ(heard, (std::vector<std::string>{AudioClips::kClick, AudioClips::kPop}));
+    EXPECT_EQ(heard, (std::vector<std::string>{CorvaneAudioClips::kClick, "Pop"}));
     EXPECT_EQ(gains, (std::vector<float>{1.0f, 1.0f}));
     AudioManager::Mute();
     button->Click();

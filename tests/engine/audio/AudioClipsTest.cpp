@@ -1,54 +1,58 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 
 #include "engine/audio/AudioClips.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace {
 
 using engine::AudioClips;
 
-TEST(AudioClipsTest, EveryClipIsAudibleShortAndUnclipped) {
-    for (const auto& name : AudioClips::Names()) {
+// Registry names are process-wide: each test uses its own, all starting "Test ".
+engine::AudioClipPtr Beep(const std::string& name, float hz, int* made = nullptr) {
+    if (made)
+        ++*made;
+    engine::SoundSynth s(engine::SoundSynth::kDefaultRate, 0.1f);
+    s.Tone(0.0f, 0.1f, hz, hz, 1.0f);
+    return s.ToClip(name, 0.5f);
+}
+
+TEST(AudioClipsTest, TheEngineNamesNoClipOfItsOwn) {
+    for (const char* name : {"Click", "Jump", "Music Bed", "Kazoo"}) {
         SCOPED_TRACE(name);
-        const auto clip = AudioClips::Get(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->Name(), name);
-        EXPECT_GT(clip->Length(), 0.02f);
-        int peak = 0;
-        for (auto s : clip->Samples())
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 8000) << "too quiet to hear";
-        EXPECT_LT(peak, 32767) << "clipped";
-        if (name != AudioClips::kMusicBed) {
-            EXPECT_LT(clip->Length(), 1.0f);
-        }
+        EXPECT_FALSE(AudioClips::Has(name));
+        EXPECT_EQ(AudioClips::Get(name), nullptr);
     }
 }
 
-TEST(AudioClipsTest, UnknownNameGivesNoClip) {
-    EXPECT_EQ(AudioClips::Get("Kazoo"), nullptr);
+TEST(AudioClipsTest, AClipIsMadeOnFirstUseAndThenShared) {
+    int made = 0;
+    AudioClips::Register("Test Made Once", [&] { return Beep("Test Made Once", 440, &made); });
+    EXPECT_TRUE(AudioClips::Has("Test Made Once"));
+    EXPECT_EQ(made, 0) << "registering makes nothing";
+    const auto a = AudioClips::Get("Test Made Once");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Test Made Once");
+    EXPECT_EQ(AudioClips::Get("Test Made Once"), a);
+    EXPECT_EQ(made, 1);
+    const auto names = AudioClips::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Test Made Once"), names.end());
 }
 
-TEST(AudioClipsTest, ClipsAreMadeOnceAndLeaveTheGameRandomStreamAlone) {
-    engine::Random::InitState(5);
-    const float expected = [] {
-        engine::Random::InitState(5);
-        return engine::Random::Value();
-    }();
-    engine::Random::InitState(5);
-    const auto a = AudioClips::Get(AudioClips::kCrash);
-    EXPECT_FLOAT_EQ(engine::Random::Value(), expected);
-    EXPECT_EQ(AudioClips::Get(AudioClips::kCrash), a);
-}
+TEST(AudioClipsTest, ReplacingAMakerMakesTheNewClipAndAnEmptyOneRemovesTheName) {
+    AudioClips::Register("Test Replaced", [] { return Beep("Test Replaced", 440); });
+    const auto old = AudioClips::Get("Test Replaced");
+    AudioClips::Register("Test Replaced", [] { return Beep("Test Replaced", 880); });
+    const auto replaced = AudioClips::Get("Test Replaced");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, old);
+    EXPECT_NE(replaced->Samples(), old->Samples());
+    EXPECT_EQ(old->Name(), "Test Replaced") << "a clip handed out stays as it was";
 
-TEST(AudioClipsTest, MusicBedLoopsWithoutASeam) {
-    const auto& s = AudioClips::Get(AudioClips::kMusicBed)->Samples();
-    ASSERT_GT(s.size(), 1000u);
-    // Both ends sit near silence, so the jump from the last sample to the first is small.
-    EXPECT_LT(std::abs(s.back() - s.front()), 2000);
+    AudioClips::Register("Test Replaced", nullptr);
+    EXPECT_FALSE(AudioClips::Has("Test Replaced"));
+    EXPECT_EQ(AudioClips::Get("Test Replaced"), nullptr);
 }
 
 }  // namespace

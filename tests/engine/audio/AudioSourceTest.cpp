@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -184,7 +183,7 @@ TEST(AudioSystemTest, NoDeviceFallsBackToSilenceWithOneLogLine) {
     });
     EXPECT_TRUE(audio.IsSilent());
     EXPECT_EQ(log.CountContaining("no sound device could be opened"), 1u);
-    audio.PlayOneShot(engine::AudioClips::Get(engine::AudioClips::kClick), 1.0f, 1.0f, nullptr);
+    audio.PlayOneShot(ClipOf(0.1f), 1.0f, 1.0f, nullptr);
     EXPECT_EQ(audio.ActiveOneShots(), 1u);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ TEST(OpenAlAudioBackendTest, PlaysThroughTheNullDevice) {
     engine::AudioSystem audio(std::move(backend));
     EXPECT_FALSE(audio.IsSilent());
 
-    const auto clip = engine::AudioClips::Get(engine::AudioClips::kMusicBed);
+    engine::SoundSynth synth(engine::SoundSynth::kDefaultRate, 2.0f);
+    synth.Tone(0.0f, 2.0f, 220.0f, 220.0f, 1.0f);
+    const auto clip = synth.ToClip("Tone", 0.5f);
     const auto voice = raw->CreateVoice();
     ASSERT_NE(voice, engine::AudioBackend::kNoVoice);
     raw->SetClip(voice, *clip);

@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -53,8 +54,17 @@ struct ContactRecorder : engine::Component {
     }
 };
 
+// The layers these tests use, set as a game sets its own: through physics settings.
+inline void UseTestLayers() {
+    engine::PhysicsSettings s;
+    s.layers = {"Default", "Ground", "Obstacle", "Ignore Unit", "Unit", "UnitBall"};
+    s.ignoreCollisions = {{"Ignore Unit", "Unit"}, {"UnitBall", "Unit"}};
+    s.ApplyLayers();
+}
+
 class PhysicsTest : public ::testing::Test {
   protected:
+    PhysicsTest() { UseTestLayers(); }
     engine::App app;
     static constexpr float kStep = 0.02f;  // one fixed step per tick
 

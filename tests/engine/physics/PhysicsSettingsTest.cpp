@@ -30,12 +30,16 @@ TEST(PhysicsSettings, ReadsGravityLayersAndIgnoredPairs) {
     engine::Layers::Reset();
 }
 
-TEST(PhysicsSettings, TheShippedAssetNamesTheGameLayers) {
-    const PhysicsSettings s = PhysicsSettings::Load();
-    s.ApplyLayers();
-    for (const char* name : {"Default", "Ground", "Obstacle", "Ignore Unit", "Unit", "UnitBall"})
-        EXPECT_GE(engine::Layers::NameToLayer(name), 0) << name;
-    EXPECT_LT(s.gravity.y, 0.0f);
+TEST(PhysicsSettings, WithoutSettingsOnlyTheDefaultLayerHasAName) {
+    PhysicsSettings{}.ApplyLayers();
+    EXPECT_EQ(engine::Layers::NameToLayer("Default"), 0);
+    for (int layer = 1; layer < engine::Layers::kCount; ++layer)
+        EXPECT_EQ(engine::Layers::LayerToName(layer), "") << layer;
+    EXPECT_EQ(engine::LayerMask::GetMask({"Ground"}), engine::LayerMask::Nothing());
+    for (int a = 0; a < engine::Layers::kCount; ++a)
+        EXPECT_EQ(engine::Layers::CollisionMask(a), engine::LayerMask::Everything()) << a;
+    engine::Layers::Reset();
+    EXPECT_EQ(engine::Layers::LayerToName(1), "");
 }
 
 TEST(PhysicsSettings, BadValuesNameTheField) {
@@ -48,8 +52,10 @@ TEST(PhysicsSettings, BadValuesNameTheField) {
         {R"({"layers": ["A", "A"]})", "layers"},
         {R"({"layers": "Default"})", "layers"},
         {R"({"ignoreCollisions": [["Default"]]})", "ignoreCollisions[0]"},
-        {R"({"ignoreCollisions": [["Default", "Ground"], ["Default", "Nope"]]})",
+        {R"({"layers": ["Default", "Ground"],
+             "ignoreCollisions": [["Default", "Ground"], ["Default", "Nope"]]})",
          "ignoreCollisions[1]"},
+        {R"({"ignoreCollisions": [["Default", "Ground"]]})", "ignoreCollisions[0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -8,6 +8,8 @@
 #include "corvane/support/FrameworkTest.h"
 #include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/audio/AudioManagerBehaviour.h"
+#include "corvane/systems/audio/CorvaneAudioClips.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "velmora/audio/GameAudioClips.h"
@@ -94,27 +96,53 @@ TEST(GameSoundsDistance, FarSoundsFadeOut) {
     }
 }
 
-TEST(GameAudioClips, EverySoundHasAClipAndTheLoopsHaveNoSeam) {
+int Peak(const engine::AudioClip& clip) {
+    const auto& s = clip.Samples();
+    return std::abs(static_cast<int>(*std::max_element(
+        s.begin(), s.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); })));
+}
+
+TEST(GameAudioClips, EverySoundIsAShortAudibleClipUnderFullScale) {
     for (int i = 0; i <= static_cast<int>(GameSound::ButtonClick); ++i) {
         SCOPED_TRACE(i);
         const auto clip = GameAudioClips::For(static_cast<GameSound>(i));
         ASSERT_NE(clip, nullptr);
         EXPECT_GT(clip->Length(), 0.03f);
+        EXPECT_LT(clip->Length(), 1.0f);
+        EXPECT_GT(Peak(*clip), 8000) << "too quiet to hear";
+        EXPECT_LT(Peak(*clip), 32767) << "clipped";
         // Played at its volume, no clip comes near full scale.
-        const auto& s = clip->Samples();
-        const int peak = std::abs(*std::max_element(
-            s.begin(), s.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
-        EXPECT_LT(peak * GameSounds::BaseVolume(static_cast<GameSound>(i)), 32767 * 0.7f);
+        EXPECT_LT(Peak(*clip) * GameSounds::BaseVolume(static_cast<GameSound>(i)), 32767 * 0.7f);
     }
+}
+
+TEST(GameAudioClips, TheLoopsHaveNoSeam) {
     for (const auto& loop : {GameAudioClips::RunningLoop(), GameAudioClips::For(GameMusic::Race),
                              GameAudioClips::For(GameMusic::Menu)}) {
         ASSERT_NE(loop, nullptr);
         SCOPED_TRACE(loop->Name());
+        EXPECT_GT(Peak(*loop), 8000) << "too quiet to hear";
         const auto& s = loop->Samples();
         // The end runs into the start: no jump between the last and the first sample.
         EXPECT_LT(std::abs(s.back() - s.front()), 2500);
     }
     EXPECT_EQ(GameAudioClips::For(GameMusic::None), nullptr);
+}
+
+TEST(GameAudioClips, TheGameFillsTheRegistryAndItsButtonsClickLikeTheFramework) {
+    const std::vector<std::pair<const char*, engine::AudioClipPtr>> named = {
+        {GameAudioClips::kJump, GameAudioClips::For(GameSound::Jump)},
+        {GameAudioClips::kCoinTick, GameAudioClips::For(GameSound::CoinTick)},
+        {GameAudioClips::kRunningLoop, GameAudioClips::RunningLoop()},
+        {GameAudioClips::kMenuMusic, GameAudioClips::For(GameMusic::Menu)},
+        {GameAudioClips::kRaceMusic, GameAudioClips::For(GameMusic::Race)},
+    };
+    for (const auto& [name, clip] : named) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(engine::AudioClips::Get(name), clip);
+        EXPECT_EQ(clip->Name(), name);
+    }
+    EXPECT_EQ(GameAudioClips::For(GameSound::ButtonClick), corvane::CorvaneAudioClips::Click());
 }
 
 }  // namespace

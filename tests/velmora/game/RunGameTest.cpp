@@ -26,7 +26,7 @@ class RunGameTest : public ::testing::Test {
         std::filesystem::remove_all(saveDir);
     }
     nlohmann::json Run(double seconds) {
-        engine::LaunchOptions options;
+        LaunchOptions options;
         options.headless = true;
         options.saveDir = saveDir.string();
         options.maxSeconds = seconds;

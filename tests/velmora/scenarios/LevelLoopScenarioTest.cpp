@@ -29,7 +29,7 @@ struct Loop {
     ~Loop() { fs::remove_all(dir); }
 
     nlohmann::json Play(int levels, std::uint64_t seed, std::optional<int> level = {}) const {
-        engine::LaunchOptions options;
+        LaunchOptions options;
         options.level = level;
         options.headless = true;
         options.autoplay = true;
@@ -286,7 +286,7 @@ TEST(LevelLoopScenario, ASecondRunStartsInTheLastSelectedSkin) {
     Loop loop("skin");
     const nlohmann::json first = loop.Play(5, 1);
     ASSERT_FALSE(first["purchases"].empty());
-    engine::LaunchOptions options;
+    LaunchOptions options;
     options.headless = true;
     options.autoplay = true;
     options.seed = 2;
@@ -309,7 +309,7 @@ TEST(LevelLoopScenario, ALevelFromTheCommandLineIsTheSavedLevelAndIsNotPickedNex
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Loop loop("cli_" + std::to_string(seed));
-        engine::LaunchOptions options;
+        LaunchOptions options;
         options.headless = true;
         options.level = 3;
         options.seed = seed;

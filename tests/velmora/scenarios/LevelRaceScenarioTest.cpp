@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 nlohmann::json Race(int level, std::uint64_t seed) {
-    engine::LaunchOptions options;
+    LaunchOptions options;
     options.headless = true;
     options.level = level;
     options.seed = seed;
@@ -79,7 +79,7 @@ TEST(LevelRaceScenario, SameSeedSameReport) {
 }
 
 TEST(LevelRaceScenario, ALevelOutsideTheBuildListStopsWithAMessage) {
-    engine::LaunchOptions options;
+    LaunchOptions options;
     options.headless = true;
     options.level = 99;
     options.saveDir = (std::filesystem::temp_directory_path() / "velmora_race_bad").string();

@@ -41,7 +41,7 @@ TEST(TemplateWiring, TheWholeLoopPlaysWithoutAMissingReference) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("velmora_wiring_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::LaunchOptions options;
+    LaunchOptions options;
     options.headless = true;
     options.autoplay = true;
     options.levels = 2;

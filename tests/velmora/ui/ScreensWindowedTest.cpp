@@ -80,7 +80,6 @@ class ScreensWindowedTest : public ::testing::Test {
         o.window.height = 960;
         o.screenshotPath = (shots / (name + ".png")).string();
         o.screenshotAt = {at};
-        o.testSceneWhenEmpty = false;
         try {
             if (engine::RunWindowed(*app, o) != 0)
                 return nullptr;

@@ -94,7 +94,6 @@ class AdvertisingWindowTest : public ::testing::Test {
         });
         engine::WindowedRunOptions o;
         o.window.hidden = true;
-        o.testSceneWhenEmpty = false;  // an empty frame draws fast
         o.screenshotPath = (dir.Path() / "shot.png").string();
         o.screenshotAt = {3.5};
         EXPECT_EQ(engine::RunWindowed(app, o), 0);

@@ -3,18 +3,30 @@
 #include <cmath>
 
 #include "corvane/support/FrameworkTest.h"
+#include "corvane/support/TestClips.h"
 #include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/audio/AudioManagerBehaviour.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "corvane/utilities/CorvaneSaveKeys.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace corvane {
 namespace {
 
-using engine::AudioClips;
+// A long music bed, a short swish and a click, each made once.
+const engine::AudioClipPtr& Bed() {
+    static const auto clip = testing::Tone("Bed", 4.0f, 220.0f);
+    return clip;
+}
+const engine::AudioClipPtr& Swish() {
+    static const auto clip = testing::Tone("Swish", 0.45f, 660.0f);
+    return clip;
+}
+const engine::AudioClipPtr& Click() {
+    static const auto clip = testing::Tone("Click", 0.05f, 1800.0f);
+    return clip;
+}
 
 class AudioManagerTest : public testing::FrameworkTest {
   protected:
@@ -73,7 +85,7 @@ TEST_F(AudioManagerTest, MuteIsSavedAndRestoredAtTheNextLaunch) {
 }
 
 TEST_F(AudioManagerTest, MutingSilencesEffectsAtOnce) {
-    const auto click = AudioClips::Get(AudioClips::kClick);
+    const auto click = Click();
     AudioManager::PlaySfx(click, 1.0f);
     EXPECT_EQ(started, 1);
     AudioManager::Mute();
@@ -87,7 +99,7 @@ TEST_F(AudioManagerTest, MutingSilencesEffectsAtOnce) {
 }
 
 TEST_F(AudioManagerTest, MutedMusicRunsOnSilentlyAndComesBackWithoutRestarting) {
-    AudioManager::PlayMusic(AudioClips::Get(AudioClips::kMusicBed), 0.5f);
+    AudioManager::PlayMusic(Bed(), 0.5f);
     Seconds(1.0f);
     AudioManager::Mute();
     EXPECT_TRUE(Active()->IsPlaying());
@@ -101,12 +113,12 @@ TEST_F(AudioManagerTest, MutedMusicRunsOnSilentlyAndComesBackWithoutRestarting) 
 }
 
 TEST_F(AudioManagerTest, CrossFadeMovesTheVolumeOverToTheNewChannel) {
-    const auto bed = AudioClips::Get(AudioClips::kMusicBed);
+    const auto bed = Bed();
     AudioManager::PlayMusic(bed, 0.1f);
     Seconds(0.2f);
     ASSERT_EQ(behaviour->ActiveMusicSourceIndex(), 1);
 
-    AudioManager::PlayMusic(AudioClips::Get(AudioClips::kWhoosh), 1.0f);
+    AudioManager::PlayMusic(Swish(), 1.0f);
     engine::AudioSource* incoming = Music(0);
     engine::AudioSource* outgoing = Music(1);
     EXPECT_EQ(behaviour->ActiveMusicSourceIndex(), 0);
@@ -128,7 +140,7 @@ TEST_F(AudioManagerTest, CrossFadeMovesTheVolumeOverToTheNewChannel) {
 
 TEST_F(AudioManagerTest, CrossFadeWhileMutedStaysSilent) {
     AudioManager::Mute();
-    AudioManager::PlayMusic(AudioClips::Get(AudioClips::kMusicBed), 0.5f);
+    AudioManager::PlayMusic(Bed(), 0.5f);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(Active()->Volume(), 0.0f);
     AudioManager::UnMute();
@@ -137,8 +149,8 @@ TEST_F(AudioManagerTest, CrossFadeWhileMutedStaysSilent) {
 }
 
 TEST_F(AudioManagerTest, TwoQuickCallsSwapTwiceAndTheLastOneWins) {
-    const auto first = AudioClips::Get(AudioClips::kMusicBed);
-    const auto second = AudioClips::Get(AudioClips::kWhoosh);
+    const auto first = Bed();
+    const auto second = Swish();
     AudioManager::PlayMusic(first, 1.0f);
     Seconds(0.1f);
     AudioManager::PlayMusic(second, 1.0f);
@@ -151,7 +163,7 @@ TEST_F(AudioManagerTest, TwoQuickCallsSwapTwiceAndTheLastOneWins) {
 }
 
 TEST_F(AudioManagerTest, PauseAndResumeTheActiveChannel) {
-    AudioManager::PlayMusic(AudioClips::Get(AudioClips::kMusicBed), 0.0f);
+    AudioManager::PlayMusic(Bed(), 0.0f);
     Seconds(0.1f);
     AudioManager::PauseMusic();
     EXPECT_TRUE(Active()->IsPaused());
@@ -164,8 +176,8 @@ TEST_F(AudioManagerTest, PauseAndResumeTheActiveChannel) {
 TEST(AudioManagerWithoutLaunchTest, CallsBeforeLaunchDoNothing) {
     AudioManager::Reset();
     AudioManager::Mute();
-    AudioManager::PlaySfx(AudioClips::Get(AudioClips::kClick), 1.0f);
-    AudioManager::PlayMusic(AudioClips::Get(AudioClips::kMusicBed), 1.0f);
+    AudioManager::PlaySfx(Click(), 1.0f);
+    AudioManager::PlayMusic(Bed(), 1.0f);
     EXPECT_FALSE(AudioManager::IsMuted());
 }
 

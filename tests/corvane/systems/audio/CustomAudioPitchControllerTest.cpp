@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "corvane/support/FrameworkTest.h"
+#include "corvane/support/TestClips.h"
 #include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/audio/CustomAudioPitchController.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -19,7 +19,7 @@ class CustomAudioPitchControllerTest : public testing::FrameworkTest {
         engine::Node* node = engine::CreateNode("Coin Sound");
         source = node->AddComponent<engine::AudioSource>();
         pitch = node->AddComponent<CustomAudioPitchController>();
-        pitch->audioClip = engine::AudioClips::Get(engine::AudioClips::kCoin);
+        pitch->audioClip = testing::Tone("Coin", 0.4f, 988.0f);
         pitch->volume = 0.7f;
         pitch->startPitch = 1.0f;
         pitch->minPitch = 0.9f;

@@ -1,4 +1,4 @@
-#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LaunchOptions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
-namespace engine {
+#include "velmora/game/TestScene.h"
+
+namespace velmora {
 
 std::vector<std::string>& InactiveOptions() {
     static std::vector<std::string> inactive = {};
@@ -184,14 +185,18 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     return {};
 }
 
-std::string ScreenshotFile(const std::string& path, double at, bool several) {
-    if (!several)
-        return path;
-    const std::filesystem::path p(path);
-    std::ostringstream time;
-    time << at;
-    return (p.parent_path() / (p.stem().string() + "-" + time.str() + p.extension().string()))
-        .string();
+engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch) {
+    engine::WindowedRunOptions o;
+    o.window.width = launch.windowWidth;
+    o.window.height = launch.windowHeight;
+    o.screenshotPath = launch.screenshotPath;
+    o.screenshotAt = launch.screenshotAt;
+    if (o.screenshotAt.empty())
+        o.screenshotAt.push_back(0.0);
+    o.drawOnlyShotFrames = true;
+    o.maxSeconds = launch.maxSeconds;
+    o.emptySceneBuilder = &BuildTestScene;
+    return o;
 }
 
-}  // namespace engine
+}  // namespace velmora

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/LaunchOptions.h"
+#include "velmora/game/LaunchOptions.h"
 
-using namespace engine;
-
+namespace velmora {
 namespace {
 
 ParseResult Parse(std::vector<const char*> args, LaunchOptions& o) {
@@ -79,9 +78,28 @@ TEST(LaunchOptionsTest, ScreenshotTimesAndLevels) {
     ASSERT_EQ(r.outcome, ParseResult::Outcome::Run) << r.output;
     EXPECT_EQ(o.screenshotAt, (std::vector<double>{0.5, 2.0, 10.25}));
     EXPECT_EQ(o.levels, 5);
-    EXPECT_EQ(ScreenshotFile("out/shot.png", 0.5, true), "out/shot-0.5.png");
-    EXPECT_EQ(ScreenshotFile("out/shot.png", 2.0, true), "out/shot-2.png");
-    EXPECT_EQ(ScreenshotFile("out/shot.png", 2.0, false), "out/shot.png");
+}
+
+TEST(LaunchOptionsTest, TheWindowRunTakesSizeShotsAndTimeAndDrawsOnlyShotFrames) {
+    LaunchOptions o;
+    ASSERT_EQ(Parse({"--window", "600x1000", "--max-seconds", "4", "--screenshot", "s.png",
+                     "--screenshot-at", "1,3"},
+                    o)
+                  .outcome,
+              ParseResult::Outcome::Run);
+    const engine::WindowedRunOptions w = WindowedRunOptionsFrom(o);
+    EXPECT_EQ(w.window.width, 600);
+    EXPECT_EQ(w.window.height, 1000);
+    EXPECT_EQ(w.screenshotPath, "s.png");
+    EXPECT_EQ(w.screenshotAt, (std::vector<double>{1.0, 3.0}));
+    EXPECT_TRUE(w.drawOnlyShotFrames);
+    EXPECT_EQ(w.maxSeconds, 4.0);
+    EXPECT_TRUE(static_cast<bool>(w.emptySceneBuilder)) << "an empty window shows the test scene";
+
+    // A picture without a time is taken at once.
+    LaunchOptions single;
+    ASSERT_EQ(Parse({"--screenshot", "s.png"}, single).outcome, ParseResult::Outcome::Run);
+    EXPECT_EQ(WindowedRunOptionsFrom(single).screenshotAt, (std::vector<double>{0.0}));
 }
 
 TEST(LaunchOptionsTest, HelpExitsCleanlyAndListsOptions) {
@@ -94,3 +112,4 @@ TEST(LaunchOptionsTest, HelpExitsCleanlyAndListsOptions) {
 }
 
 }  // namespace
+}  // namespace velmora

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/platform/WindowedRun.h"
+
+namespace velmora {
 
 // The command line of the velmora executable.
 struct LaunchOptions {
@@ -36,11 +38,12 @@ struct ParseResult {
 // Parses argv; help exits 0, a bad value exits 2 with one clear message.
 ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options);
 
-// The file of the screenshot at `at`: the path itself for a single time, else the time
-// before the extension ("shot.png" at 2.5 of several → "shot-2.5.png").
-std::string ScreenshotFile(const std::string& path, double at, bool several);
-
 // Options whose feature has not landed; listed in --help as not yet active.
 std::vector<std::string>& InactiveOptions();
 
-}  // namespace engine
+// The window run the options ask for: their size, screenshots and time limit. Only the
+// frames before each picture are drawn, and a window with nothing to show gets the test
+// scene.
+engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch);
+
+}  // namespace velmora

@@ -1,4 +1,4 @@
-#include "engine/platform/TestScene.h"
+#include "velmora/game/TestScene.h"
 
 #include <string>
 
@@ -16,7 +16,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
+namespace velmora {
+
+using namespace engine;
 
 namespace {
 Node* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, const Material& m, glm::vec3 pos,
@@ -200,4 +202,4 @@ void BuildTestScene() {
            Color(1.0f), 4.0f);
 }
 
-}  // namespace engine
+}  // namespace velmora

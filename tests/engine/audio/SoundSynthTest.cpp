@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+using engine::SoundSynth;
+
+engine::AudioClipPtr Crash() {
+    SoundSynth s(SoundSynth::kDefaultRate, 0.6f);
+    s.NoiseHit(0.0f, 0.6f, 3500.0f, 1.0f, 0.15f);
+    s.Noise(0.0f, 0.4f, 300.0f, 2500.0f, 0.6f);
+    s.Tone(0.0f, 0.4f, 90.0f, 40.0f, 0.9f, SoundSynth::Wave::Sine, 0.002f, 0.12f);
+    return s.ToClip("Crash", 0.8f);
+}
+
+// A sound made mid-run must not shift a seeded run, and the same sound is the same samples.
+TEST(SoundSynthTest, NoiseLeavesTheGameRandomStreamAloneAndRepeatsExactly) {
+    engine::Random::InitState(5);
+    const float expected = engine::Random::Value();
+    engine::Random::InitState(5);
+    const auto a = Crash();
+    EXPECT_FLOAT_EQ(engine::Random::Value(), expected);
+    EXPECT_EQ(Crash()->Samples(), a->Samples());
+}
+
+TEST(SoundSynthTest, ToClipNormalisesToThePeak) {
+    const auto clip = Crash();
+    EXPECT_EQ(clip->Name(), "Crash");
+    EXPECT_EQ(clip->SampleRate(), SoundSynth::kDefaultRate);
+    EXPECT_NEAR(clip->Length(), 0.6f, 1e-3f);
+    int peak = 0;
+    for (auto s : clip->Samples())
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_NEAR(peak, 0.8f * 32767, 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/platform/WindowedRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Node.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+// A short hidden run to one picture; the hook is the only thing under test.
+class WindowedRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        dir = std::filesystem::temp_directory_path() /
+              ("velmora_windowed_run_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        AppConfig config;
+        config.headless = false;
+        config.saveDir = dir;
+        app = std::make_unique<App>(config);
+    }
+    void TearDown() override {
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Runs to the picture; false when this machine has no GL.
+    bool Run(WindowedRunOptions& o) {
+        o.window.width = 120;
+        o.window.height = 200;
+        o.window.hidden = true;
+        o.screenshotPath = (dir / "shot.png").string();
+        o.screenshotAt = {0.1};
+        try {
+            EXPECT_EQ(RunWindowed(*app, o), 0);
+        } catch (const PlatformError& e) {
+            reason = e.what();
+            return false;
+        }
+        return true;
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<App> app;
+    std::string reason;
+};
+
+TEST_F(WindowedRunTest, AnEmptySceneRunsTheHookOnceAndAShownOneNever) {
+    int built = 0;
+    WindowedRunOptions o;
+    o.emptySceneBuilder = [&] {
+        ++built;
+        CreateNode("Main Camera")->AddComponent<Camera>();
+    };
+    if (!Run(o))
+        GTEST_SKIP() << "no GL here: " << reason;
+    EXPECT_EQ(built, 1);
+
+    built = 0;
+    CreateNode("Game Camera")->AddComponent<Camera>();
+    Run(o);
+    EXPECT_EQ(built, 0) << "a scene with a camera is left alone";
+}
+
+TEST_F(WindowedRunTest, WithoutAHookAnEmptyWindowStaysEmpty) {
+    WindowedRunOptions o;
+    if (!Run(o))
+        GTEST_SKIP() << "no GL here: " << reason;
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
