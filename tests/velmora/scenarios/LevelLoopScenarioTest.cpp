@@ -179,7 +179,8 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             EXPECT_EQ(Keys(unlocks[i]), (std::vector<std::string>{"skin_type", "skin_name",
                                                                   "skin_rarity", "unlock_type"}));
             EXPECT_EQ(unlocks[i]["skin_type"], "hero");
-            EXPECT_EQ(unlocks[i]["skin_name"], purchases[i]["skin"]);
+            EXPECT_EQ(unlocks[i]["skin_name"].get<std::string>(),
+                      purchases[i]["skin"].get<std::string>());
             EXPECT_EQ(unlocks[i]["skin_rarity"], "common");
             EXPECT_EQ(unlocks[i]["unlock_type"], "currency");
         }
