@@ -61,6 +61,11 @@ class App {
     std::int64_t Frames() const { return frames_; }
     double SimulatedSeconds() const { return simulated_; }
 
+    // A paused app still runs its frames (input, UI, per-frame updates) but no time passes
+    // in them, game or real: physics, routines, tweens and delayed calls all hold still.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -83,6 +88,7 @@ class App {
     std::int64_t frames_ = 0;
     double simulated_ = 0.0;
     bool quitRequested_ = false;
+    bool paused_ = false;
     bool quitNotified_ = false;
     App* previous_ = nullptr;
     static App* current_;
