@@ -34,6 +34,7 @@ WindowedRunOptions WindowedRunOptions::From(const LaunchOptions& launch) {
     WindowedRunOptions o;
     o.window.width = launch.windowWidth;
     o.window.height = launch.windowHeight;
+    o.window.fullscreen = launch.fullscreen;
     o.screenshotPath = launch.screenshotPath;
     o.screenshotAt = launch.screenshotAt;
     if (o.screenshotAt.empty())
@@ -58,8 +59,10 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
 
     auto window = Window::Open(o.window);
     Log::Info("window {}x{}, OpenGL {}", o.window.width, o.window.height, window->GlDescription());
-    render->SetBackend(std::make_unique<GlRenderer>());
-    const glm::ivec2 size = window->DrawableSize();
+    auto renderer = std::make_unique<GlRenderer>();
+    GlRenderer* gl = renderer.get();
+    render->SetBackend(std::move(renderer));
+    const glm::ivec2 size = window->GameArea().size;
     input->SetScreenSize(size.x, size.y);
 
     const bool screenshot = !o.screenshotPath.empty() && !o.screenshotAt.empty();
@@ -71,6 +74,9 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     while (!app.QuitRequested()) {
         if (!window->PumpEvents(*input, &app))
             break;
+        const glm::ivec2 drawable = window->DrawableSize();
+        gl->SetPresentArea(window->GameArea().offset.x, window->GameArea().offset.y, drawable.x,
+                           drawable.y);
         const DisplaySettings::Values& ds = DisplaySettings::Get();
         window->SetVSync(screenshot ? 0 : ds.vSyncCount);
         window->SetScreenSleep(ds.screenSleep);
