@@ -8,6 +8,7 @@
 
 #include "engine/app/AppSystem.h"
 #include "engine/core/Event.h"
+#include "engine/core/Resources.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneManager.h"
 
@@ -17,7 +18,7 @@ struct AppConfig {
     bool headless = true;
     int frameRate = 60;  // headless frames per simulated second
     std::uint64_t seed = 0;
-    std::filesystem::path assetsDir = VELMORA_DEFAULT_ASSETS_DIR;
+    std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path saveDir;  // empty: the default data directory
 };
 
