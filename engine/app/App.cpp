@@ -50,6 +50,7 @@ void App::NotifyQuit() {
 }
 
 void App::Tick(float realDeltaTime) {
+    lastStep_ = realDeltaTime;
     Time::BeginFrame(paused_ ? 0.0f : realDeltaTime);
     ++frames_;
     simulated_ = static_cast<double>(frames_) / config_.frameRate;

@@ -60,6 +60,8 @@ class App {
     float FrameStep() const { return 1.0f / static_cast<float>(config_.frameRate); }
 
     std::int64_t Frames() const { return frames_; }
+    // The step the last Tick was given, before pausing or clamping: what a replay repeats.
+    float LastFrameStep() const { return lastStep_; }
     double SimulatedSeconds() const { return simulated_; }
 
     // A paused app still runs its frames (input, UI, per-frame updates) but no time passes
@@ -90,6 +92,7 @@ class App {
     double simulated_ = 0.0;
     bool quitRequested_ = false;
     bool paused_ = false;
+    float lastStep_ = 0.0f;
     bool quitNotified_ = false;
     App* previous_ = nullptr;
     static App* current_;

@@ -13,7 +13,7 @@
 namespace engine {
 
 std::vector<std::string>& InactiveOptions() {
-    static std::vector<std::string> inactive = {"--record", "--replay"};
+    static std::vector<std::string> inactive = {};
     return inactive;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ struct WindowedRunOptions {
     bool drawOnlyShotFrames = false;
     std::optional<double> maxSeconds;  // of app time
     bool testSceneWhenEmpty = true;    // nothing to show after the first frame: the test scene
+    // A replay: called before each frame with the frame's index; sets its step and feeds its
+    // input (the window's own input is then ignored), or returns false to end the run.
+    std::function<bool(std::int64_t frame, float& step)> frameSource;
 
     static WindowedRunOptions From(const LaunchOptions& launch);
 };
