@@ -4,7 +4,8 @@
 set -u
 BIN=$1; OUT=$2
 rm -rf "$OUT/save"; mkdir -p "$OUT/save"
-ALSOFT_DRIVERS=null "$BIN" --window 1200x800 --save-dir "$OUT/save" > "$OUT/run.log" 2>&1 &
+ALSOFT_DRIVERS=null "$BIN" --window 1200x800 --save-dir "$OUT/save" --seed 4 \
+  --record "$OUT/keys-replay.json" --report "$OUT/keys-report.json" > "$OUT/run.log" 2>&1 &
 PID=$!
 shot() { xwd -root -silent > "$OUT/$1.xwd" && python3 "$(dirname "$0")/xwd2png.py" "$OUT/$1.xwd" "$OUT/$1.png" && rm "$OUT/$1.xwd"; echo "shot $1"; }
 for i in $(seq 50); do WID=$(xdotool search --name Velmora 2>/dev/null | head -1); [ -n "$WID" ] && break; sleep 0.2; done
@@ -25,4 +26,7 @@ xdotool key Escape; sleep 1.0; shot paused
 sleep 1.5; shot paused_later
 xdotool key Escape; sleep 1.0; shot resumed
 xdotool keydown space; sleep 1.0; xdotool keyup space; shot resumed_run
-kill $PID; wait $PID
+# Quit through the pause panel: QUIT is drawn 254 px above the game's bottom.
+xdotool key Escape; sleep 0.5; shot quit_panel
+xdotool mousemove --window "$WID" 600 546 click 1
+wait $PID; echo "velmora exit $?"
