@@ -5,6 +5,9 @@ h = struct.unpack('>25I', d[:100])
 hs, w, hgt, order, bpp, bpl, ncol = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
 rm, gm, bm = h[14], h[15], h[16]
 off = hs + ncol * 12
+# 24 or 32 bits a pixel, rows of bytes_per_line each.
+stride = bpp // 8
+rowBytes = bpl
 rows = []
 def shift(m):
     s = 0
@@ -12,11 +15,10 @@ def shift(m):
     return s
 rs, gs, bs = shift(rm), shift(gm), shift(bm)
 for y in range(hgt):
-    # This server writes packed BGR triplets though its header says 32 bits a pixel.
-    line = d[off + y * bpl: off + y * bpl + w * 3]
+    line = d[off + y * rowBytes: off + y * rowBytes + w * stride]
     row = bytearray(b'\0')
     for i in range(w):
-        b, g, r = line[3 * i], line[3 * i + 1], line[3 * i + 2]
+        b, g, r = line[stride * i], line[stride * i + 1], line[stride * i + 2]
         row += bytes((r, g, b))
     rows.append(bytes(row))
 raw = zlib.compress(b''.join(rows))

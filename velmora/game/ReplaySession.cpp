@@ -107,6 +107,15 @@ void ReplaySession::Configure(engine::WindowedRunOptions& w) {
     if (!playback_)
         return;
     w.maxSeconds.reset();  // the recorded frames say when it ends
+    // The game's screen as recorded, so the picture fills the window.
+    for (const Replay::Event& e : playback_->events) {
+        if (e.frame > 0)
+            break;
+        if (e.event.kind == engine::InputSystem::ExternalEvent::Kind::Screen) {
+            w.window.width = static_cast<int>(e.event.position.x);
+            w.window.height = static_cast<int>(e.event.position.y);
+        }
+    }
     w.frameSource = [this](std::int64_t frame, float& step) { return FeedFrame(frame, step); };
 }
 
