@@ -130,6 +130,14 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     if (o.fullscreen && o.headless)
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --fullscreen needs a window; drop --headless"};
+    if (!o.replayPath.empty())
+        for (const char* own :
+             {"--seed", "--level", "--race", "--autoplay", "--levels", "--max-seconds"})
+            if (cli.count(own) > 0)
+                return {ParseResult::Outcome::Exit, 2,
+                        std::string("velmora: --replay plays the recorded run's own options; "
+                                    "drop ") +
+                            own};
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --record and --replay cannot be used together"};

@@ -151,7 +151,7 @@ std::filesystem::path ReplaySession::SaveToDataDirectory(const nlohmann::json& l
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const auto file = dir / fmt::format("replay-{}-frame{}.json", stamp, app_.Frames());
+    const auto file = dir / fmt::format("replay-{}-frame{}.json", stamp, steps_.size());
     ReplayFile::Write(file, Recorded(levels));
     return file;
 }

@@ -29,6 +29,9 @@ TEST(DesktopOptionsTest, ContradictionsExitWithTwoAndSayWhich) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
         {{"--fullscreen", "--headless"}, "--fullscreen needs a window"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay"},
+        {{"--replay", "b", "--seed", "3"}, "drop --seed"},
+        {{"--replay", "b", "--autoplay"}, "drop --autoplay"},
+        {{"--levels", "2", "--replay", "b"}, "drop --levels"},
     };
     for (const auto& [args, message] : cases) {
         LaunchOptions o;
