@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
   fonts-dejavu-core xvfb xauth
+  xdotool x11-apps
 )
 
 missing=()

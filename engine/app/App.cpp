@@ -50,7 +50,8 @@ void App::NotifyQuit() {
 }
 
 void App::Tick(float realDeltaTime) {
-    Time::BeginFrame(realDeltaTime);
+    lastStep_ = realDeltaTime;
+    Time::BeginFrame(paused_ ? 0.0f : realDeltaTime);
     ++frames_;
     simulated_ = static_cast<double>(frames_) / config_.frameRate;
 

@@ -8,6 +8,7 @@
 
 #include "engine/app/AppSystem.h"
 #include "engine/core/Event.h"
+#include "engine/core/Resources.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneManager.h"
 
@@ -17,7 +18,7 @@ struct AppConfig {
     bool headless = true;
     int frameRate = 60;  // headless frames per simulated second
     std::uint64_t seed = 0;
-    std::filesystem::path assetsDir = VELMORA_DEFAULT_ASSETS_DIR;
+    std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path saveDir;  // empty: the default data directory
 };
 
@@ -59,7 +60,14 @@ class App {
     float FrameStep() const { return 1.0f / static_cast<float>(config_.frameRate); }
 
     std::int64_t Frames() const { return frames_; }
+    // The step the last Tick was given, before pausing or clamping: what a replay repeats.
+    float LastFrameStep() const { return lastStep_; }
     double SimulatedSeconds() const { return simulated_; }
+
+    // A paused app still runs its frames (input, UI, per-frame updates) but no time passes
+    // in them, game or real: physics, routines, tweens and delayed calls all hold still.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -83,6 +91,8 @@ class App {
     std::int64_t frames_ = 0;
     double simulated_ = 0.0;
     bool quitRequested_ = false;
+    bool paused_ = false;
+    float lastStep_ = 0.0f;
     bool quitNotified_ = false;
     App* previous_ = nullptr;
     static App* current_;

@@ -6,7 +6,27 @@
 
 namespace engine {
 
-std::filesystem::path Resources::root_ = VELMORA_DEFAULT_ASSETS_DIR;
+std::filesystem::path Resources::root_ = Resources::DefaultAssetsDir();
+
+std::filesystem::path Resources::AssetsDirFor(const std::filesystem::path& executable,
+                                              const std::filesystem::path& builtFrom) {
+    if (!executable.empty()) {
+        const std::filesystem::path installed =
+            executable.parent_path().parent_path() / "share" / "velmora";
+        std::error_code ec;
+        // An installed tree holds both folders; a build tree's bin/ has no share/ beside it.
+        if (std::filesystem::is_directory(installed / "levels", ec) &&
+            std::filesystem::is_directory(installed / "Resources", ec))
+            return installed;
+    }
+    return builtFrom;
+}
+
+std::filesystem::path Resources::DefaultAssetsDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return AssetsDirFor(ec ? std::filesystem::path() : exe, VELMORA_DEFAULT_ASSETS_DIR);
+}
 std::map<std::string, nlohmann::json> Resources::cache_;
 
 void Resources::SetAssetsRoot(const std::filesystem::path& assetsDir) {

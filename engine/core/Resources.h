@@ -15,6 +15,14 @@ namespace engine {
 // A missing or malformed file throws DataError naming the file.
 class Resources {
   public:
+    // Where the assets are when nobody says: next to the executable when it is installed
+    // (<prefix>/bin/velmora finds <prefix>/share/velmora), else the source tree it was
+    // built from.
+    static std::filesystem::path DefaultAssetsDir();
+    // The rule itself, for a given executable; `builtFrom` is the source tree's assets.
+    static std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                              const std::filesystem::path& builtFrom);
+
     static void SetAssetsRoot(const std::filesystem::path& assetsDir);
     static const std::filesystem::path& AssetsRoot() { return root_; }
     static std::filesystem::path FileFor(const std::string& resourcePath);

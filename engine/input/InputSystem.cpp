@@ -17,25 +17,81 @@ InputSystem::~InputSystem() {
         current_ = previous_;
 }
 
+bool InputSystem::PassExternal(ExternalEvent::Kind kind, int finger, glm::vec2 p, KeyCode key,
+                               const std::string& text) {
+    if (!external_)
+        return false;
+    if (externalTap)
+        externalTap(ExternalEvent{kind, finger, p, key, text});
+    return dropExternal;
+}
+
+void InputSystem::ApplyExternal(const ExternalEvent& e) {
+    using K = ExternalEvent::Kind;
+    const bool was = external_;
+    external_ = false;
+    switch (e.kind) {
+        case K::Down:
+            PointerDown(e.finger, e.position);
+            break;
+        case K::Move:
+            PointerMove(e.finger, e.position);
+            break;
+        case K::Up:
+            PointerUp(e.finger, e.position);
+            break;
+        case K::Cancel:
+            PointerCancel(e.finger);
+            break;
+        case K::KeyDown:
+            KeyDown(e.key);
+            break;
+        case K::KeyUp:
+            KeyUp(e.key);
+            break;
+        case K::Text:
+            TextInput(e.text);
+            break;
+        case K::Screen:
+            SetScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            break;
+    }
+    external_ = was;
+}
+
 void InputSystem::PointerDown(int finger, glm::vec2 p) {
+    if (PassExternal(ExternalEvent::Kind::Down, finger, p))
+        return;
     queue_.push_back({EventKind::Down, finger, p});
 }
 void InputSystem::PointerMove(int finger, glm::vec2 p) {
+    if (PassExternal(ExternalEvent::Kind::Move, finger, p))
+        return;
     queue_.push_back({EventKind::Move, finger, p});
 }
 void InputSystem::PointerUp(int finger, glm::vec2 p) {
+    if (PassExternal(ExternalEvent::Kind::Up, finger, p))
+        return;
     queue_.push_back({EventKind::Up, finger, p});
 }
 void InputSystem::PointerCancel(int finger) {
+    if (PassExternal(ExternalEvent::Kind::Cancel, finger))
+        return;
     queue_.push_back({EventKind::Cancel, finger});
 }
 void InputSystem::KeyDown(KeyCode key) {
+    if (PassExternal(ExternalEvent::Kind::KeyDown, 0, {}, key))
+        return;
     queue_.push_back({EventKind::KeyDown, 0, {}, key});
 }
 void InputSystem::KeyUp(KeyCode key) {
+    if (PassExternal(ExternalEvent::Kind::KeyUp, 0, {}, key))
+        return;
     queue_.push_back({EventKind::KeyUp, 0, {}, key});
 }
 void InputSystem::TextInput(const std::string& utf8) {
+    if (PassExternal(ExternalEvent::Kind::Text, 0, {}, KeyCode::None, utf8))
+        return;
     queue_.push_back({EventKind::Text, 0, {}, KeyCode::None, utf8});
 }
 
@@ -52,6 +108,11 @@ void InputSystem::PointerUp(int finger) {
 }
 
 void InputSystem::SetScreenSize(int width, int height) {
+    if (width == width_ && height == height_)
+        return;
+    if (PassExternal(ExternalEvent::Kind::Screen, 0,
+                     glm::vec2(static_cast<float>(width), static_cast<float>(height))))
+        return;
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ class InputSystem : public AppSystem {
 
     ScriptedInput& Script() { return script_; }
 
+    // What reaches the game from outside it (the window), for replays. While an external
+    // scope is open every raw event and screen size passes the tap; with dropExternal the
+    // window's own input is then ignored, so a replay alone feeds the game.
+    struct ExternalEvent {
+        enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text, Screen };
+        Kind kind = Kind::Down;
+        int finger = 0;
+        glm::vec2 position{0.0f};  // the screen size for Screen
+        KeyCode key = KeyCode::None;
+        std::string text;
+    };
+    void BeginExternal() { external_ = true; }
+    void EndExternal() { external_ = false; }
+    std::function<void(const ExternalEvent&)> externalTap;
+    bool dropExternal = false;
+    // Feeds a recorded event as the window once did.
+    void ApplyExternal(const ExternalEvent& e);
+
     // Text fields ask for the on-screen keyboard / SDL text input while focused.
     void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
     bool TextInputWanted() const { return textInputWanted_; }
@@ -70,6 +89,9 @@ class InputSystem : public AppSystem {
         std::string text;
     };
     static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
+    // True when the event is to be dropped.
+    bool PassExternal(ExternalEvent::Kind kind, int finger = 0, glm::vec2 p = glm::vec2(0.0f),
+                      KeyCode key = KeyCode::None, const std::string& text = {});
     Touch* FindTouch(int finger);
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
@@ -83,6 +105,7 @@ class InputSystem : public AppSystem {
     int width_ = 540;
     int height_ = 960;
     bool textInputWanted_ = false;
+    bool external_ = false;
     ScriptedInput script_;
     InputSystem* previous_ = nullptr;
     static InputSystem* current_;

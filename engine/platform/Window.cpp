@@ -106,6 +106,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->fullscreen_ = o.fullscreen;
+    w->gameAspect_ = o.gameAspect;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);
@@ -136,6 +140,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
             ". Run it with --headless, or under xvfb-run -a for a software renderer");
     }
     SDL_StopTextInput();
+    w->letterbox_ = Letterbox::Fit(w->DrawableSize(), w->gameAspect_);
     return w;
 }
 
@@ -183,6 +188,18 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_)
+        return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = fullscreen;
+}
+
+void Window::UpdateGameArea(InputSystem& input) {
+    letterbox_ = Letterbox::Fit(DrawableSize(), gameAspect_);
+    input.SetScreenSize(letterbox_.size.x, letterbox_.size.y);
+}
+
 glm::vec2 Window::ToPixels(float x, float y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -209,7 +226,7 @@ int Window::FingerFor(long long sdlFinger) {
 
 bool Window::PumpEvents(InputSystem& input, App* app) {
     const glm::ivec2 d = DrawableSize();
-    input.SetScreenSize(d.x, d.y);
+    UpdateGameArea(input);
     if (input.TextInputWanted() != textInput_) {
         textInput_ = input.TextInputWanted();
         textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -224,10 +241,8 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     open = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    const glm::ivec2 s = DrawableSize();
-                    input.SetScreenSize(s.x, s.y);
-                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    UpdateGameArea(input);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.ReleaseAll();
                     mouseDown_ = false;
@@ -243,30 +258,36 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    input.PointerDown(0, ToPixels(static_cast<float>(e.button.x),
-                                                  static_cast<float>(e.button.y)));
+                    // A press on a bar touches nothing of the game.
+                    if (const auto p = letterbox_.ToGame(ToPixels(
+                            static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
+                        mouseDown_ = true;
+                        input.PointerDown(0, *p);
+                    }
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-                    input.PointerMove(0, ToPixels(static_cast<float>(e.motion.x),
-                                                  static_cast<float>(e.motion.y)));
+                    input.PointerMove(
+                        0, letterbox_.ToGameClamped(ToPixels(static_cast<float>(e.motion.x),
+                                                             static_cast<float>(e.motion.y))));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
                     mouseDown_) {
                     mouseDown_ = false;
-                    input.PointerUp(0, ToPixels(static_cast<float>(e.button.x),
-                                                static_cast<float>(e.button.y)));
+                    input.PointerUp(
+                        0, letterbox_.ToGameClamped(ToPixels(static_cast<float>(e.button.x),
+                                                             static_cast<float>(e.button.y))));
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 const int id = FingerFor(static_cast<long long>(e.tfinger.fingerId));
-                const glm::vec2 p(e.tfinger.x * static_cast<float>(d.x),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(d.y));
+                const glm::vec2 p = letterbox_.ToGameClamped(
+                    glm::vec2(e.tfinger.x * static_cast<float>(d.x),
+                              (1.0f - e.tfinger.y) * static_cast<float>(d.y)));
                 if (e.type == SDL_FINGERDOWN)
                     input.PointerDown(id, p);
                 if (e.type == SDL_FINGERMOTION)
@@ -278,6 +299,10 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                 break;
             }
             case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    SetFullscreen(!fullscreen_);
+                    UpdateGameArea(input);
+                }
                 if (!e.key.repeat)
                     input.KeyDown(MapKey(e.key.keysym.sym));
                 break;

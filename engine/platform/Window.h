@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/platform/Letterbox.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -19,6 +21,9 @@ struct WindowOptions {
     std::string title = "Velmora";
     bool resizable = true;
     bool hidden = false;  // tests and benchmarks draw without showing anything
+    bool fullscreen = false;
+    // The game's shape, kept inside any window shape with bars beside it.
+    glm::ivec2 gameAspect{540, 960};
 };
 
 // The SDL window with its GL 3.3 core context (made current). Opening throws
@@ -39,6 +44,11 @@ class Window {
     void SetVSync(int interval);
     void SetScreenSleep(bool allowed);
     void Present();
+    // The game's screen inside the window's drawable; the input system's screen size.
+    const Letterbox& GameArea() const { return letterbox_; }
+    // Fullscreen on the desktop's own resolution; F11 toggles it.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const { return fullscreen_; }
     // True on SDL's offscreen driver, where every frame must be finished explicitly.
     bool Offscreen() const { return offscreen_; }
     const std::string& GlDescription() const { return glDescription_; }
@@ -53,6 +63,7 @@ class Window {
     Window() = default;
     int FingerFor(long long sdlFinger);
     glm::vec2 ToPixels(float x, float y) const;  // window coordinates to pixels, y up
+    void UpdateGameArea(InputSystem& input);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -61,6 +72,9 @@ class Window {
     int screenSleep_ = -1;
     bool textInput_ = false;
     bool mouseDown_ = false;
+    bool fullscreen_ = false;
+    glm::ivec2 gameAspect_{540, 960};
+    Letterbox letterbox_;
     std::unordered_map<long long, int> fingers_;
     std::string glDescription_;
 };

@@ -43,9 +43,16 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
 
     auto window = Window::Open(o.window);
     Log::Info("window {}x{}, OpenGL {}", o.window.width, o.window.height, window->GlDescription());
-    render->SetBackend(std::make_unique<GlRenderer>());
-    const glm::ivec2 size = window->DrawableSize();
+    auto renderer = std::make_unique<GlRenderer>();
+    GlRenderer* gl = renderer.get();
+    render->SetBackend(std::move(renderer));
+    const glm::ivec2 size = window->GameArea().size;
+    // What comes from the window is external input, which a recorder may tap and a replay
+    // replaces with its own.
+    input->dropExternal = static_cast<bool>(o.frameSource);
+    input->BeginExternal();
     input->SetScreenSize(size.x, size.y);
+    input->EndExternal();
 
     const bool screenshot = !o.screenshotPath.empty() && !o.screenshotAt.empty();
     std::size_t nextShot = 0;
@@ -54,8 +61,14 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!app.QuitRequested()) {
-        if (!window->PumpEvents(*input, &app))
+        input->BeginExternal();
+        const bool open = window->PumpEvents(*input, &app);
+        input->EndExternal();
+        if (!open)
             break;
+        const glm::ivec2 drawable = window->DrawableSize();
+        gl->SetPresentArea(window->GameArea().offset.x, window->GameArea().offset.y, drawable.x,
+                           drawable.y);
         const DisplaySettings::Values& ds = DisplaySettings::Get();
         window->SetVSync(screenshot ? 0 : ds.vSyncCount);
         window->SetScreenSleep(ds.screenSleep);
@@ -67,6 +80,8 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
             dt = std::chrono::duration<float>(frameStart - last).count();
         }
         last = frameStart;
+        if (o.frameSource && !o.frameSource(app.Frames(), dt))
+            break;
         // A screenshot run draws only the first frame and a few before each picture (some
         // drivers show a frame only after others were presented); the rest run as fast as
         // headless.
@@ -114,6 +129,7 @@ int RunWindowed(App& app, const WindowedRunOptions& o) {
         }
     }
     render->SetDrawing(true);
+    input->dropExternal = false;
     app.NotifyQuit();
     // GL objects go while their context still exists.
     render->SetBackend(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct WindowedRunOptions {
     // Run once when nothing is on screen after the first frame (no camera, no canvas), so a
     // window never stays blank; unset, the window shows the empty scene.
     std::function<void()> emptySceneBuilder;
+    // A replay: called before each frame with the frame's index; sets its step and feeds its
+    // input (the window's own input is then ignored), or returns false to end the run.
+    std::function<bool(std::int64_t frame, float& step)> frameSource;
 };
 
 // Opens the window, gives the app a GL renderer and runs frames until the window is

@@ -725,7 +725,13 @@ void GlRenderer::RenderFrame(int width, int height) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, i.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (windowWidth_ > width || windowHeight_ > height) {  // bars beside the game
+        glViewport(0, 0, windowWidth_, windowHeight_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width, height, presentX_, presentY_, presentX_ + width,
+                      presentY_ + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (++i.frame % 120 == 0)
         i.Collect();
@@ -755,6 +761,13 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     for (std::size_t k = 3; k < rgba.size(); k += 4)
         rgba[k] = 255;
     return true;
+}
+
+void GlRenderer::SetPresentArea(int x, int y, int windowWidth, int windowHeight) {
+    presentX_ = x;
+    presentY_ = y;
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
 }
 
 int GlRenderer::DrawCalls() const {

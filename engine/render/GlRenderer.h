@@ -20,9 +20,14 @@ class GlRenderer : public RenderBackend {
 
     int DrawCalls() const;  // of the last frame
 
+    // Where in the window the frame is copied to, bottom-left origin; the rest of the
+    // window is cleared black. Unset: the frame fills the window from its corner.
+    void SetPresentArea(int x, int y, int windowWidth, int windowHeight);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    int presentX_ = 0, presentY_ = 0, windowWidth_ = 0, windowHeight_ = 0;
 };
 
 }  // namespace engine

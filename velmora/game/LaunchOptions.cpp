@@ -110,6 +110,15 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     cli.add_option("--window", window,
                    Describe("--window", "Window size WxH, for example 540x960"));
 
+    // Desktop options.
+    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles it)");
+    cli.add_option("--record", o.recordPath,
+                   Describe("--record", "Write a replay of the run to FILE"));
+    cli.add_option("--replay", o.replayPath,
+                   Describe("--replay",
+                            "Play back the run of a replay FILE (headless or in a "
+                            "window) and give its report"));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -119,6 +128,20 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                 std::string("velmora: ") + e.what() + "\nRun 'velmora --help' for the options."};
     }
 
+    if (o.fullscreen && o.headless)
+        return {ParseResult::Outcome::Exit, 2,
+                "velmora: --fullscreen needs a window; drop --headless"};
+    if (!o.replayPath.empty())
+        for (const char* own :
+             {"--seed", "--level", "--race", "--autoplay", "--levels", "--max-seconds"})
+            if (cli.count(own) > 0)
+                return {ParseResult::Outcome::Exit, 2,
+                        std::string("velmora: --replay plays the recorded run's own options; "
+                                    "drop ") +
+                            own};
+    if (!o.recordPath.empty() && !o.replayPath.empty())
+        return {ParseResult::Outcome::Exit, 2,
+                "velmora: --record and --replay cannot be used together"};
     if (cli.count("--races") > 0 && !o.checkLevels)
         return {ParseResult::Outcome::Exit, 2, "velmora: --races needs --check-levels"};
     if (!seed.empty()) {
@@ -189,6 +212,7 @@ engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch) {
     engine::WindowedRunOptions o;
     o.window.width = launch.windowWidth;
     o.window.height = launch.windowHeight;
+    o.window.fullscreen = launch.fullscreen;
     o.screenshotPath = launch.screenshotPath;
     o.screenshotAt = launch.screenshotAt;
     if (o.screenshotAt.empty())

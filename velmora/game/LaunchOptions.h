@@ -27,6 +27,11 @@ struct LaunchOptions {
     int races = 20;                    // races per level for checkLevels
     int windowWidth = 540;
     int windowHeight = 960;
+
+    // Desktop: fullscreen start, and a run written to or played back from a replay file.
+    bool fullscreen = false;
+    std::string recordPath;
+    std::string replayPath;
 };
 
 struct ParseResult {

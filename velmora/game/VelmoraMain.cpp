@@ -10,8 +10,10 @@
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
+#include "velmora/game/ReplaySession.h"
 #include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
@@ -32,7 +34,12 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::current_path() / "velmora-data";
 }
 
-int RunGame(const LaunchOptions& options, nlohmann::json* report) {
+int RunGame(const LaunchOptions& launch, nlohmann::json* report) {
+    // A replay brings the recorded run's options; a bad replay stops before anything starts.
+    LaunchOptions options = launch;
+    std::optional<Replay> playback = ReplaySession::Prepare(
+        options, options.assetsDir.empty() ? engine::Resources::DefaultAssetsDir()
+                                           : std::filesystem::path(options.assetsDir));
     if (!options.headless)
         engine::Window::CheckDisplay();  // before sound or saves start
     engine::AppConfig config;
@@ -46,16 +53,24 @@ int RunGame(const LaunchOptions& options, nlohmann::json* report) {
     const auto wallStart = std::chrono::steady_clock::now();
     engine::App app(config);
     GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
+    ReplaySession replay(app, options, app.Config().assetsDir, std::move(playback));
     LevelRun::Begin(app, options);
 
     int status = 0;
-    if (options.headless)
+    if (options.headless && replay.Playing()) {
+        replay.RunHeadless();
+    } else if (options.headless) {
         // A run of K levels gets time for each; a stuck level still ends the run.
         app.RunHeadless(options.maxSeconds.value_or(
             options.levels ? kSecondsPerLevel * *options.levels : kDefaultHeadlessSeconds));
-    else
-        status = engine::RunWindowed(app, WindowedRunOptionsFrom(options));
+    } else {
+        auto windowed = WindowedRunOptionsFrom(options);
+        replay.Configure(windowed);
+        status = engine::RunWindowed(app, windowed);
+    }
     app.NotifyQuit();
+    if (const int replayStatus = replay.Finish(LevelRun::Levels()); status == 0)
+        status = replayStatus;
 
     if (report) {
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;

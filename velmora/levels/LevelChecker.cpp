@@ -392,7 +392,7 @@ nlohmann::json LevelChecker::LevelEntry(int level, const std::string& file,
 int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& report) {
     const auto wallStart = std::chrono::steady_clock::now();
     const std::filesystem::path assets =
-        o.assetsDir.empty() ? std::filesystem::path(VELMORA_DEFAULT_ASSETS_DIR) : o.assetsDir;
+        o.assetsDir.empty() ? engine::Resources::DefaultAssetsDir() : o.assetsDir;
     engine::Resources::SetAssetsRoot(assets);
     const auto files = LevelBuildList::Load(assets / "levels");
 

@@ -16,6 +16,7 @@
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
 #include "velmora/prefabs/LevelUiPrefab.h"
+#include "velmora/prefabs/PauseOverlayPrefab.h"
 #include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
@@ -63,6 +64,7 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     engine::Prefabs::Instantiate(RaceHudPrefab::kName);
 
     const LevelUi ui = LevelUiPrefab::Build(*scene.CreateNode(LevelUiPrefab::kName));
+    PauseOverlayPrefab::Build(*scene.CreateNode(PauseOverlayPrefab::kName));
 
     engine::Node* units = scene.CreateNode(kUnits);
     engine::Node* managers = scene.CreateNode(kManagers);

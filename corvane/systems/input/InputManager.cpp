@@ -1,5 +1,6 @@
 #include "corvane/systems/input/InputManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -7,6 +8,7 @@
 #include "corvane/core/CorvaneCore.h"
 #include "corvane/systems/input/InputManagerBehaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace corvane {
@@ -58,7 +60,14 @@ void InputManager::Initialize() {
     }
 }
 
+bool InputManager::DriveKeyHeld() {
+    return engine::Input::GetKey(engine::KeyCode::Space) ||
+           engine::Input::GetKey(engine::KeyCode::UpArrow);
+}
+
 bool InputManager::IsTouching() {
+    if (DriveKeyHeld())
+        return true;
     // A finger reported as lifted or cancelled this frame no longer touches the screen, so
     // the frame it lifts steers nothing and the heading keeps its last value.
     for (const engine::Touch& t : engine::Input::Touches())
@@ -106,10 +115,15 @@ void InputManager::ResetFields() {
     s.joystickInput = glm::vec2(0.0f);
     s.currentAxesInput = glm::vec2(0.0f);
     s.previousAxesInput = glm::vec2(0.0f);
+    s.keyboardSteer = 0.0f;
 }
 
 void InputManager::Check() {
+    UpdateKeyboardSteer();
     UpdateJoystick();
+    // No finger on the screen: the keys hold the joystick.
+    if (engine::Input::TouchCount() == 0)
+        S().joystickInput = glm::vec2(S().keyboardSteer, 0.0f);
     UpdateAxes();
     RunKeyActions();
 }
@@ -139,6 +153,18 @@ void InputManager::UpdateJoystick() {
     if (length > kJoystickRadius)
         offset *= kJoystickRadius / length;
     s.joystickInput = offset * kJoystickGain;
+}
+
+void InputManager::UpdateKeyboardSteer() {
+    using engine::Input;
+    using engine::KeyCode;
+    const bool left = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A);
+    const bool right = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
+    const float full = kJoystickRadius * kJoystickGain;
+    const float target = (right ? full : 0.0f) - (left ? full : 0.0f);
+    const float step = kKeyboardSteerRate * engine::Time::DeltaTime();
+    float& steer = S().keyboardSteer;
+    steer = target > steer ? std::min(target, steer + step) : std::max(target, steer - step);
 }
 
 // A swipe tracker kept for parity with the framework; the game does not read it. It

@@ -17,11 +17,15 @@ class InputManagerBehaviour;
 
 // The framework's input service: once per frame it turns one finger into a virtual
 // joystick (its offset from where it went down, in screen heights, × 3, at most 0.6
-// long) and runs the actions subscribed to keyboard keys.
+// long) and runs the actions subscribed to keyboard keys. On a desktop the keyboard is a
+// second way to hold that joystick: Space or Up holds the drive as a finger would, and
+// the arrows or A/D lean the joystick sideways, easing towards full lock while held and
+// back to centre when let go. A finger on the screen takes precedence over the keys.
 class InputManager {
   public:
     static void Initialize();
 
+    // True while a finger touches the screen or a drive key is held.
     static bool IsTouching();
     static glm::vec2 GetJoystickInput() { return S().joystickInput; }
 
@@ -51,6 +55,12 @@ class InputManager {
 
     // Both finger ids -1, joystick and axes zero; also on every scene unload.
     static void ResetFields();
+    // Joystick units per second the steering keys move the joystick by (game time, so a
+    // frozen game does not steer).
+    static constexpr float kKeyboardSteerRate = 3.0f;
+    static bool DriveKeyHeld();
+    static float KeyboardSteer() { return S().keyboardSteer; }
+
     // Joystick, then swipe tracker, then key actions.
     static void Check();
 
@@ -70,9 +80,11 @@ class InputManager {
         engine::Touch touch;
         engine::Touch axesTouch;
         engine::Ref<InputManagerBehaviour> behaviour;
+        float keyboardSteer = 0.0f;
     };
     static State& S();
     static void UpdateJoystick();
+    static void UpdateKeyboardSteer();
     static void UpdateAxes();
     static void RunKeyActions();
 };

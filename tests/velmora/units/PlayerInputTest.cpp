@@ -39,6 +39,27 @@ struct InputRun {
     }
 };
 
+// The desktop's second way to play: the same drive and heading from the keys.
+TEST(PlayerInput, SpaceHoldsTheDriveAndTheArrowsSteerThePlayer) {
+    InputRun r;
+    const double t = Now();
+    Script().KeyDown(t, engine::KeyCode::Space).KeyDown(t + 0.1, engine::KeyCode::RightArrow);
+    r.f.Frames(2);
+    EXPECT_TRUE(r.drive->IsTouching());
+    EXPECT_TRUE(r.player->IsMovingForward());
+    r.f.Seconds(0.6);
+    EXPECT_NEAR(r.steering->RotationTarget().y, 18.0f, 1e-3f) << "full lock, as a finger's";
+    EXPECT_NEAR(r.player->GetNode().EulerAngles().y, 18.0f, 0.5f);
+    Script().KeyUp(Now(), engine::KeyCode::RightArrow).KeyDown(Now(), engine::KeyCode::A);
+    r.f.Seconds(0.6);
+    EXPECT_NEAR(r.player->InputController()->TargetRotation(), -0.6f, 1e-4f);
+    EXPECT_NEAR(r.steering->RotationTarget().y, 342.0f, 1e-3f) << "18 degrees left";
+    Script().KeyUp(Now(), engine::KeyCode::Space);
+    r.f.Frames(2);
+    EXPECT_FALSE(r.drive->IsTouching()) << "letting go of Space releases the drive";
+    EXPECT_FALSE(r.player->IsMovingForward());
+}
+
 TEST(PlayerInput, TouchEngagesDragSteersLiftReleases) {
     InputRun r;
     ASSERT_FLOAT_EQ(r.steering->maxRotationAngle, 30.0f);

@@ -1,0 +1,249 @@
+#include "velmora/game/Replay.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonReader.h"
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "dev"
+#endif
+
+namespace velmora {
+
+namespace {
+
+using Kind = engine::InputSystem::ExternalEvent::Kind;
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void Fnv(std::uint64_t& h, const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= kFnvPrime;
+    }
+}
+
+std::string Hex(std::uint64_t h) {
+    return fmt::format("{:016x}", h);
+}
+
+std::string Checksum(const nlohmann::json& body) {
+    const std::string text = body.dump();
+    std::uint64_t h = kFnvOffset;
+    Fnv(h, text.data(), text.size());
+    return Hex(h);
+}
+
+struct KindName {
+    Kind kind;
+    const char* name;
+};
+constexpr KindName kKinds[] = {
+    {Kind::Down, "down"},     {Kind::Move, "move"},        {Kind::Up, "up"},
+    {Kind::Cancel, "cancel"}, {Kind::KeyDown, "key_down"}, {Kind::KeyUp, "key_up"},
+    {Kind::Text, "text"},     {Kind::Screen, "screen"}};
+
+const char* NameOf(Kind k) {
+    for (const auto& [kind, name] : kKinds)
+        if (kind == k)
+            return name;
+    return "?";
+}
+
+nlohmann::json ToJson(const Replay& r) {
+    nlohmann::json options = {{"race", r.race}, {"autoplay", r.autoplay}};
+    if (r.level)
+        options["level"] = *r.level;
+    if (r.levels)
+        options["levels"] = *r.levels;
+    if (r.maxSeconds)
+        options["max_seconds"] = *r.maxSeconds;
+    nlohmann::json events = nlohmann::json::array();
+    for (const Replay::Event& e : r.events) {
+        nlohmann::json j = {{"frame", e.frame}, {"kind", NameOf(e.event.kind)}};
+        switch (e.event.kind) {
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                j["key"] = static_cast<int>(e.event.key);
+                break;
+            case Kind::Text:
+                j["text"] = e.event.text;
+                break;
+            case Kind::Screen:
+                j["x"] = e.event.position.x;
+                j["y"] = e.event.position.y;
+                break;
+            case Kind::Cancel:
+                j["finger"] = e.event.finger;
+                break;
+            default:
+                j["finger"] = e.event.finger;
+                j["x"] = e.event.position.x;
+                j["y"] = e.event.position.y;
+        }
+        events.push_back(std::move(j));
+    }
+    return {{"format", ReplayFile::kFormat},
+            {"format_version", ReplayFile::kFormatVersion},
+            {"game_version", r.gameVersion},
+            {"assets", r.assetsHash},
+            {"seed", r.seed},
+            {"options", options},
+            {"levels", r.levelsPlayed},
+            {"steps", r.steps},
+            {"events", events}};
+}
+
+}  // namespace
+
+std::string ReplayFile::GameVersion() {
+    return VELMORA_VERSION;
+}
+
+std::string ReplayFile::AssetsHash(const std::filesystem::path& assetsDir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(assetsDir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file())
+            files.push_back(std::filesystem::relative(it->path(), assetsDir));
+    std::sort(files.begin(), files.end());
+    std::uint64_t h = kFnvOffset;
+    for (const auto& f : files) {
+        const std::string name = f.generic_string();
+        Fnv(h, name.c_str(), name.size() + 1);
+        std::ifstream in(assetsDir / f, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        const std::string bytes = content.str();
+        Fnv(h, bytes.data(), bytes.size());
+        Fnv(h, "", 1);
+    }
+    return Hex(h);
+}
+
+void ReplayFile::Write(const std::filesystem::path& file, const Replay& replay) {
+    nlohmann::json doc = ToJson(replay);
+    doc["checksum"] = Checksum(doc);
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << doc.dump() << "\n";
+        out.flush();
+        if (!out)
+            throw engine::DataError(file.string(), "", "cannot write the replay there");
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw engine::DataError(file.string(), "", "cannot write the replay there");
+    }
+}
+
+Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& assetsHash) {
+    const std::string file = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw engine::DataError(file, "", "cannot read the replay file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        throw engine::DataError(file, "", "the replay is damaged (it is not a whole replay file)");
+    if (!doc.contains("format") || doc["format"] != kFormat)
+        throw engine::DataError(file, "format", "this is not a Velmora replay");
+    if (!doc.contains("checksum") || !doc["checksum"].is_string())
+        throw engine::DataError(file, "checksum", "the replay is damaged (no checksum)");
+    const std::string stored = doc["checksum"].get<std::string>();
+    doc.erase("checksum");
+    if (Checksum(doc) != stored)
+        throw engine::DataError(file, "checksum",
+                                "the replay is damaged (its checksum does not match its contents)");
+
+    const engine::JsonReader r(doc, file);
+    if (r.Int("format_version") != kFormatVersion)
+        r.Fail("format_version", fmt::format("replay format {} is not this game's ({})",
+                                             r.Int("format_version"), kFormatVersion));
+    Replay out;
+    out.gameVersion = r.String("game_version");
+    if (out.gameVersion != GameVersion())
+        r.Fail("game_version", fmt::format("the replay was made by Velmora {} and plays back only "
+                                           "there; this is Velmora {}",
+                                           out.gameVersion, GameVersion()));
+    out.assetsHash = r.String("assets");
+    if (out.assetsHash != assetsHash)
+        r.Fail("assets", fmt::format("the replay was recorded with other assets ({}; these are "
+                                     "{}) and would play another game",
+                                     out.assetsHash, assetsHash));
+    if (!doc["seed"].is_number_unsigned())
+        r.Fail("seed", "expected a whole number of 0 or more");
+    out.seed = doc["seed"].get<std::uint64_t>();
+    const engine::JsonReader options = r.Object("options");
+    out.race = options.Bool("race");
+    out.autoplay = options.Bool("autoplay");
+    if (options.Has("level"))
+        out.level = options.IntIn("level", 1, 1000);
+    if (options.Has("levels"))
+        out.levels = options.IntIn("levels", 1, 1000000);
+    if (options.Has("max_seconds"))
+        out.maxSeconds = options.Double("max_seconds");
+    if (!doc["levels"].is_array())
+        r.Fail("levels", "expected a list of level numbers");
+    for (std::size_t i = 0; i < doc["levels"].size(); ++i) {
+        if (!doc["levels"][i].is_number_integer())
+            r.Fail(fmt::format("levels[{}]", i), "expected a level number");
+        out.levelsPlayed.push_back(doc["levels"][i].get<int>());
+    }
+    for (float step : r.FloatArray("steps")) {
+        if (!(step >= 0.0f && step < 10.0f))
+            r.Fail("steps", fmt::format("a frame step of {} s is out of range", step));
+        out.steps.push_back(step);
+    }
+    const auto events = r.Array("events");
+    std::int64_t previous = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const engine::JsonReader& e = events[i];
+        Replay::Event ev;
+        ev.frame = e.Int("frame");
+        if (ev.frame < previous || ev.frame > static_cast<std::int64_t>(out.steps.size()))
+            e.Fail("frame", "frames must rise and lie within the run");
+        previous = ev.frame;
+        const std::string kind = e.String("kind");
+        const auto* found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                         [&](const KindName& k) { return kind == k.name; });
+        if (found == std::end(kKinds))
+            e.Fail("kind", "unknown input event \"" + kind + "\"");
+        ev.event.kind = found->kind;
+        switch (ev.event.kind) {
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                ev.event.key = static_cast<engine::KeyCode>(
+                    e.IntIn("key", 1, static_cast<int>(engine::KeyCode::Count) - 1));
+                break;
+            case Kind::Text:
+                ev.event.text = e.String("text");
+                break;
+            case Kind::Screen:
+                ev.event.position = {e.FloatIn("x", 1.0f, 16384.0f),
+                                     e.FloatIn("y", 1.0f, 16384.0f)};
+                break;
+            case Kind::Cancel:
+                ev.event.finger = e.IntIn("finger", 0, 64);
+                break;
+            default:
+                ev.event.finger = e.IntIn("finger", 0, 64);
+                ev.event.position = {e.Float("x"), e.Float("y")};
+        }
+        out.events.push_back(std::move(ev));
+    }
+    return out;
+}
+
+}  // namespace velmora

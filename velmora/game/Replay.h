@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+
+namespace velmora {
+
+// One played run, enough to play it again to the frame: the seed and the run's options,
+// which game and which assets made it, the levels it played, the step of every frame
+// (a window's frames are not fixed) and every input event from outside the game with
+// the frame it reached the game in.
+struct Replay {
+    struct Event {
+        std::int64_t frame = 0;  // 0-based index of the frame the event is fed before
+        engine::InputSystem::ExternalEvent event;
+    };
+    std::string gameVersion;
+    std::string assetsHash;
+    std::uint64_t seed = 0;
+    std::optional<int> level;
+    bool race = false;
+    bool autoplay = false;
+    std::optional<int> levels;
+    std::optional<double> maxSeconds;
+    std::vector<int> levelsPlayed;
+    std::vector<float> steps;
+    std::vector<Event> events;
+};
+
+// The replay file: one JSON document whose "checksum" covers everything else in it.
+class ReplayFile {
+  public:
+    static constexpr const char* kFormat = "velmora-replay";
+    static constexpr int kFormatVersion = 1;
+
+    static std::string GameVersion();
+    // A hash of every file of an asset folder, names and contents.
+    static std::string AssetsHash(const std::filesystem::path& assetsDir);
+
+    // Throws engine::DataError naming the file (and the field) when the file cannot be
+    // written.
+    static void Write(const std::filesystem::path& file, const Replay& replay);
+    // Reads and checks a replay for this game with these assets. Throws engine::DataError
+    // with one clear message: unreadable, damaged (checksum or form), made by another
+    // version, or recorded with other assets.
+    static Replay Read(const std::filesystem::path& file, const std::string& assetsHash);
+};
+
+}  // namespace velmora

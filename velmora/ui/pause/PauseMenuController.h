@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace velmora {
+
+// Esc on a desktop: in a level it opens the pause panel and freezes the game (no time
+// passes, game or real, until it is resumed); on the menu it asks before quitting. The
+// panel resumes, restarts the level, switches sound and vibration (saved by their
+// managers) and quits. Leaving the scene never leaves the game frozen.
+class PauseMenuController : public engine::Component {
+  public:
+    engine::Ref<engine::Node> pausePanel;
+    engine::Ref<engine::Node> quitPanel;
+    engine::Ref<engine::Button> resumeButton;
+    engine::Ref<engine::Button> restartButton;
+    engine::Ref<engine::Button> soundButton;
+    engine::Ref<engine::Button> vibrationButton;
+    engine::Ref<engine::Button> quitButton;
+    engine::Ref<engine::Button> confirmQuitButton;
+    engine::Ref<engine::Button> stayButton;
+    engine::Ref<engine::Text> soundText;
+    engine::Ref<engine::Text> vibrationText;
+
+    bool IsPaused() const { return paused_; }
+    bool IsAskingToQuit() const { return askingToQuit_; }
+
+    void OnEscape();
+    void Pause();
+    void Resume();
+    void RestartLevel();
+    void ToggleSound();
+    void ToggleVibration();
+    void AskToQuit();
+    void Stay();
+    void QuitGame();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void RefreshLabels();
+    void Show();
+
+    bool paused_ = false;
+    bool askingToQuit_ = false;
+};
+
+}  // namespace velmora
