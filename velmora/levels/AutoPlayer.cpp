@@ -26,9 +26,8 @@ namespace velmora {
 
 namespace {
 template <class T>
-T* FindInScene() {
-    auto found = engine::SceneManager::Get().ActiveScene().FindComponents<T>(false);
-    return found.empty() ? nullptr : found.front();
+T* FindInScene(engine::Scene::Cached<T>& cache) {
+    return engine::SceneManager::Get().ActiveScene().FindFirstCached(cache);
 }
 }  // namespace
 
@@ -86,7 +85,7 @@ void AutoPlayer::Update() {
             if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu ||
                 !PlayLevelState::CanPlayLevel())
                 break;
-            if (auto* timer = FindInScene<UITimerCountController>();
+            if (auto* timer = FindInScene(timerCache);
                 timer && timer->CanStartTimerCount() && timer->clickButton) {
                 // A moment on the menu, as a person takes, before pressing start.
                 if (menuReadyAt < 0.0)
@@ -138,8 +137,8 @@ void AutoPlayer::Drive(double now) {
 }
 
 void AutoPlayer::PlayResults(double now) {
-    auto* panel = FindInScene<StageCompletePanelController>();
-    auto* board = FindInScene<LeaderboardController>();
+    auto* panel = FindInScene(panelCache);
+    auto* board = FindInScene(boardCache);
     if (!panel || !board)
         return;
     if (!panelTapped && panel->CanClosePanel()) {

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class Button;
@@ -12,6 +13,9 @@ namespace velmora {
 
 struct LevelData;
 class RaceStarter;
+class UITimerCountController;
+class StageCompletePanelController;
+class LeaderboardController;
 
 // A built-in player that plays the whole level through the same touch input a person
 // gives: it taps the start button where it is drawn, holds a finger on the screen during
@@ -64,6 +68,10 @@ class AutoPlayer : public engine::Component {
     double continueAllowedAt = -1.0;
     bool panelTapped = false;
     double nextAdTap = 0.0;
+    // Looked up every frame: remembered rather than searched for.
+    engine::Scene::Cached<UITimerCountController> timerCache;
+    engine::Scene::Cached<StageCompletePanelController> panelCache;
+    engine::Scene::Cached<LeaderboardController> boardCache;
 };
 
 }  // namespace velmora

@@ -9,10 +9,12 @@
 #include "corvane/systems/fade/FadeType.h"
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace velmora {
 
 struct GameLevelFinishedEvent;
+class LeaderboardController;
 
 // Watches one level for the command line and writes its part of the run report: the
 // standings from the scene's race model, the result and coins the player got, the run's
@@ -63,6 +65,7 @@ class RaceReport : public engine::Component {
     bool uncoveredNoted = false;
     bool adShowing = false;
     bool finishedNoted = false;
+    engine::Scene::Cached<LeaderboardController> leaderboard;
 };
 
 }  // namespace velmora

@@ -165,7 +165,11 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
             }
         }
         EXPECT_EQ(loop.Analytics("video_ads_available").size(), pastCooldown);
-        EXPECT_EQ(loop.Analytics("video_ads_started").size(), shown);
+        // A start the ad network refused is logged as started with result "failed".
+        std::size_t started = 0;
+        for (const auto& p : loop.Analytics("video_ads_started"))
+            started += p["result"] == "start";
+        EXPECT_EQ(started, shown);
         EXPECT_EQ(r["interstitials"].get<std::size_t>(), shown);
     }
 }

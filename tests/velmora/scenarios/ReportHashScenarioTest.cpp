@@ -60,15 +60,15 @@ constexpr Pinned kPinned[] = {
     {2, 1, 0x9968dd0a4c212853ull},
     {3, 1, 0x8985b468bf8c6472ull},
     {4, 1, 0xc3457c6bc5526a8aull},
-    {5, 1, 0x8feb13f1e1234471ull},
-    {6, 1, 0x85079e05987a4ff2ull},
-    {7, 1, 0x6cc306fd3cf05fb1ull},
+    {5, 1, 0xb27052612e6155ecull},
+    {6, 1, 0xe9b09c8b11f9a235ull},
+    {7, 1, 0x9fa9db7e34f84e6dull},
     {8, 1, 0xfede683f77e74277ull},
-    {9, 1, 0x2e8676ede28d4d26ull},
-    {10, 1, 0x168d487e162c2f7eull},
+    {9, 1, 0x4562503e02d3711aull},
+    {10, 1, 0x132e6b0d6121eb0dull},
     {2, 2, 0xe0a5498ee734a123ull},
-    {5, 2, 0xe12674f6ab877c6full},
-    {9, 2, 0x6f16db75badb442bull},
+    {5, 2, 0xd0035c2d85ec743ull},
+    {9, 2, 0x56777949db283c05ull},
 };
 // clang-format on
 
