@@ -435,10 +435,10 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
         compound->addChildShape(c->backend_->local, c->backend_->shape.get());
     }
     be.hasSolid = !be.solids.empty();
-    // One solid where the body is: Bullet collides its shape directly, which is cheaper
-    // than a compound of one. The compound is still kept for the mass and the bounds.
-    be.direct = be.solids.size() == 1 &&
-                SameTransform(be.solids.front()->backend_->local, btTransform::getIdentity());
+    // One solid on the body's own node sits exactly at the body's centre of mass: Bullet
+    // collides its shape directly, which is cheaper than a compound of one. The compound
+    // is still kept for the mass and the bounds.
+    be.direct = be.solids.size() == 1 && be.solids.front()->NodePtr() == b->NodePtr();
     if (be.direct)
         be.solids.front()->backend_->local = btTransform::getIdentity();
     body->setCollisionShape(be.direct     ? be.solids.front()->backend_->shape.get()
@@ -509,11 +509,7 @@ bool PhysicsSystem::Impl::ResizeBody(Rigidbody* b) {
     be.comOffset = total > 0 ? glm::inverse(nodeRot) * (com / total - nodePos) : glm::vec3(0.0f);
     const btTransform pose = BodyPoseFromNode(b);
     const btTransform inv = pose.inverse();
-    const bool direct =
-        be.solids.size() == 1 &&
-        SameTransform(inv * ColliderWorldPose(*be.solids.front()), btTransform::getIdentity());
-    if (direct != be.direct)
-        return false;
+    const bool direct = be.direct;
     for (std::size_t i = 0; i < be.solids.size(); ++i) {
         Collider* c = be.solids[i];
         c->backend_->local = direct ? btTransform::getIdentity() : inv * ColliderWorldPose(*c);
