@@ -20,7 +20,7 @@ BENCH=build/bin/velmora_bench
 GAME=build/bin/velmora
 
 echo "headless races (steady frames, floor ratio, start-up) ..." >&2
-"$BENCH" --benchmark_filter='RaceSteadyFrames|RaceFloorRatio|HeadlessFirstFrame' \
+"$BENCH" --benchmark_filter='RaceSteadyFrames|RaceFloorRatio|RaceScale|HeadlessFirstFrame' \
   --benchmark_format=json > "$OUT/headless.json" 2> /dev/null
 
 echo "process start to exit of a one-frame run ..." >&2
@@ -101,6 +101,13 @@ for level in sorted(steady):
 for level in sorted(first):
     ms = first[level]["real_time"]
     row(f"level {level} headless first frame in the program", ms, "ms", "<= 10", ms <= 10)
+scale = [b for b in headless if b["name"].startswith("RaceScale")]
+if scale:
+    s = scale[0]
+    row("level 4 course four times longer: frame cost ratio", s["course_x4_cost_ratio"], "ratio",
+        "< 1.10", s["course_x4_cost_ratio"] < 1.10)
+    row("level 4 with a field of 16: headless speed-up", s["field_16_times_real_time"],
+        "x real time", ">= 300", s["field_16_times_real_time"] >= 300)
 row("process start to exit, one-frame run", process["median_ms"], "ms", "< 25",
     process["median_ms"] < 25)
 for level in sorted(win):

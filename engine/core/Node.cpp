@@ -250,15 +250,13 @@ glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
 }
 
 std::uint64_t Node::TransformRevision() const {
-    // No transform anywhere has been written since the last walk: the chain is unchanged.
+    // No transform anywhere has been written since it was last taken: the chain is
+    // unchanged. Ancestors keep theirs too, so siblings read after a write share the walk.
     if (revisionStamp_ == g_transformCounter)
         return cachedRevision_;
-    std::uint64_t r = 0;
-    for (const Node* n = this; n; n = n->parent_)
-        r = std::max(r, n->revision_);
-    cachedRevision_ = r;
+    cachedRevision_ = parent_ ? std::max(revision_, parent_->TransformRevision()) : revision_;
     revisionStamp_ = g_transformCounter;
-    return r;
+    return cachedRevision_;
 }
 
 void Node::Touch() {

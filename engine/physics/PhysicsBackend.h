@@ -53,8 +53,9 @@ struct Rigidbody::Backend {
     std::vector<Collider*> solids;  // compound child order
     glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
     btTransform stepStart = btTransform::getIdentity();  // where the body set off this step
-    float sweepThreshold2 = 0.0f;  // squared move in a step above which the body is swept
-    int stillSteps = 0;            // kinematic: steps its node has not moved
+    float sweepThreshold2 = 0.0f;   // squared move in a step above which the body is swept
+    int stillSteps = 0;             // kinematic: steps its node has not moved
+    std::size_t colliderCount = 0;  // colliders at the last full sync
     bool hasSolid = false;
     bool direct = false;  // the one solid's shape is the body's, without the compound
 };

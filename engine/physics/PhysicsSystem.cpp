@@ -588,6 +588,19 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         }
 
         Rigidbody::Backend& be = *b->backend_;
+        // A sleeping kinematic body whose only solid is on its unmoved node has nothing to
+        // sync (the common case: the intact pieces of every obstacle on the course).
+        if (b->isKinematic_ && be.direct && be.stillSteps >= 2 &&
+            node.TransformRevision() == be.revision && node.Layer() == be.layer &&
+            be.colliderCount == b->colliders_.size()) {
+            ++be.stillSteps;
+            be.stepVelocity = glm::vec3(0.0f);
+            b->drivenLastStep_ = b->driven_;
+            b->driven_ = false;
+            be.stepStart = be.body->getWorldTransform();
+            continue;
+        }
+        be.colliderCount = b->colliders_.size();
         // A kinematic body travels from where the last step left it to its node's pose.
         const btTransform before = be.body->getWorldTransform();
         // A new layer needs new broadphase pairs.
