@@ -14,9 +14,15 @@ namespace engine {
 
 namespace {
 std::uint64_t g_transformCounter = 0;
+std::uint64_t g_nodesCreated = 0;
+}  // namespace
+
+std::uint64_t Node::CreatedCount() {
+    return g_nodesCreated;
 }
 
 Node::Node(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+    ++g_nodesCreated;
     revision_ = ++g_transformCounter;
 }
 
@@ -66,6 +72,8 @@ std::unique_ptr<Node> Node::Detach() {
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     list.erase(it);
+    if (parent_)
+        Touch();  // the chain lost its ancestors: cached revisions must be taken again
     parent_ = nullptr;
     return self;
 }
@@ -242,10 +250,13 @@ glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
 }
 
 std::uint64_t Node::TransformRevision() const {
-    std::uint64_t r = 0;
-    for (const Node* n = this; n; n = n->parent_)
-        r = std::max(r, n->revision_);
-    return r;
+    // No transform anywhere has been written since it was last taken: the chain is
+    // unchanged. Ancestors keep theirs too, so siblings read after a write share the walk.
+    if (revisionStamp_ == g_transformCounter)
+        return cachedRevision_;
+    cachedRevision_ = parent_ ? std::max(revision_, parent_->TransformRevision()) : revision_;
+    revisionStamp_ = g_transformCounter;
+    return cachedRevision_;
 }
 
 void Node::Touch() {

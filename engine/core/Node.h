@@ -84,6 +84,8 @@ class Node : public Object {
     // Grows whenever this node's or an ancestor's transform is written, so a follower
     // (a physics body) can tell that it was moved from outside.
     std::uint64_t TransformRevision() const;
+    // Nodes made since the process began (caches of scene lookups compare it).
+    static std::uint64_t CreatedCount();
 
     // Components.
     template <class T, class... A>
@@ -182,6 +184,8 @@ class Node : public Object {
     std::uint64_t revision_ = 0;
     mutable glm::mat4 cachedWorld_{1.0f};
     mutable std::uint64_t cachedWorldRevision_ = 0;
+    mutable std::uint64_t cachedRevision_ = 0;
+    mutable std::uint64_t revisionStamp_ = ~0ull;  // the write counter when it was taken
     bool building_ = false;  // inside an open build scope: lifecycle held back
 };
 

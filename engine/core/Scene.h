@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -32,6 +34,30 @@ class Scene {
             for (T* t : r->GetComponentsInChildren<T>(includeInactive))
                 out.push_back(t);
         return out;
+    }
+    // What FindComponents<T>() would give first, for lookups made every frame: every T of
+    // the scene is listed once in `cache` and the list taken again only when nodes were
+    // created since, so a frame does not walk the whole scene.
+    template <class T>
+    struct Cached {
+        std::vector<Ref<T>> all;
+        std::uint64_t created = ~0ull;
+        const Scene* scene = nullptr;
+    };
+    template <class T>
+    T* FindFirstCached(Cached<T>& cache) const {
+        if (cache.scene != this || cache.created != Node::CreatedCount()) {
+            cache.all.clear();
+            for (T* t : FindComponents<T>(true))
+                cache.all.emplace_back(t);
+            cache.created = Node::CreatedCount();
+            cache.scene = this;
+        }
+        for (const Ref<T>& r : cache.all)
+            if (T* t = r.Get(); t && !t->IsDestroying() && t->GetNode().ActiveInHierarchy() &&
+                                t->GetNode().GetScene() == this)
+                return t;
+        return nullptr;
     }
 
   private:

@@ -165,7 +165,7 @@ void InputSystem::BeginFrame() {
     text_.clear();
 
     // Scratch kept between frames so a steady frame allocates nothing.
-    std::deque<RawEvent>& later = deferred_;
+    std::vector<RawEvent>& later = deferred_;
     std::vector<int>& begunNow = begunNow_;
     std::vector<KeyCode>& keysDownNow = keysDownNow_;
     later.clear();
@@ -185,9 +185,8 @@ void InputSystem::BeginFrame() {
         });
     };
 
-    while (!queue_.empty()) {
-        RawEvent e = std::move(queue_.front());
-        queue_.pop_front();
+    for (std::size_t next = 0; next < queue_.size(); ++next) {
+        RawEvent e = std::move(queue_[next]);
         switch (e.kind) {
             case EventKind::Down:
             case EventKind::Move:
@@ -260,6 +259,7 @@ void InputSystem::BeginFrame() {
                 break;
         }
     }
+    queue_.clear();
     std::swap(queue_, later);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,8 +94,9 @@ class InputSystem : public AppSystem {
     Touch* FindTouch(int finger);
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
-    std::deque<RawEvent> queue_;
-    std::deque<RawEvent> deferred_;
+    // Vectors, not deques: they keep their blocks, so a steady frame allocates nothing.
+    std::vector<RawEvent> queue_;
+    std::vector<RawEvent> deferred_;
     std::vector<int> begunNow_;
     std::vector<KeyCode> keysDownNow_;
     std::vector<Touch> touches_;

@@ -81,8 +81,17 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+std::uint64_t g_raycasts = 0;
+}
+
+std::uint64_t Physics::RaycastCount() {
+    return g_raycasts;
+}
+
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       LayerMask mask, RaycastHit& hit) {
+    ++g_raycasts;
     btDiscreteDynamicsWorld* world = World();
     const float len = glm::length(direction);
     if (!world || !(len > 1e-12f) || !(maxDistance > 0.0f) || mask.value == 0)

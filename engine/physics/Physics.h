@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -16,6 +18,8 @@ class Physics {
   public:
     // Nearest collider on the segment origin + t × normalize(direction), 0 ≤ t ≤
     // maxDistance, among the layers in the mask. Trigger volumes are hit too.
+    // Ray casts made since the process began (benchmarks compare worlds by it).
+    static std::uint64_t RaycastCount();
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         LayerMask mask, RaycastHit& hit);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

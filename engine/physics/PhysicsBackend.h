@@ -35,6 +35,7 @@ struct Collider::Backend {
     ObjectTag tag;
     glm::vec3 shapeScale{1.0f};
     std::uint64_t revision = 0;
+    std::uint64_t poseRevision = 0;                  // own object: its pose was set from this
     int childIndex = -1;                             // in the body's compound
     int layer = 0;                                   // as the broadphase last saw it
     btTransform local = btTransform::getIdentity();  // relative to the body, for children
@@ -52,7 +53,11 @@ struct Rigidbody::Backend {
     std::vector<Collider*> solids;  // compound child order
     glm::vec3 stepVelocity{0.0f};   // going into the last step, before contacts resolved it
     btTransform stepStart = btTransform::getIdentity();  // where the body set off this step
+    float sweepThreshold2 = 0.0f;   // squared move in a step above which the body is swept
+    int stillSteps = 0;             // kinematic: steps its node has not moved
+    std::size_t colliderCount = 0;  // colliders at the last full sync
     bool hasSolid = false;
+    bool direct = false;  // the one solid's shape is the body's, without the compound
 };
 
 struct PhysicsSystem::Impl {
@@ -102,6 +107,7 @@ struct PhysicsSystem::Impl {
     std::vector<Ref<Component>> receivers;
     Collision record;
     std::vector<Rigidbody*> bodyScratch;
+    std::vector<Collider*> rehome;
     struct WriteItem {
         int depth;
         std::size_t order;  // place in `bodies`
@@ -121,6 +127,11 @@ struct PhysicsSystem::Impl {
     void RemoveBody(Rigidbody* b, bool reattach = true);
     // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
     void RebuildBody(Rigidbody* b);
+    // Only the sizes of a body's solids changed (a scale tween): their shapes are resized
+    // where they are, without leaving the world. False when the shapes cannot be kept.
+    bool ResizeBody(Rigidbody* b);
+    // Mass, inertia and sweep threshold from the body's current shapes.
+    void UpdateMass(Rigidbody* b);
 
     Rigidbody* FindBody(const Collider* c) const;
     btTransform BodyPoseFromNode(const Rigidbody* b) const;
@@ -133,18 +144,31 @@ struct PhysicsSystem::Impl {
 
     void SyncBeforeStep(float dt);
     void FindAndDispatchContacts();
-    // Triggers a body swept through between two steps without overlapping them at either.
-    void FindSweptTriggers();
-    // Bullet sweeps only single convex shapes; bodies here are compounds, so fast ones are
-    // swept here and stopped where they would first meet a solid.
-    void ClampFastBodies();
-    std::vector<const btCollisionObject*> sweepHits;
+    // Bodies that moved far in one step are swept here, once each solid: dynamic ones are
+    // stopped where they would first meet a solid head on, and every trigger met before
+    // that touches them in this step (they could jump over a thin one). Bullet's own sweep
+    // is off: it handles single convex shapes only and would treat bodies unevenly.
+    void SweepFastBodies();
+    struct SweepHit {
+        const btCollisionObject* object;
+        float fraction;
+    };
+    std::vector<SweepHit> sweepHits;
+    std::vector<Found> sweptTriggers;
+    std::vector<float> sweptFractions;  // along the move, one per swept trigger
     void WriteBack();
+    // Rebuilds the broadphase trees once many static objects have been added.
+    void RebalanceStatics();
+    int staticsAdded = 0;
+    int stepsSinceStatics = 0;
 };
 
 // A collider's world pose (its centre included) and its shape at the node's scale.
 btTransform ColliderWorldPose(const Collider& c);
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);
+// Rebuilds `shape` in place for a new scale when MakeShape would give the same kind of
+// shape (same numbers, no allocation); false when it would not.
+bool RemakeShape(btCollisionShape& shape, const Collider& c, const glm::vec3& scale);
 
 // Conversions.
 inline btVector3 ToBt(const glm::vec3& v) {

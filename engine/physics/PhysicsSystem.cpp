@@ -35,8 +35,22 @@ int LayerOf(const btCollisionObject* o) {
     return tag->collider ? tag->collider->GetNode().Layer() : 0;
 }
 
+// A side whose contacts count: a dynamic body with solids, or a trigger volume. Two solids
+// of which neither is dynamic push nothing and report nothing.
+bool Responds(const ObjectTag& t) {
+    if (t.body) {
+        if (t.body->IsKinematic())
+            return false;
+        for (const Collider* c : t.body->Colliders())
+            if (!c->IsTrigger())
+                return true;
+        return false;
+    }
+    return t.collider && t.collider->IsTrigger();
+}
+
 // Pairs the broadphase keeps: the layer matrix allows them, at least one side moves
-// with a body, and they are not parts of the same body.
+// with a body, they are not parts of the same body, and one side responds.
 class LayerFilter : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -49,6 +63,8 @@ class LayerFilter : public btOverlapFilterCallback {
         if (!t0->attached && !t1->attached)
             return false;
         if (t0->attached && t0->attached == t1->attached)
+            return false;
+        if (!Responds(*t0) && !Responds(*t1))
             return false;
         return Layers::Collides(LayerOf(o0), LayerOf(o1));
     }
@@ -98,20 +114,33 @@ btTransform ColliderWorldPose(const Collider& c) {
     return t;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& s) {
+namespace {
+
+// What MakeShape builds: the kind of Bullet shape and its numbers.
+struct ShapeSpec {
+    enum class Type { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ } type = Type::Sphere;
+    btVector3 half{0, 0, 0};
+    float margin = 0.0f;
+    float radius = 0.5f, cylinder = 0.0f;
+};
+
+ShapeSpec SpecOf(const Collider& c, const glm::vec3& s) {
+    ShapeSpec spec;
     switch (c.ShapeKind()) {
         case Collider::Kind::Box: {
             const glm::vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * s * 0.5f,
                                             glm::vec3(kMinExtent));
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            spec.type = ShapeSpec::Type::Box;
+            spec.half = ToBt(half);
             // Keep the margin inside small boxes so they keep their size.
-            box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-            return box;
+            spec.margin = std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f);
+            return spec;
         }
         case Collider::Kind::Sphere: {
             const float r =
                 static_cast<const SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
-            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+            spec.radius = std::max(r, kMinExtent);
+            return spec;
         }
         case Collider::Kind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -120,16 +149,74 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
             const float r = std::max(cap.Radius() * std::max(s[o1], s[o2]), kMinExtent);
             const float h = cap.Height() * s[axis];
             const float cylinder = std::max(h - 2.0f * r, 0.0f);
-            if (cylinder <= 0.0f)
-                return std::make_unique<btSphereShape>(std::max(h * 0.5f, r));
-            if (axis == 0)
-                return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2)
-                return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            if (cylinder <= 0.0f) {
+                spec.radius = std::max(h * 0.5f, r);
+                return spec;
+            }
+            spec.type = axis == 0   ? ShapeSpec::Type::CapsuleX
+                        : axis == 2 ? ShapeSpec::Type::CapsuleZ
+                                    : ShapeSpec::Type::CapsuleY;
+            spec.radius = r;
+            spec.cylinder = cylinder;
+            return spec;
         }
     }
-    return std::make_unique<btSphereShape>(0.5f);
+    return spec;
+}
+
+// Builds the shape into `where` (placement) or on the heap.
+btCollisionShape* BuildShape(const ShapeSpec& spec, void* where) {
+    switch (spec.type) {
+        case ShapeSpec::Type::Box: {
+            auto* box = where ? new (where) btBoxShape(spec.half) : new btBoxShape(spec.half);
+            box->setMargin(spec.margin);
+            return box;
+        }
+        case ShapeSpec::Type::Sphere:
+            return where ? new (where) btSphereShape(spec.radius) : new btSphereShape(spec.radius);
+        case ShapeSpec::Type::CapsuleX:
+            return where ? new (where) btCapsuleShapeX(spec.radius, spec.cylinder)
+                         : new btCapsuleShapeX(spec.radius, spec.cylinder);
+        case ShapeSpec::Type::CapsuleY:
+            return where ? new (where) btCapsuleShape(spec.radius, spec.cylinder)
+                         : new btCapsuleShape(spec.radius, spec.cylinder);
+        case ShapeSpec::Type::CapsuleZ:
+            return where ? new (where) btCapsuleShapeZ(spec.radius, spec.cylinder)
+                         : new btCapsuleShapeZ(spec.radius, spec.cylinder);
+    }
+    return nullptr;
+}
+
+bool SameType(const btCollisionShape& shape, ShapeSpec::Type type) {
+    switch (type) {
+        case ShapeSpec::Type::Box:
+            return shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+        case ShapeSpec::Type::Sphere:
+            return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        case ShapeSpec::Type::CapsuleX:
+        case ShapeSpec::Type::CapsuleY:
+        case ShapeSpec::Type::CapsuleZ:
+            return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                   static_cast<const btCapsuleShape&>(shape).getUpAxis() ==
+                       static_cast<int>(type) - static_cast<int>(ShapeSpec::Type::CapsuleX);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& s) {
+    return std::unique_ptr<btCollisionShape>(BuildShape(SpecOf(c, s), nullptr));
+}
+
+bool RemakeShape(btCollisionShape& shape, const Collider& c, const glm::vec3& s) {
+    const ShapeSpec spec = SpecOf(c, s);
+    if (!SameType(shape, spec.type))
+        return false;
+    // Same dynamic type, so the same size: the object is rebuilt where it stands.
+    shape.~btCollisionShape();
+    BuildShape(spec, &shape);
+    return true;
 }
 
 // ---- world ----------------------------------------------------------------------------
@@ -192,6 +279,9 @@ bool PhysicsSystem::Impl::ShapeOutOfDate(const Collider* c) const {
         return true;
     if (c->backend_->childIndex < 0 || !c->body_)
         return false;
+    // On the body's own node its place in the body changes only with the scale.
+    if (c->NodePtr() == c->body_->NodePtr())
+        return false;
     const btTransform local = BodyPoseFromNode(c->body_).inverse() * ColliderWorldPose(*c);
     return !SameTransform(local, c->backend_->local);
 }
@@ -232,6 +322,11 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     }
     o->setCollisionFlags(flags);
     be.layer = c->GetNode().Layer();
+    be.poseRevision = be.revision;
+    if (!body) {
+        ++staticsAdded;
+        stepsSinceStatics = 0;
+    }
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
 }
@@ -340,8 +435,15 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
         compound->addChildShape(c->backend_->local, c->backend_->shape.get());
     }
     be.hasSolid = !be.solids.empty();
-    body->setCollisionShape(be.hasSolid ? static_cast<btCollisionShape*>(compound.get())
-                                        : be.empty.get());
+    // One solid on the body's own node sits exactly at the body's centre of mass: Bullet
+    // collides its shape directly, which is cheaper than a compound of one. The compound
+    // is still kept for the mass and the bounds.
+    be.direct = be.solids.size() == 1 && be.solids.front()->NodePtr() == b->NodePtr();
+    if (be.direct)
+        be.solids.front()->backend_->local = btTransform::getIdentity();
+    body->setCollisionShape(be.direct     ? be.solids.front()->backend_->shape.get()
+                            : be.hasSolid ? static_cast<btCollisionShape*>(compound.get())
+                                          : be.empty.get());
     be.compound = std::move(compound);
 
     if (be.hasSolid) {
@@ -351,20 +453,75 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     ApplyBodySettings(b);
-    // A body moving further than this in a step is swept (ClampFastBodies, FindSweptTriggers).
-    if (be.hasSolid) {
-        btVector3 mn, mx;
-        be.compound->getAabb(btTransform::getIdentity(), mn, mx);
-        const btVector3 ext = mx - mn;
-        const float smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), 0.01f);
-        body->setCcdMotionThreshold(smallest * 0.5f);
-        body->setCcdSweptSphereRadius(smallest * 0.2f);
-    }
     world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     be.revision = node.TransformRevision();
     be.layer = node.Layer();
     for (Collider* c : b->colliders_)
         c->backend_->revision = c->GetNode().TransformRevision();
+}
+
+void PhysicsSystem::Impl::UpdateMass(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    btRigidBody* body = be.body.get();
+    if (b->isKinematic_) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(1, 1, 1);
+        if (be.hasSolid)
+            be.compound->calculateLocalInertia(b->mass_, inertia);
+        else
+            inertia *= b->mass_ * 0.1f;
+        body->setMassProps(b->mass_, inertia);
+    }
+    body->updateInertiaTensor();
+    // A body moving further than half its smallest extent in a step is swept
+    // (SweepFastBodies).
+    be.sweepThreshold2 = 0.0f;
+    if (be.hasSolid) {
+        btVector3 mn, mx;
+        be.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 ext = mx - mn;
+        const float smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), 0.01f);
+        be.sweepThreshold2 = smallest * 0.5f * smallest * 0.5f;
+    }
+}
+
+bool PhysicsSystem::Impl::ResizeBody(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    if (be.solids.empty())
+        return false;
+    for (Collider* c : be.solids)
+        if (!RemakeShape(*c->backend_->shape, *c, AbsScale(c->GetNode())))
+            return false;  // (a capsule that became a sphere): the caller rebuilds
+    for (Collider* c : be.solids)
+        c->backend_->shapeScale = AbsScale(c->GetNode());
+
+    const Node& node = b->GetNode();
+    const glm::vec3 nodePos = node.Position();
+    const glm::quat nodeRot = node.Rotation();
+    glm::vec3 com(0.0f);
+    float total = 0.0f;
+    for (Collider* c : be.solids) {
+        const float v = Volume(*c, c->backend_->shapeScale);
+        com += v * c->GetNode().TransformPoint(c->Center());
+        total += v;
+    }
+    be.comOffset = total > 0 ? glm::inverse(nodeRot) * (com / total - nodePos) : glm::vec3(0.0f);
+    const btTransform pose = BodyPoseFromNode(b);
+    const btTransform inv = pose.inverse();
+    const bool direct = be.direct;
+    for (std::size_t i = 0; i < be.solids.size(); ++i) {
+        Collider* c = be.solids[i];
+        c->backend_->local = direct ? btTransform::getIdentity() : inv * ColliderWorldPose(*c);
+        be.compound->updateChildTransform(static_cast<int>(i), c->backend_->local, false);
+    }
+    be.compound->recalculateLocalAabb();
+    UpdateMass(b);
+    btRigidBody* body = be.body.get();
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(body);
+    return true;
 }
 
 void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
@@ -377,18 +534,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
     if (!be.hasSolid)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
-
-    if (b->isKinematic_) {
-        body->setMassProps(0, btVector3(0, 0, 0));
-    } else {
-        btVector3 inertia(1, 1, 1);
-        if (be.hasSolid)
-            be.compound->calculateLocalInertia(b->mass_, inertia);
-        else
-            inertia *= b->mass_ * 0.1f;
-        body->setMassProps(b->mass_, inertia);
-    }
-    body->updateInertiaTensor();
+    UpdateMass(b);
 
     const RigidbodyConstraints k = b->constraints_;
     auto free = [k](RigidbodyConstraints f) { return HasConstraint(k, f) ? 0.0f : 1.0f; };
@@ -410,6 +556,9 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
     }
+    // Kinematic bodies sleep while their node stays put (SyncBeforeStep wakes them).
+    be.stillSteps = 0;
+    body->forceActivationState(DISABLE_DEACTIVATION);
     body->activate(true);
 }
 
@@ -439,19 +588,37 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         }
 
         Rigidbody::Backend& be = *b->backend_;
+        // A sleeping kinematic body whose only solid is on its unmoved node has nothing to
+        // sync (the common case: the intact pieces of every obstacle on the course).
+        if (b->isKinematic_ && be.direct && be.stillSteps >= 2 &&
+            node.TransformRevision() == be.revision && node.Layer() == be.layer &&
+            be.colliderCount == b->colliders_.size()) {
+            ++be.stillSteps;
+            be.stepVelocity = glm::vec3(0.0f);
+            b->drivenLastStep_ = b->driven_;
+            b->driven_ = false;
+            be.stepStart = be.body->getWorldTransform();
+            continue;
+        }
+        be.colliderCount = b->colliders_.size();
         // A kinematic body travels from where the last step left it to its node's pose.
         const btTransform before = be.body->getWorldTransform();
         // A new layer needs new broadphase pairs.
         bool rebuild = node.Layer() != be.layer;
+        bool reshape = false;
         for (Collider* c : be.solids) {
             const std::uint64_t rev = c->GetNode().TransformRevision();
             if (rev == c->backend_->revision)
                 continue;
             if (ShapeOutOfDate(c)) {
-                rebuild = true;
+                reshape = true;
                 break;
             }
         }
+        // New sizes (a scale tween) are set on the shapes where they are; the body keeps
+        // its place in the world and its contacts.
+        if (reshape && !rebuild && !ResizeBody(b))
+            rebuild = true;
         if (rebuild) {
             const btVector3 v = be.body->getLinearVelocity(), w = be.body->getAngularVelocity();
             for (Collider* c : be.solids) {
@@ -467,15 +634,23 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         if (b->isKinematic_) {
             // Bullet derives the kinematic velocity from the move, so it pushes what it meets.
             // A kinematic body whose node stayed put keeps its pose and box.
-            if (rev != be.revision || rebuild) {
+            if (rev != be.revision || rebuild || reshape) {
+                if (body->getActivationState() == ISLAND_SLEEPING)
+                    body->forceActivationState(DISABLE_DEACTIVATION);
+                be.stillSteps = 0;
+                // Bullet updates the bounds of every awake object as the step begins.
                 body->setWorldTransform(BodyPoseFromNode(b));
-                world->updateSingleAabb(body);
+            } else if (++be.stillSteps >= 2 && body->getActivationState() != ISLAND_SLEEPING) {
+                // Standing still since the last step, so its velocity is already zero:
+                // Bullet need not look at it until it moves again.
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->forceActivationState(ISLAND_SLEEPING);
             }
         } else if (rev != be.revision) {
             const btTransform pose = BodyPoseFromNode(b);
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
-            world->updateSingleAabb(body);
         }
         be.revision = rev;
         for (Collider* c : b->colliders_)
@@ -509,7 +684,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }
 
-    std::vector<Collider*> rehome;
+    rehome.clear();
     for (Collider* c : colliders) {
         Collider::Backend& be = *c->backend_;
         if (!be.object)
@@ -519,26 +694,34 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             rehome.push_back(c);
             continue;
         }
-        if (!c->body_ && rev == be.revision)
+        // Unmoved since its pose was last set (a body's move shows in the revision too).
+        if (rev == be.poseRevision)
             continue;
         be.revision = rev;
+        be.poseRevision = rev;
         if (!c->body_ && FindBody(c)) {
             // Moved under a body since it was added.
             rehome.push_back(c);
             continue;
         }
         if (!Near(AbsScale(c->GetNode()), be.shapeScale, 1e-5f)) {
-            world->removeCollisionObject(be.object.get());
             be.shapeScale = AbsScale(c->GetNode());
-            be.shape = MakeShape(*c, be.shapeScale);
-            be.object->setCollisionShape(be.shape.get());
-            be.object->setWorldTransform(ColliderWorldPose(*c));
-            world->addCollisionObject(be.object.get(), btBroadphaseProxy::AllFilter,
-                                      btBroadphaseProxy::AllFilter);
+            if (RemakeShape(*be.shape, *c, be.shapeScale)) {
+                be.object->setWorldTransform(ColliderWorldPose(*c));
+            } else {
+                world->removeCollisionObject(be.object.get());
+                be.shape = MakeShape(*c, be.shapeScale);
+                be.object->setCollisionShape(be.shape.get());
+                be.object->setWorldTransform(ColliderWorldPose(*c));
+                world->addCollisionObject(be.object.get(), btBroadphaseProxy::AllFilter,
+                                          btBroadphaseProxy::AllFilter);
+            }
         } else {
             be.object->setWorldTransform(ColliderWorldPose(*c));
         }
-        world->updateSingleAabb(be.object.get());
+        // Awake ones (triggers riding on bodies) get their bounds from Bullet's step.
+        if (!be.object->isActive())
+            world->updateSingleAabb(be.object.get());
     }
     for (Collider* c : rehome) {
         RemoveCollider(c);
@@ -569,47 +752,62 @@ glm::vec3 PhysicsSystem::Impl::StepVelocity(const Collider* c) {
 
 namespace {
 
-// Every trigger volume a moving shape passes through, whatever the fraction.
-struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<const btCollisionObject*>* hits = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-            return false;
-        return ConvexResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        hits->push_back(r.m_hitCollisionObject);
-        return m_closestHitFraction;  // unchanged: later hits still count
-    }
-};
-
-// The first solid a moving shape would run into, head on rather than sliding along it.
-struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
-    SolidSweep(const btCollisionObject* self, btOverlappingPairCache* pairs, const btVector3& from,
-               const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(self), pairs(pairs), motion(to - from) {}
+// One sweep of a moving shape: every trigger volume it passes through, and (when `solids`
+// is set) the first solid it would run into head on rather than sliding along it; what
+// lies beyond that solid is not looked at.
+struct FastSweep : btCollisionWorld::ConvexResultCallback {
+    FastSweep(const btCollisionObject* self, const Rigidbody* body, int layer,
+              btOverlappingPairCache* pairs, const btVector3& motion, bool solids,
+              std::vector<PhysicsSystem::Impl::SweepHit>* hits)
+        : self(self),
+          body(body),
+          layer(layer),
+          pairs(pairs),
+          motion(motion),
+          solids(solids),
+          hits(hits) {}
     const btCollisionObject* self;
+    const Rigidbody* body;
+    int layer;
     btOverlappingPairCache* pairs;
     btVector3 motion;
+    bool solids;
+    std::vector<PhysicsSystem::Impl::SweepHit>* hits;
+    float firstSolid = 1.0f;
+    btVector3 normal{0, 1, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || !o->hasContactResponse())
+        if (o == self)
             return false;
-        return pairs->needsBroadphaseCollision(
-            proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
+        if (!o->hasContactResponse()) {
+            // Trigger volumes of other bodies that this one's layer meets.
+            const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+            return tag && tag->collider && tag->collider->IsTrigger() && tag->attached != body &&
+                   Layers::Collides(layer, LayerOf(o)) &&
+                   ConvexResultCallback::needsCollision(proxy);
+        }
+        return solids && pairs->needsBroadphaseCollision(
+                             proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (!r.m_hitCollisionObject->hasContactResponse()) {
+            hits->push_back({r.m_hitCollisionObject, r.m_hitFraction});
+            return m_closestHitFraction;
+        }
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                 r.m_hitNormalLocal;
         // Already touching, or grazing: the contact solver has it.
         if (r.m_hitFraction <= 0.0f || motion.dot(n) > -0.1f * motion.length())
             return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        if (r.m_hitFraction < firstSolid) {
+            firstSolid = r.m_hitFraction;
+            normal = n;
+            // What lies beyond the first solid is never reached: not looked at.
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        return m_closestHitFraction;
     }
 };
 
@@ -703,7 +901,7 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
                              ContactPoint{ToGlm(mid), ToGlm(pt.m_normalWorldOnB) * sign, d}});
         }
     }
-    FindSweptTriggers();
+    found.insert(found.end(), sweptTriggers.begin(), sweptTriggers.end());
     // Plain sort: a stable one would allocate, and the order is the same for the same input.
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
@@ -758,65 +956,46 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
     std::erase_if(touching, [&](const Pair& pr) { return !live(pr.a) || !live(pr.b); });
 }
 
-// A body that moves further in one step than half its smallest extent can jump over a
-// thin trigger: its solids are swept from the step's start to its end, and every trigger
-// met on the way touches it in this step (it leaves in the next one unless it stays).
-void PhysicsSystem::Impl::FindSweptTriggers() {
+void PhysicsSystem::Impl::SweepFastBodies() {
+    sweptTriggers.clear();
+    sweptFractions.clear();
     for (Rigidbody* b : bodies) {
         Rigidbody::Backend& be = *b->backend_;
         if (!be.hasSolid)
-            continue;
-        const btRigidBody* body = be.body.get();
-        const btTransform& from = be.stepStart;
-        const btTransform& to = body->getWorldTransform();
-        if ((to.getOrigin() - from.getOrigin()).length2() <= body->getCcdSquareMotionThreshold())
-            continue;
-        const int layer = LayerOf(body);
-        for (Collider* c : be.solids) {
-            sweepHits.clear();
-            TriggerSweep sweep;
-            sweep.self = body;
-            sweep.hits = &sweepHits;
-            const btTransform& local = c->backend_->local;
-            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()),
-                                   from * local, to * local, sweep);
-            for (const btCollisionObject* o : sweepHits) {
-                const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-                if (!tag || !tag->collider || !tag->collider->IsTrigger() || tag->attached == b ||
-                    !Layers::Collides(layer, LayerOf(o)))
-                    continue;
-                Collider* x = c;
-                Collider* y = tag->collider;
-                if (x->Serial() > y->Serial())
-                    std::swap(x, y);
-                found.push_back({PairKey{x->Serial(), y->Serial()}, x, y, true, ContactPoint{}});
-            }
-        }
-    }
-}
-
-void PhysicsSystem::Impl::ClampFastBodies() {
-    for (Rigidbody* b : bodies) {
-        Rigidbody::Backend& be = *b->backend_;
-        if (!be.hasSolid || b->isKinematic_)
             continue;
         btRigidBody* body = be.body.get();
         const btTransform from = be.stepStart;
         const btTransform to = body->getWorldTransform();
         const btVector3 move = to.getOrigin() - from.getOrigin();
-        if (move.length2() <= body->getCcdSquareMotionThreshold())
+        if (move.length2() <= be.sweepThreshold2)
             continue;
+        const bool clamp = !b->isKinematic_;
         btScalar first = 1.0f;
         btVector3 normal(0, 1, 0);
+        sweepHits.clear();
+        const std::size_t start = sweptTriggers.size();
+        const int layer = LayerOf(body);
         for (Collider* c : be.solids) {
+            const std::size_t mine = sweepHits.size();
             const btTransform& local = c->backend_->local;
             const btTransform a = from * local, z = to * local;
-            SolidSweep sweep(body, world->getPairCache(), a.getOrigin(), z.getOrigin());
+            FastSweep sweep(body, b, layer, world->getPairCache(), z.getOrigin() - a.getOrigin(),
+                            clamp, &sweepHits);
             world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()), a,
                                    z, sweep);
-            if (sweep.hasHit() && sweep.m_closestHitFraction < first) {
-                first = sweep.m_closestHitFraction;
-                normal = sweep.m_hitNormalWorld;
+            if (sweep.firstSolid < first) {
+                first = sweep.firstSolid;
+                normal = sweep.normal;
+            }
+            for (std::size_t i = mine; i < sweepHits.size(); ++i) {
+                const auto* tag =
+                    static_cast<const ObjectTag*>(sweepHits[i].object->getUserPointer());
+                Collider* x = c;
+                Collider* y = tag->collider;
+                if (x->Serial() > y->Serial())
+                    std::swap(x, y);
+                sweptTriggers.push_back({PairKey{x->Serial(), y->Serial()}, x, y, true, {}});
+                sweptFractions.push_back(sweepHits[i].fraction);
             }
         }
         if (first >= 1.0f)
@@ -833,7 +1012,31 @@ void PhysicsSystem::Impl::ClampFastBodies() {
         if (closing < 0.0f)
             body->setLinearVelocity(v - normal * closing);
         world->updateSingleAabb(body);
+        // Only the triggers met before the stop count, and none when the stop leaves too
+        // short a move to be swept at all.
+        const bool swept = (move * keep).length2() > be.sweepThreshold2;
+        std::size_t kept = start;
+        for (std::size_t i = start; i < sweptTriggers.size(); ++i) {
+            if (swept && sweptFractions[i] <= keep) {
+                sweptTriggers[kept] = sweptTriggers[i];
+                sweptFractions[kept++] = sweptFractions[i];
+            }
+        }
+        sweptTriggers.resize(kept);
+        sweptFractions.resize(kept);
     }
+}
+
+void PhysicsSystem::Impl::RebalanceStatics() {
+    // The broadphase moves objects that stay put into its fixed tree one at a time, and a
+    // course built in a row makes that tree deep, which every ray pays for. Once the new
+    // ones have settled in it, both trees are rebuilt top-down.
+    if (staticsAdded == 0 || ++stepsSinceStatics < 3)
+        return;
+    if (staticsAdded >= 8)
+        static_cast<btDbvtBroadphase*>(broadphase.get())->optimize();
+    staticsAdded = 0;
+    stepsSinceStatics = 0;
 }
 
 void PhysicsSystem::Impl::WriteBack() {
@@ -906,8 +1109,9 @@ void PhysicsSystem::Step(float dt) {
         return;
     impl_->stepping = true;
     impl_->SyncBeforeStep(dt);
+    impl_->RebalanceStatics();
     impl_->world->stepSimulation(dt, 0);
-    impl_->ClampFastBodies();
+    impl_->SweepFastBodies();
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
     impl_->stepping = false;

@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/DisplaySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Font.h"
@@ -243,7 +246,10 @@ struct GlRenderer::Impl {
     // Framebuffers: multisampled scene, and the single-sample copy that is shown and read.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 4;
+    int width = 0, height = 0, samples = 0;
+    int wanted = -1;             // samples the quality level asks for; -1 before the first frame
+    bool noMultisample = false;  // the driver refused a multisampled target
+    std::string renderer;
     int drawCalls = 0;
     std::int64_t frame = 0;
     std::vector<SpriteVertex> sprites;
@@ -270,12 +276,16 @@ struct GlRenderer::Impl {
         msFbo = msColor = msDepth = fbo = color = depth = 0;
     }
 
-    void EnsureTargets(int w, int h) {
-        if (w == width && h == height && fbo)
+    void EnsureTargets(int w, int h, int want) {
+        if (noMultisample)
+            want = 0;
+        if (w == width && h == height && fbo && want == wanted)
             return;
         DestroyTargets();
         width = w;
         height = h;
+        wanted = want;
+        samples = want;
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -308,6 +318,7 @@ struct GlRenderer::Impl {
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
                 // No multisampling here: draw straight into the single-sample target.
                 samples = 0;
+                noMultisample = true;
                 GLuint rbs[] = {msColor, msDepth};
                 glDeleteRenderbuffers(2, rbs);
                 glDeleteFramebuffers(1, &msFbo);
@@ -662,8 +673,26 @@ void GlRenderer::Impl::DrawUi() {
     }
 }
 
+int GlRenderer::SamplesFor(int qualityLevel, const std::string& renderer) {
+    std::string name = renderer;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
+        if (name.find(software) != std::string::npos)
+            return 0;
+    if (qualityLevel <= 0)
+        return 0;
+    return qualityLevel == 1 ? 2 : 4;
+}
+
+int GlRenderer::Samples() const {
+    return impl_->samples > 1 ? impl_->samples : 0;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     Impl& i = *impl_;
+    if (const auto* name = glGetString(GL_RENDERER))
+        i.renderer = reinterpret_cast<const char*>(name);
     i.meshProgram = Program(kMeshVs, kMeshFs);
     i.skyProgram = Program(kSkyVs, kSkyFs);
     i.spriteProgram = Program(kSpriteVs, kSpriteFs);
@@ -706,7 +735,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     Impl& i = *impl_;
     if (width <= 0 || height <= 0)
         return;
-    i.EnsureTargets(width, height);
+    i.EnsureTargets(width, height, SamplesFor(DisplaySettings::Get().qualityLevel, i.renderer));
     i.drawCalls = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, i.samples > 1 ? i.msFbo : i.fbo);
     glViewport(0, 0, width, height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderBackend.h"
 
@@ -8,8 +9,9 @@ namespace engine {
 
 // Forward OpenGL 3.3 renderer of the scene: sky gradient, opaque meshes, transparent
 // ones back to front, particles, world labels, then every canvas on top. Draws into its
-// own multisampled framebuffer and copies the result to the window, so a frame can be
-// read back exactly as shown. Needs a current GL 3.3 core context for its whole life.
+// own framebuffer (multisampled as the graphics quality level asks) and copies the result
+// to the window, so a frame can be read back exactly as shown. Needs a current GL 3.3 core
+// context for its whole life.
 class GlRenderer : public RenderBackend {
   public:
     GlRenderer();
@@ -19,6 +21,11 @@ class GlRenderer : public RenderBackend {
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
     int DrawCalls() const;  // of the last frame
+    int Samples() const;    // of the scene framebuffer now; 0 without multisampling
+
+    // Multisampling for a quality level (0 low, 1 medium, 2 high) on a GL renderer named
+    // `renderer`: none on software rasterisers, where every sample costs CPU time.
+    static int SamplesFor(int qualityLevel, const std::string& renderer);
 
     // Where in the window the frame is copied to, bottom-left origin; the rest of the
     // window is cleared black. Unset: the frame fills the window from its corner.

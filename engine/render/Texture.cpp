@@ -37,15 +37,24 @@ std::uint32_t Hash(std::uint32_t x) {
     return x;
 }
 
+}  // namespace
+
 template <class F>
-std::shared_ptr<Texture> Generate(int w, int h, F&& colorAt) {
+std::shared_ptr<Texture> GenerateTexture(int w, int h, F colorAt) {
     auto t = std::make_shared<Texture>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            t->SetPixel(x, y, colorAt(x, y));
+    t->generate_ = [colorAt](Texture& self) {
+        for (int y = 0; y < self.height_; ++y)
+            for (int x = 0; x < self.width_; ++x)
+                self.SetPixel(x, y, colorAt(x, y));
+    };
     return t;
 }
-}  // namespace
+
+void Texture::RealizeNow() const {
+    auto generate = std::move(generate_);
+    generate_ = nullptr;
+    generate(const_cast<Texture&>(*this));
+}
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(width, 1)),
@@ -56,6 +65,7 @@ Texture::Texture(int width, int height, TextureFormat format)
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+    Realize();
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * Channels();
@@ -71,6 +81,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Realize();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * Channels();
@@ -94,7 +105,7 @@ std::shared_ptr<Texture> Texture::Solid(const Color& c) {
 std::shared_ptr<Texture> Texture::Stripes(int size, int count, const Color& a, const Color& b,
                                           bool vertical) {
     count = std::max(count, 1);
-    return Generate(size, size, [&](int x, int y) {
+    return GenerateTexture(size, size, [=](int x, int y) {
         const int along = vertical ? x : y;
         return ((along * count * 2) / size) % 2 == 0 ? a : b;
     });
@@ -103,15 +114,15 @@ std::shared_ptr<Texture> Texture::Stripes(int size, int count, const Color& a, c
 std::shared_ptr<Texture> Texture::DiagonalStripes(int size, int count, const Color& a,
                                                   const Color& b) {
     count = std::max(count, 1);
-    return Generate(size, size,
-                    [&](int x, int y) { return (((x + y) * count * 2) / size) % 2 == 0 ? a : b; });
+    return GenerateTexture(
+        size, size, [=](int x, int y) { return (((x + y) * count * 2) / size) % 2 == 0 ? a : b; });
 }
 
 std::shared_ptr<Texture> Texture::Grid(int size, int cells, float lineWidth,
                                        const Color& background, const Color& line) {
     cells = std::max(cells, 1);
     const float cell = static_cast<float>(size) / cells;
-    return Generate(size, size, [&](int x, int y) {
+    return GenerateTexture(size, size, [=](int x, int y) {
         const float fx = std::fmod(x + 0.5f, cell), fy = std::fmod(y + 0.5f, cell);
         const float d = std::min(std::min(fx, cell - fx), std::min(fy, cell - fy));
         const float t = std::clamp(lineWidth * 0.5f - d + 0.5f, 0.0f, 1.0f);
@@ -121,7 +132,7 @@ std::shared_ptr<Texture> Texture::Grid(int size, int cells, float lineWidth,
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, const Color& a, const Color& b) {
     cells = std::max(cells, 1);
-    return Generate(size, size, [&](int x, int y) {
+    return GenerateTexture(size, size, [=](int x, int y) {
         return ((x * cells / size) + (y * cells / size)) % 2 == 0 ? a : b;
     });
 }
@@ -132,7 +143,7 @@ std::shared_ptr<Texture> Texture::Windows(int width, int height, int columns, in
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     const float cw = static_cast<float>(width) / columns, ch = static_cast<float>(height) / rows;
-    return Generate(width, height, [&](int x, int y) {
+    return GenerateTexture(width, height, [=](int x, int y) {
         const int cx = static_cast<int>(x / cw), cy = static_cast<int>(y / ch);
         const float fx = (x - cx * cw) / cw, fy = (y - cy * ch) / ch;
         const bool inWindow = fx > 0.18f && fx < 0.82f && fy > 0.22f && fy < 0.8f;
@@ -151,7 +162,7 @@ std::shared_ptr<Texture> Texture::Noise(int size, float frequency, const Color& 
                                         std::uint32_t seed) {
     const int wrap = std::max(1, static_cast<int>(std::lround(frequency)));
     const float z = static_cast<float>(seed % 256) + 0.5f;
-    return Generate(size, size, [&](int x, int y) {
+    return GenerateTexture(size, size, [=](int x, int y) {
         const float u = static_cast<float>(x) / size * wrap,
                     v = static_cast<float>(y) / size * wrap;
         float n = stb_perlin_noise3(u, v, z, wrap, wrap, 0) * 0.65f +
@@ -162,7 +173,7 @@ std::shared_ptr<Texture> Texture::Noise(int size, float frequency, const Color& 
 
 std::shared_ptr<Texture> Texture::SoftCircle(int size, float softness) {
     const float r = size * 0.5f;
-    auto t = Generate(size, size, [&](int x, int y) {
+    auto t = GenerateTexture(size, size, [=](int x, int y) {
         const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
         const float edge = std::max(softness, 1.0f / r);
         const float a = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
@@ -174,7 +185,7 @@ std::shared_ptr<Texture> Texture::SoftCircle(int size, float softness) {
 
 std::shared_ptr<Texture> Texture::RoundedRect(int width, int height, int radius) {
     const float r = static_cast<float>(std::min({radius, width / 2, height / 2}));
-    auto t = Generate(width, height, [&](int x, int y) {
+    auto t = GenerateTexture(width, height, [=](int x, int y) {
         const float px = x + 0.5f, py = y + 0.5f;
         const float qx = std::max(std::max(r - px, px - (width - r)), 0.0f);
         const float qy = std::max(std::max(r - py, py - (height - r)), 0.0f);

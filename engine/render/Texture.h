@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ enum class TextureFilter { Linear, Nearest };
 enum class TextureWrap { Repeat, Clamp };
 
 // Pixels in CPU memory, rows bottom to top (GL order); the renderer uploads them on
-// first use and again whenever the revision changes. Generators build the game's art.
+// first use and again whenever the revision changes. Generators build the game's art;
+// their pixels are made when first read, so a run that never draws (headless) never
+// makes them.
 class Texture {
   public:
     Texture(int width, int height, TextureFormat format = TextureFormat::Rgba8);
@@ -23,11 +26,17 @@ class Texture {
     int Height() const { return height_; }
     TextureFormat Format() const { return format_; }
     int Channels() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        Realize();
+        return pixels_;
+    }
     std::vector<std::uint8_t>& MutablePixels() {
+        Realize();
         ++revision_;
         return pixels_;
     }
+    // False while a generator's pixels have not been made yet.
+    bool Realized() const { return !generate_; }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
 
@@ -36,7 +45,10 @@ class Texture {
     bool mipmaps = true;
 
     std::uint64_t Id() const { return id_; }
-    std::uint64_t Revision() const { return revision_; }
+    std::uint64_t Revision() const {
+        Realize();
+        return revision_;
+    }
 
     // Generators. Sizes in pixels.
     static std::shared_ptr<Texture> Solid(const Color& c);
@@ -64,12 +76,21 @@ class Texture {
     static std::shared_ptr<Texture> Load(const std::string& path);
 
   private:
+    template <class F>
+    friend std::shared_ptr<Texture> GenerateTexture(int w, int h, F colorAt);
+    void Realize() const {
+        if (generate_)
+            RealizeNow();
+    }
+    void RealizeNow() const;
+
     int width_;
     int height_;
     TextureFormat format_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
-    std::uint64_t revision_ = 0;
+    mutable std::uint64_t revision_ = 0;
+    mutable std::function<void(Texture&)> generate_;
 };
 
 }  // namespace engine

@@ -31,9 +31,8 @@ namespace velmora {
 
 namespace {
 template <class T>
-T* FindInScene() {
-    auto found = engine::SceneManager::Get().ActiveScene().FindComponents<T>(false);
-    return found.empty() ? nullptr : found.front();
+T* FindInScene(engine::Scene::Cached<T>& cache) {
+    return engine::SceneManager::Get().ActiveScene().FindFirstCached(cache);
 }
 }  // namespace
 
@@ -92,7 +91,7 @@ void AutoPlayer::Update() {
                 break;
             if (Shop(now) || !PlayLevelState::CanPlayLevel())
                 break;
-            if (auto* timer = FindInScene<UITimerCountController>();
+            if (auto* timer = FindInScene(timerCache);
                 timer && timer->CanStartTimerCount() && timer->clickButton &&
                 timer->clickButton->interactable) {
                 // A moment on the menu, as a person takes, before pressing start.
@@ -118,8 +117,8 @@ void AutoPlayer::Update() {
 }
 
 bool AutoPlayer::Shop(double now) {
-    auto* shop = FindInScene<ShopPanelController>();
-    auto* spawner = FindInScene<SkinsSpawnManager>();
+    auto* shop = FindInScene(shopCache);
+    auto* spawner = FindInScene(spawnerCache);
     if (!shop || !spawner || shopStep == ShopStep::Done)
         return false;
     const float balance = corvane::GameCurrencyManager::CurrencyAmount();
@@ -205,8 +204,8 @@ void AutoPlayer::Drive(double now) {
 }
 
 void AutoPlayer::PlayResults(double now) {
-    auto* panel = FindInScene<StageCompletePanelController>();
-    auto* board = FindInScene<LeaderboardController>();
+    auto* panel = FindInScene(panelCache);
+    auto* board = FindInScene(boardCache);
     if (!panel || !board)
         return;
     if (!panelTapped && panel->CanClosePanel()) {

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class Button;
@@ -12,6 +13,11 @@ namespace velmora {
 
 struct LevelData;
 class RaceStarter;
+class UITimerCountController;
+class StageCompletePanelController;
+class LeaderboardController;
+class ShopPanelController;
+class SkinsSpawnManager;
 
 // A built-in player that plays the whole level through the same touch input a person
 // gives: on the menu, when the balance buys a skin not yet owned, it opens the shop, taps
@@ -74,6 +80,12 @@ class AutoPlayer : public engine::Component {
     double continueAllowedAt = -1.0;
     bool panelTapped = false;
     double nextAdTap = 0.0;
+    // Looked up every frame: remembered rather than searched for.
+    engine::Scene::Cached<UITimerCountController> timerCache;
+    engine::Scene::Cached<StageCompletePanelController> panelCache;
+    engine::Scene::Cached<LeaderboardController> boardCache;
+    engine::Scene::Cached<ShopPanelController> shopCache;
+    engine::Scene::Cached<SkinsSpawnManager> spawnerCache;
 };
 
 }  // namespace velmora

@@ -114,9 +114,9 @@ bool RaceReport::AllFinished() const {
 
 void RaceReport::Update() {
     if (playerScored && !leaderboardNoted) {
-        auto boards =
-            engine::SceneManager::Get().ActiveScene().FindComponents<LeaderboardController>(false);
-        if (!boards.empty() && !boards.front()->Rows().empty()) {
+        const LeaderboardController* board =
+            engine::SceneManager::Get().ActiveScene().FindFirstCached(leaderboard);
+        if (board && !board->Rows().empty()) {
             leaderboardNoted = true;
             Note("leaderboard_opened");
         }

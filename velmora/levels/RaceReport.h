@@ -9,10 +9,12 @@
 #include "corvane/systems/fade/FadeType.h"
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace velmora {
 
 struct GameLevelFinishedEvent;
+class LeaderboardController;
 struct ShopPanelStateChangedEvent;
 
 // Watches one level for the command line and writes its part of the run report: the
@@ -67,6 +69,7 @@ class RaceReport : public engine::Component {
     bool adShowing = false;
     double lastAdShowTime = -1.0;
     bool finishedNoted = false;
+    engine::Scene::Cached<LeaderboardController> leaderboard;
 };
 
 }  // namespace velmora

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DisplaySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlTestContext.h"
@@ -191,6 +194,41 @@ TEST_F(GlRendererTest, WorldLabelsDrawTheirTextWhereTheirNodeIs) {
     label->SetLocalScale(glm::vec3(0.0f));  // hidden, as the hoop labels start
     Draw();
     EXPECT_EQ(yellow(true), 0);
+}
+
+// Multisampling follows the quality level and stays off where a sample costs CPU time.
+TEST(GlRendererSamples, FollowTheQualityLevelAndAreOffOnSoftwareRenderers) {
+    struct Case {
+        int quality;
+        const char* renderer;
+        int samples;
+    };
+    const Case cases[] = {
+        {0, "AMD Radeon RX 6600 (radeonsi)", 0},
+        {1, "AMD Radeon RX 6600 (radeonsi)", 2},
+        {2, "NVIDIA GeForce GTX 1060/PCIe/SSE2", 4},
+        {7, "Mesa Intel(R) UHD Graphics 620", 4},
+        {2, "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {2, "softpipe", 0},
+        {2, "Google SwiftShader", 0},
+        {2, "Software Rasterizer", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlRenderer::SamplesFor(c.quality, c.renderer), c.samples)
+            << c.quality << " " << c.renderer;
+}
+
+// The frame is drawn at the samples the current quality level asks for, and a change of
+// level takes effect on the next frame.
+TEST_F(GlRendererTest, TheSceneTargetFollowsAQualityChange) {
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    DisplaySettings::Get().qualityLevel = 0;
+    Draw();
+    EXPECT_EQ(renderer->Samples(), 0);
+    DisplaySettings::Get().qualityLevel = 2;
+    Draw();
+    EXPECT_EQ(renderer->Samples(), GlRenderer::SamplesFor(2, name));
+    DisplaySettings::Reset();
 }
 
 }  // namespace
