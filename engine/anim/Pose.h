@@ -1,11 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
-#include "engine/anim/RacerParts.h"
 
 namespace engine {
 
@@ -16,9 +15,11 @@ struct PartPose {
     glm::vec3 scale{1.0f};
 };
 
-// A whole figure's offsets; default-constructed it is the rest pose.
+// A whole figure's offsets, one per part of the clip's rig (Rig.h) in its order; a fixed
+// array so posing never allocates. Default-constructed it is the rest pose.
 struct Pose {
-    std::array<PartPose, RacerParts::Count> parts{};
+    static constexpr std::size_t kMaxParts = 12;
+    std::array<PartPose, kMaxParts> parts{};
 
     PartPose& operator[](std::size_t part) { return parts[part]; }
     const PartPose& operator[](std::size_t part) const { return parts[part]; }

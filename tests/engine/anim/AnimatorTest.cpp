@@ -11,9 +11,10 @@
 
 namespace {
 
+using animtest::Pivot;
+using animtest::TestRig;
 using engine::Animator;
 using engine::AnimatorController;
-using P = engine::RacerParts;
 
 // Clips whose poses are easy to read back: the pivot's height is the clip's own value.
 void RegisterProbeClips() {
@@ -24,10 +25,10 @@ void RegisterProbeClips() {
     for (auto [name, height] : {std::pair{"Probe Low", 0.0f}, std::pair{"Probe High", 1.0f}})
         engine::AnimationClips::Register(engine::AnimationClip(
             name, 1.0f, true,
-            [h = height](float, float, engine::Pose& p) { p[P::Pivot].position.y = h; }));
-    engine::AnimationClips::Register(
-        engine::AnimationClip("Probe Clock", 1.0f, true,
-                              [](float t, float, engine::Pose& p) { p[P::Pivot].position.x = t; }));
+            [h = height](float, float, engine::Pose& p) { p[Pivot].position.y = h; }, TestRig()));
+    engine::AnimationClips::Register(engine::AnimationClip(
+        "Probe Clock", 1.0f, true, [](float t, float, engine::Pose& p) { p[Pivot].position.x = t; },
+        TestRig()));
 }
 
 std::shared_ptr<const AnimatorController> Controller() {
