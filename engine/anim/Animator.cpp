@@ -202,7 +202,7 @@ Pose Animator::SampleState(int state, float time) const {
     if (p.w <= 0.0f)
         return a;
     const Pose b = s.motions[p.b].clip->Sample(phase * s.motions[p.b].clip->Length());
-    return Pose::Blend(a, b, p.w);
+    return Pose::Blend(a, b, p.w, partCount_);
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
@@ -292,7 +292,8 @@ void Animator::Advance(float dt) {
 
     pose_ = SampleState(current_, currentTime_);
     if (next_ >= 0)
-        pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_);
+        pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_,
+                            partCount_);
     ApplyPose();
 }
 

@@ -24,10 +24,10 @@ struct Pose {
     PartPose& operator[](std::size_t part) { return parts[part]; }
     const PartPose& operator[](std::size_t part) const { return parts[part]; }
 
-    // a at weight 0, b at weight 1.
-    static Pose Blend(const Pose& a, const Pose& b, float weight) {
+    // a at weight 0, b at weight 1; parts from count on stay at rest.
+    static Pose Blend(const Pose& a, const Pose& b, float weight, std::size_t count = kMaxParts) {
         Pose out;
-        for (std::size_t i = 0; i < a.parts.size(); ++i) {
+        for (std::size_t i = 0; i < count && i < kMaxParts; ++i) {
             out.parts[i].position = glm::mix(a.parts[i].position, b.parts[i].position, weight);
             out.parts[i].rotation = glm::slerp(a.parts[i].rotation, b.parts[i].rotation, weight);
             out.parts[i].scale = glm::mix(a.parts[i].scale, b.parts[i].scale, weight);

@@ -20,15 +20,15 @@ inline const std::shared_ptr<const engine::Rig>& TestRig() {
     return rig;
 }
 
-// Still clips for controllers to name: "Still" and "Sway" over the test rig, "Elsewhere"
-// over a rig of other parts.
+// Clips for controllers to name: "Still" and "Sway" over the test rig hold the rest pose;
+// "Elsewhere" lifts the root of a rig of other parts ("Wheel") by half a unit.
 inline void RegisterTestClips() {
     static const bool done = [] {
         for (const char* name : {"Still", "Sway"})
             engine::AnimationClips::Register(
                 engine::AnimationClip(name, 1.0f, true, nullptr, TestRig()));
         engine::AnimationClips::Register(engine::AnimationClip(
-            "Elsewhere", 1.0f, true, nullptr,
+            "Elsewhere", 1.0f, true, [](float, float, engine::Pose& p) { p[0].position.y = 0.5f; },
             std::make_shared<const engine::Rig>(std::vector<std::string>{"Wheel"})));
         return true;
     }();

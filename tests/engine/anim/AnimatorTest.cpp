@@ -166,6 +166,22 @@ TEST_F(AnimatorTest, RebuiltModelIsFoundAgain) {
     EXPECT_NEAR(fresh->LocalPosition().y, 2.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, ControllerOverOtherPartsPosesThoseAndPutsTheOldOnesBackAtRest) {
+    engine::Node* wheel = model->CreateChild("Wheel");
+    wheel->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    animator->Play("Fade");
+    Seconds(0.1f);
+    ASSERT_NEAR(Lift(), 1.0f, 1e-5f);
+    animtest::RegisterTestClips();
+    animator->SetController(AnimatorController::FromJson(
+        nlohmann::json::parse(
+            R"({"parameters": [], "states": [{"name": "Roll", "clip": "Elsewhere"}]})"),
+        "elsewhere.json"));
+    Seconds(0.1f);
+    EXPECT_NEAR(Lift(), 0.0f, 1e-6f) << "the pivot is no part of the new rig";
+    EXPECT_NEAR(wheel->LocalPosition().y, 3.0f, 1e-5f) << "half of the wheel's own height up";
+}
+
 TEST_F(AnimatorTest, TimeScaleZeroFreezesAndDisabledAnimatorsStandStill) {
     animator->Play("Timed");
     engine::Time::SetTimeScale(0.0f);
