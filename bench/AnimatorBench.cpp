@@ -5,23 +5,25 @@
 
 #include "AllocationCounter.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/RacerParts.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
+#include "velmora/units/animation/RacerClips.h"
+#include "velmora/units/animation/RacerParts.h"
 
 namespace {
 
 void BM_AnimatorRacers(benchmark::State& state) {
     const int racers = static_cast<int>(state.range(0));
     engine::App app;
-    const auto controller = engine::AnimatorController::Load("Animators/Racer");
+    velmora::RacerClips::Register();
+    const auto controller = engine::AnimatorController::Load(velmora::RacerParts::kController);
     std::vector<engine::Animator*> animators;
     for (int i = 0; i < racers; ++i) {
         engine::Node* root = engine::CreateNode("Racer");
-        engine::Node* pivot = root->CreateChild(std::string(engine::RacerParts::kPivot));
+        engine::Node* pivot = root->CreateChild(std::string(velmora::RacerParts::kPivot));
         pivot->SetLocalPosition({0.0f, 1.0f, 0.0f});
-        for (std::size_t p = 1; p < engine::RacerParts::Count; ++p)
-            pivot->CreateChild(std::string(engine::RacerParts::kNames[p]));
+        for (std::size_t p = 1; p < velmora::RacerParts::Count; ++p)
+            pivot->CreateChild(std::string(velmora::RacerParts::kNames[p]));
         auto* a = root->AddComponent<engine::Animator>();
         a->SetController(controller);
         animators.push_back(a);

@@ -25,8 +25,9 @@ void CollectClipNames(const nlohmann::json& j, std::set<std::string>& names) {
 
 }  // namespace
 
-// Controllers name clips; the shipped controllers' clips are made known (as still poses
-// where the running program has none), so the seeds load and mutations reach past them.
+// Controllers name clips, which the game registers at launch; the shipped controllers'
+// clips are made known here as still poses, so the seeds load and mutations reach past
+// them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
     std::set<std::string> names;

@@ -5,11 +5,13 @@
 
 namespace engine {
 
-AnimationClip::AnimationClip(std::string name, float length, bool loop, Sampler sampler)
+AnimationClip::AnimationClip(std::string name, float length, bool loop, Sampler sampler,
+                             std::shared_ptr<const Rig> rig)
     : name_(std::move(name)),
       length_(length > 0.0f ? length : 1.0f),
       loop_(loop),
-      sampler_(std::move(sampler)) {}
+      sampler_(std::move(sampler)),
+      rig_(std::move(rig)) {}
 
 Pose AnimationClip::Sample(float time) const {
     float t = loop_ ? std::fmod(time, length_) : std::clamp(time, 0.0f, length_);

@@ -2,20 +2,11 @@
 
 #include <map>
 
-#include "engine/anim/RacerClips.h"
-
 namespace engine {
 
 namespace {
 std::map<std::string, std::unique_ptr<AnimationClip>>& Table() {
-    static std::map<std::string, std::unique_ptr<AnimationClip>> table = [] {
-        std::map<std::string, std::unique_ptr<AnimationClip>> t;
-        for (auto& clip : RacerClips::Make()) {
-            std::string name = clip.Name();
-            t.emplace(std::move(name), std::make_unique<AnimationClip>(std::move(clip)));
-        }
-        return t;
-    }();
+    static std::map<std::string, std::unique_ptr<AnimationClip>> table;
     return table;
 }
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// The clips controllers can name: the racer's built-in set plus any registered later.
+// The clips controllers can name. The engine ships none: the game registers its clips at
+// launch, before it loads any controller that names them.
 class AnimationClips {
   public:
     static const AnimationClip* Find(const std::string& name);

@@ -202,7 +202,7 @@ Pose Animator::SampleState(int state, float time) const {
     if (p.w <= 0.0f)
         return a;
     const Pose b = s.motions[p.b].clip->Sample(phase * s.motions[p.b].clip->Length());
-    return Pose::Blend(a, b, p.w);
+    return Pose::Blend(a, b, p.w, partCount_);
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
@@ -257,7 +257,9 @@ void Animator::Advance(float dt) {
     bool lost = !bound_;
     for (const auto& p : parts_)
         lost = lost || (p.found && !p.node);
-    if (lost)
+    if (bound_ && rig_ != controller_->PartRig())
+        Rebind();  // the new controller poses other parts: put the old ones back at rest
+    else if (lost)
         Bind();
 
     dt *= speed_;
@@ -290,21 +292,24 @@ void Animator::Advance(float dt) {
 
     pose_ = SampleState(current_, currentTime_);
     if (next_ >= 0)
-        pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_);
+        pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_,
+                            partCount_);
     ApplyPose();
 }
 
 void Animator::Bind() {
     for (auto& p : parts_)
         p = Bound{};
+    rig_ = controller_ ? controller_->PartRig() : nullptr;
+    partCount_ = rig_ ? rig_->Count() : 0;
     if (!NodePtr())
         return;
     const Node& self = GetNode();
     self.Visit(true, [&](const Node& n) {
         if (&n == &self)
             return true;
-        for (std::size_t i = 0; i < RacerParts::Count; ++i) {
-            if (parts_[i].found || n.Name() != RacerParts::kNames[i])
+        for (std::size_t i = 0; i < partCount_; ++i) {
+            if (parts_[i].found || n.Name() != rig_->Parts()[i])
                 continue;
             Node& node = const_cast<Node&>(n);
             parts_[i] = {Ref<Node>(&node), true, n.LocalPosition(), n.LocalRotation(),
@@ -312,8 +317,8 @@ void Animator::Bind() {
         }
         return true;
     });
-    const Bound& pivot = parts_[RacerParts::Pivot];
-    unit_ = pivot.found && pivot.position.y > 0.05f ? pivot.position.y : 1.0f;
+    const Bound& root = parts_[0];
+    unit_ = root.found && root.position.y > 0.05f ? root.position.y : 1.0f;
     bound_ = true;
 }
 
@@ -329,7 +334,7 @@ void Animator::Rebind() {
 }
 
 void Animator::ApplyPose() {
-    for (std::size_t i = 0; i < RacerParts::Count; ++i) {
+    for (std::size_t i = 0; i < partCount_; ++i) {
         Node* n = parts_[i].node.Get();
         if (!n)
             continue;

@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Pose.h"
-#include "engine/anim/RacerParts.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -17,11 +17,11 @@ namespace engine {
 class AnimatorSystem;
 class Node;
 
-// Runs a controller's state machine and poses the part nodes below its node (see
-// RacerParts.h). Parameters are addressed by the hash of their name; computing the hash
-// once and keeping it spares the per-frame string work. The animator system advances
-// every enabled animator on game time after the routines, so a frame's parameter writes
-// show in that same frame's pose.
+// Runs a controller's state machine and poses the part nodes below its node that its
+// clips' rig names (see Rig.h). Parameters are addressed by the hash of their name; computing the
+// hash once and keeping it spares the per-frame string work. The animator system advances every
+// enabled animator on game time after the routines, so a frame's parameter writes show in that same
+// frame's pose.
 //
 // Transition rules: Any State transitions are checked before those of the current state,
 // each in asset order; the first whose conditions all hold (and whose exit time has been
@@ -101,7 +101,9 @@ class Animator : public Component {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
     };
-    std::array<Bound, RacerParts::Count> parts_{};
+    std::array<Bound, Pose::kMaxParts> parts_{};
+    const Rig* rig_ = nullptr;  // the rig parts_ was bound for
+    std::size_t partCount_ = 0;
     bool bound_ = false;
     float unit_ = 1.0f;
     AnimatorSystem* system_ = nullptr;

@@ -40,11 +40,19 @@ AnimatorController::ConditionMode ParseMode(const JsonReader& r) {
     return it->second;
 }
 
-const AnimationClip* ClipNamed(const JsonReader& r, const std::string& key) {
+// The animator poses one set of parts, so every clip of a controller must share its rig.
+const AnimationClip* ClipNamed(const JsonReader& r, const std::string& key, const Rig*& rig) {
     const std::string name = r.String(key);
     const AnimationClip* clip = AnimationClips::Find(name);
     if (!clip)
         r.Fail(key, "names no known clip: \"" + name + "\"");
+    if (const Rig* own = clip->PartRig()) {
+        if (!rig)
+            rig = own;
+        else if (own != rig && own->Parts() != rig->Parts())
+            r.Fail(key,
+                   "clip \"" + name + "\" poses other parts than the controller's other clips");
+    }
     return clip;
 }
 
@@ -108,14 +116,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         if (r.Has("clip") == r.Has("blend"))
             r.Fail("clip", "give either \"clip\" or \"blend\"");
         if (r.Has("clip")) {
-            s.motions.push_back({ClipNamed(r, "clip"), 0.0f});
+            s.motions.push_back({ClipNamed(r, "clip", c->rig_), 0.0f});
         } else {
             const JsonReader blend = r.Object("blend");
             s.blendParameter = parameterNamed(blend, "parameter");
             if (c->parameters_[s.blendParameter].type != ParameterType::Float)
                 blend.Fail("parameter", "a blend needs a float parameter");
             for (const JsonReader& m : blend.Array("motions"))
-                s.motions.push_back({ClipNamed(m, "clip"), m.Float("threshold")});
+                s.motions.push_back({ClipNamed(m, "clip", c->rig_), m.Float("threshold")});
             if (s.motions.size() < 2)
                 blend.Fail("motions", "a blend needs at least two motions");
             for (std::size_t i = 1; i < s.motions.size(); ++i)

@@ -10,6 +10,7 @@
 namespace engine {
 
 class AnimationClip;
+class Rig;
 
 // A state machine as authored in a controller asset: parameters, states (a clip, or a
 // blend of clips by a float) and transitions with conditions. Immutable once loaded and
@@ -74,6 +75,8 @@ class AnimatorController {
     // Any State transitions first, then by source state, each in asset order.
     const std::vector<Transition>& Transitions() const { return transitions_; }
     int DefaultState() const { return defaultState_; }
+    // The parts its clips pose; null when none of them poses any.
+    const Rig* PartRig() const { return rig_; }
 
     int FindParameter(int hash) const;
     int FindState(const std::string& name) const;
@@ -83,6 +86,7 @@ class AnimatorController {
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     int defaultState_ = 0;
+    const Rig* rig_ = nullptr;  // owned by the registered clips, which outlive it
 };
 
 }  // namespace engine

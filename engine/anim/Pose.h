@@ -1,11 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-
-#include "engine/anim/RacerParts.h"
 
 namespace engine {
 
@@ -16,17 +15,19 @@ struct PartPose {
     glm::vec3 scale{1.0f};
 };
 
-// A whole figure's offsets; default-constructed it is the rest pose.
+// A whole figure's offsets, one per part of the clip's rig (Rig.h) in its order; a fixed
+// array so posing never allocates. Default-constructed it is the rest pose.
 struct Pose {
-    std::array<PartPose, RacerParts::Count> parts{};
+    static constexpr std::size_t kMaxParts = 12;
+    std::array<PartPose, kMaxParts> parts{};
 
     PartPose& operator[](std::size_t part) { return parts[part]; }
     const PartPose& operator[](std::size_t part) const { return parts[part]; }
 
-    // a at weight 0, b at weight 1.
-    static Pose Blend(const Pose& a, const Pose& b, float weight) {
+    // a at weight 0, b at weight 1; parts from count on stay at rest.
+    static Pose Blend(const Pose& a, const Pose& b, float weight, std::size_t count = kMaxParts) {
         Pose out;
-        for (std::size_t i = 0; i < a.parts.size(); ++i) {
+        for (std::size_t i = 0; i < count && i < kMaxParts; ++i) {
             out.parts[i].position = glm::mix(a.parts[i].position, b.parts[i].position, weight);
             out.parts[i].rotation = glm::slerp(a.parts[i].rotation, b.parts[i].rotation, weight);
             out.parts[i].scale = glm::mix(a.parts[i].scale, b.parts[i].scale, weight);

@@ -15,6 +15,7 @@
 #include "velmora/managers/LoadSceneInBoot.h"
 #include "velmora/managers/PlayLevelState.h"
 #include "velmora/skins/SkinsManager.h"
+#include "velmora/units/animation/RacerClips.h"
 #include "velmora/utilities/PhysicsLayers.h"
 
 namespace velmora {
@@ -39,6 +40,7 @@ void GameManagers::ResetStaticState() {
 
 void GameManagers::Launch(engine::App& app, std::vector<engine::SceneDefinition> buildList) {
     PhysicsLayers::RequireNamed();  // the app has applied the physics settings by now
+    RacerClips::Register();         // before any scene loads the racer's controller
     ResetStaticState();
     app.Scenes().SetBuildList(std::move(buildList));
     BindLaunchInitializers();

@@ -19,6 +19,8 @@
 #include "velmora/standings/CrownAnimations.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/units/animation/RacerClips.h"
+#include "velmora/units/animation/RacerParts.h"
 #include "velmora/units/base/UnitBoostsController.h"
 #include "velmora/units/base/UnitDeathTrigger.h"
 #include "velmora/units/enemy/EnemyAnimationsController.h"
@@ -238,7 +240,8 @@ void AddBody(Node& root) {
 template <class Anim>
 void AddAnimator(Node& model, Anim* animations) {
     auto* animator = model.AddComponent<engine::Animator>();
-    animator->SetController(engine::AnimatorController::Load("Animators/Racer"));
+    RacerClips::Register();  // for racers built without the game's launch (tools, tests)
+    animator->SetController(engine::AnimatorController::Load(RacerParts::kController));
     animations->anim = animator;
 }
 

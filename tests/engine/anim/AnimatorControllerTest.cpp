@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnimTestModel.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonReader.h"
@@ -17,10 +18,11 @@ using engine::AnimatorController;
 using nlohmann::json;
 
 json Minimal() {
+    animtest::RegisterTestClips();
     return json::parse(R"({
       "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Speed", "type": "float"},
                      {"name": "Kind", "type": "int"}, {"name": "On", "type": "bool"}],
-      "states": [{"name": "A", "clip": "Idle"}, {"name": "B", "clip": "Run"}],
+      "states": [{"name": "A", "clip": "Still"}, {"name": "B", "clip": "Sway"}],
       "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "if"}]}]
     })");
 }
@@ -31,6 +33,7 @@ TEST(AnimatorControllerTest, ReadsParametersStatesAndTransitions) {
     EXPECT_EQ(c->Parameters()[0].hash, engine::Animator::StringToHash("Go"));
     EXPECT_EQ(c->States().size(), 2u);
     EXPECT_EQ(c->DefaultState(), 0);
+    EXPECT_EQ(c->PartRig(), animtest::TestRig().get());
     ASSERT_EQ(c->Transitions().size(), 1u);
     EXPECT_EQ(c->Transitions()[0].to, 1);
 }
@@ -75,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown type", "/parameters/1/type", R"("double")", "type"},
         BadCase{"duplicate parameter", "/parameters/1/name", R"("Go")", "name"},
         BadCase{"unknown clip", "/states/1/clip", R"("Moonwalk")", "clip"},
+        BadCase{"clip of other parts", "/states/1/clip", R"("Elsewhere")", "clip"},
         BadCase{"duplicate state", "/states/1/name", R"("A")", "name"},
         BadCase{"unknown target", "/transitions/0/to", R"("C")", "to"},
         BadCase{"unknown source", "/transitions/0/from", R"("C")", "from"},
@@ -88,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nothing to wait for", "/transitions/0/conditions", "[]", "conditions"},
         BadCase{"blend on an int", "/states/1",
                 R"({"name": "B", "blend": {"parameter": "Kind", "motions": [
-                     {"threshold": 0, "clip": "Idle"}, {"threshold": 1, "clip": "Run"}]}})",
+                     {"threshold": 0, "clip": "Still"}, {"threshold": 1, "clip": "Sway"}]}})",
                 "parameter"},
         BadCase{"thresholds out of order", "/states/1",
                 R"({"name": "B", "blend": {"parameter": "Speed", "motions": [
-                     {"threshold": 1, "clip": "Idle"}, {"threshold": 0, "clip": "Run"}]}})",
+                     {"threshold": 1, "clip": "Still"}, {"threshold": 0, "clip": "Sway"}]}})",
                 "motions"},
         BadCase{"unknown default", "/defaultState", R"("Z")", "defaultState"},
         BadCase{"negative duration", "/transitions/0/duration", "-1", "duration"}),
@@ -123,13 +127,6 @@ TEST(AnimatorControllerTest, NumberBeyondTheDoubleRangeNamesFileAndField) {
     }
     engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);
     std::filesystem::remove_all(root);
-}
-
-TEST(AnimatorControllerTest, RacerAssetLoads) {
-    auto c = AnimatorController::Load("Animators/Racer");
-    EXPECT_GE(c->FindState("Locomotion"), 0);
-    EXPECT_EQ(c->States()[c->DefaultState()].name, "Start Idle");
-    EXPECT_EQ(AnimatorController::Load("Animators/Racer"), c) << "loaded once";
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 namespace {
 
+using animtest::Pivot;
+using animtest::TestRig;
 using engine::Animator;
 using engine::AnimatorController;
-using P = engine::RacerParts;
 
 // Clips whose poses are easy to read back: the pivot's height is the clip's own value.
 void RegisterProbeClips() {
@@ -24,10 +25,10 @@ void RegisterProbeClips() {
     for (auto [name, height] : {std::pair{"Probe Low", 0.0f}, std::pair{"Probe High", 1.0f}})
         engine::AnimationClips::Register(engine::AnimationClip(
             name, 1.0f, true,
-            [h = height](float, float, engine::Pose& p) { p[P::Pivot].position.y = h; }));
-    engine::AnimationClips::Register(
-        engine::AnimationClip("Probe Clock", 1.0f, true,
-                              [](float t, float, engine::Pose& p) { p[P::Pivot].position.x = t; }));
+            [h = height](float, float, engine::Pose& p) { p[Pivot].position.y = h; }, TestRig()));
+    engine::AnimationClips::Register(engine::AnimationClip(
+        "Probe Clock", 1.0f, true, [](float t, float, engine::Pose& p) { p[Pivot].position.x = t; },
+        TestRig()));
 }
 
 std::shared_ptr<const AnimatorController> Controller() {
@@ -163,6 +164,22 @@ TEST_F(AnimatorTest, RebuiltModelIsFoundAgain) {
     animator->Play("Fade");
     Seconds(0.1f);
     EXPECT_NEAR(fresh->LocalPosition().y, 2.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, ControllerOverOtherPartsPosesThoseAndPutsTheOldOnesBackAtRest) {
+    engine::Node* wheel = model->CreateChild("Wheel");
+    wheel->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    animator->Play("Fade");
+    Seconds(0.1f);
+    ASSERT_NEAR(Lift(), 1.0f, 1e-5f);
+    animtest::RegisterTestClips();
+    animator->SetController(AnimatorController::FromJson(
+        nlohmann::json::parse(
+            R"({"parameters": [], "states": [{"name": "Roll", "clip": "Elsewhere"}]})"),
+        "elsewhere.json"));
+    Seconds(0.1f);
+    EXPECT_NEAR(Lift(), 0.0f, 1e-6f) << "the pivot is no part of the new rig";
+    EXPECT_NEAR(wheel->LocalPosition().y, 3.0f, 1e-5f) << "half of the wheel's own height up";
 }
 
 TEST_F(AnimatorTest, TimeScaleZeroFreezesAndDisabledAnimatorsStandStill) {

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/anim/AnimationClips.h"
-#include "engine/anim/RacerClips.h"
+#include "velmora/units/animation/RacerClips.h"
+#include "velmora/units/animation/RacerParts.h"
 
 namespace {
 
 using engine::Pose;
-using P = engine::RacerParts;
+using P = velmora::RacerParts;
 
 float Distance(const Pose& a, const Pose& b) {
     float d = 0.0f;
@@ -18,6 +19,13 @@ float Distance(const Pose& a, const Pose& b) {
         d = std::max(d, 1.0f - std::fabs(glm::dot(a[i].rotation, b[i].rotation)));
     }
     return d;
+}
+
+TEST(RacerClipsTest, RigNamesTheRacerPartsInTheirOrder) {
+    const auto& parts = velmora::RacerClips::PartRig()->Parts();
+    ASSERT_EQ(parts.size(), std::size_t{P::Count});
+    for (std::size_t i = 0; i < P::Count; ++i)
+        EXPECT_EQ(parts[i], P::kNames[i]);
 }
 
 bool Finite(const Pose& p) {
@@ -30,11 +38,13 @@ bool Finite(const Pose& p) {
 }
 
 TEST(RacerClipsTest, EveryClipMovesTheFigureAndLoopsWithoutAJump) {
-    const auto clips = engine::RacerClips::Make();
+    velmora::RacerClips::Register();
+    const auto clips = velmora::RacerClips::Make();
     ASSERT_EQ(clips.size(), 16u);
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip.Name());
         ASSERT_NE(engine::AnimationClips::Find(clip.Name()), nullptr);
+        EXPECT_EQ(clip.PartRig(), velmora::RacerClips::PartRig().get());
         float moved = 0.0f;
         Pose previous = clip.Sample(0.0f);
         for (int i = 1; i <= 60; ++i) {
@@ -53,6 +63,7 @@ TEST(RacerClipsTest, EveryClipMovesTheFigureAndLoopsWithoutAJump) {
 }
 
 TEST(RacerClipsTest, OneShotClipsEndUprightAndFullSize) {
+    velmora::RacerClips::Register();
     for (const char* name :
          {"Jump A", "Jump B", "Land B", "Finish Jump", "Skin Changed", "Respawn"}) {
         SCOPED_TRACE(name);

@@ -2,9 +2,12 @@
 
 #include <variant>
 
-#include "AnimTestModel.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "velmora/units/animation/RacerClips.h"
+#include "velmora/units/animation/RacerParts.h"
 
 namespace {
 
@@ -50,14 +53,35 @@ std::vector<Step> Then(std::vector<Step> a, const std::vector<Step>& b) {
     return a;
 }
 
+// A bare figure with every racer part below the pivot, hips one unit up.
+engine::Node* BuildFigure() {
+    engine::Node* root = engine::CreateNode("Racer");
+    engine::Node* pivot = root->CreateChild(std::string(velmora::RacerParts::kPivot));
+    pivot->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    for (std::size_t p = 1; p < velmora::RacerParts::Count; ++p)
+        pivot->CreateChild(std::string(velmora::RacerParts::kNames[p]));
+    return root;
+}
+
+TEST(RacerControllerAssetTest, LoadsOnceOverTheRacerRig) {
+    velmora::RacerClips::Register();
+    auto c = engine::AnimatorController::Load(velmora::RacerParts::kController);
+    EXPECT_GE(c->FindState("Locomotion"), 0);
+    EXPECT_EQ(c->States()[c->DefaultState()].name, "Start Idle");
+    EXPECT_EQ(c->PartRig(), velmora::RacerClips::PartRig().get());
+    EXPECT_EQ(engine::AnimatorController::Load(velmora::RacerParts::kController), c)
+        << "loaded once";
+}
+
 class RacerControllerTest : public ::testing::TestWithParam<Story> {
   protected:
     void SetUp() override {
         app.Scenes().SetBuildList({{"Empty", nullptr}});
         app.Scenes().LoadSceneImmediate(0);
-        model = animtest::BuildModel("Racer");
+        velmora::RacerClips::Register();
+        model = BuildFigure();
         animator = model->AddComponent<Animator>();
-        animator->SetController(engine::AnimatorController::Load("Animators/Racer"));
+        animator->SetController(engine::AnimatorController::Load(velmora::RacerParts::kController));
     }
     // The state the machine is in, or settling into.
     std::string Where() const {

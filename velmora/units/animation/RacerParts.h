@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <string_view>
 
-namespace engine {
+namespace velmora {
 
-// The named part nodes a racer model is built from and the animator poses. The animator
-// finds each by name anywhere below its own node, so the parts may be nested as the
-// model likes (a head under the body, say); a missing part is simply left alone.
+// The named part nodes a racer model is built from and its clips pose, in the order of
+// the racer's rig (RacerClips::PartRig). The animator finds each by name anywhere below
+// its own node, so the parts may be nested as the model likes (a head under the body,
+// say); a missing part is simply left alone.
 //
 // How the clips read the parts:
 // * "Pivot" carries the whole figure: flips, spins, hops and squash. Its origin is the
@@ -37,4 +38,4 @@ struct RacerParts {
         kPivot, kBody, kHead, kArmLeft, kArmRight, kLegLeft, kLegRight};
 };
 
-}  // namespace engine
+}  // namespace velmora

@@ -1,15 +1,19 @@
-#include "engine/anim/RacerClips.h"
+#include "velmora/units/animation/RacerClips.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "engine/anim/AnimationClips.h"
 #include "engine/core/Node.h"
+#include "velmora/units/animation/RacerParts.h"
 
-namespace engine {
+namespace velmora {
 
 namespace {
 
+using engine::EulerToQuat;
+using engine::Pose;
 using P = RacerParts;
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
@@ -189,25 +193,40 @@ void Respawn(float t, float len, Pose& p) {
 
 }  // namespace
 
-std::vector<AnimationClip> RacerClips::Make() {
-    std::vector<AnimationClip> clips;
-    clips.emplace_back("Idle", 2.0f, true, Idle);
-    clips.emplace_back("Idle Alt", 2.4f, true, IdleAlt);
-    clips.emplace_back("Stand", 1.6f, true, Stand);
-    clips.emplace_back("Prepare", 0.8f, true, Prepare);
-    clips.emplace_back("Run", 0.6f, true, Run);
-    clips.emplace_back("Jump A", 0.7f, false, JumpFlip);
-    clips.emplace_back("Jump B", 0.7f, false, JumpSpin);
-    clips.emplace_back("In Air", 0.8f, true, InAir);
-    clips.emplace_back("Land A", 0.35f, false, LandSquash);
-    clips.emplace_back("Land B", 0.5f, false, LandRoll);
-    clips.emplace_back("Hit Wall", 0.8f, false, HitWall);
-    clips.emplace_back("Finish Jump", 1.2f, false, FinishJump);
-    clips.emplace_back("Finish Idle", 1.0f, true, FinishIdle);
-    clips.emplace_back("Shop Pose", 3.0f, true, ShopPose);
-    clips.emplace_back("Skin Changed", 0.45f, false, SkinChanged);
-    clips.emplace_back("Respawn", 0.5f, false, Respawn);
+std::vector<engine::AnimationClip> RacerClips::Make() {
+    std::vector<engine::AnimationClip> clips;
+    clips.emplace_back("Idle", 2.0f, true, Idle, PartRig());
+    clips.emplace_back("Idle Alt", 2.4f, true, IdleAlt, PartRig());
+    clips.emplace_back("Stand", 1.6f, true, Stand, PartRig());
+    clips.emplace_back("Prepare", 0.8f, true, Prepare, PartRig());
+    clips.emplace_back("Run", 0.6f, true, Run, PartRig());
+    clips.emplace_back("Jump A", 0.7f, false, JumpFlip, PartRig());
+    clips.emplace_back("Jump B", 0.7f, false, JumpSpin, PartRig());
+    clips.emplace_back("In Air", 0.8f, true, InAir, PartRig());
+    clips.emplace_back("Land A", 0.35f, false, LandSquash, PartRig());
+    clips.emplace_back("Land B", 0.5f, false, LandRoll, PartRig());
+    clips.emplace_back("Hit Wall", 0.8f, false, HitWall, PartRig());
+    clips.emplace_back("Finish Jump", 1.2f, false, FinishJump, PartRig());
+    clips.emplace_back("Finish Idle", 1.0f, true, FinishIdle, PartRig());
+    clips.emplace_back("Shop Pose", 3.0f, true, ShopPose, PartRig());
+    clips.emplace_back("Skin Changed", 0.45f, false, SkinChanged, PartRig());
+    clips.emplace_back("Respawn", 0.5f, false, Respawn, PartRig());
     return clips;
 }
 
-}  // namespace engine
+const std::shared_ptr<const engine::Rig>& RacerClips::PartRig() {
+    static const auto rig = std::make_shared<const engine::Rig>(
+        std::vector<std::string>(RacerParts::kNames.begin(), RacerParts::kNames.end()));
+    return rig;
+}
+
+void RacerClips::Register() {
+    static const bool done = [] {
+        for (auto& clip : Make())
+            engine::AnimationClips::Register(std::move(clip));
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace velmora
