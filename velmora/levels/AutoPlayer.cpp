@@ -91,9 +91,9 @@ void AutoPlayer::Update() {
                 break;
             if (Shop(now) || !PlayLevelState::CanPlayLevel())
                 break;
-            if (auto* timer = FindInScene(timerCache);
-                timer && timer->CanStartTimerCount() && timer->clickButton &&
-                timer->clickButton->interactable) {
+            if (auto* timer = FindInScene(timerCache); timer && timer->CanStartTimerCount() &&
+                                                       timer->clickButton &&
+                                                       timer->clickButton->interactable) {
                 // A moment on the menu, as a person takes, before pressing start.
                 if (menuReadyAt < 0.0)
                     menuReadyAt = now;
