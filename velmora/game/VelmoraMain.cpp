@@ -87,6 +87,24 @@ int RunGame(const LaunchOptions& launch, nlohmann::json* report) {
     return status;
 }
 
+// The report to stdout ("-") or its file; false with one message when it cannot be written.
+static bool WriteReport(const std::string& path, const nlohmann::json& report) {
+    if (path.empty())
+        return true;
+    const std::string text = report.dump(2);
+    if (path == "-") {
+        std::cout << text << std::endl;
+        return true;
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << text << "\n";
+    if (!out) {
+        std::cerr << "velmora: cannot write the report to " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
 static int CheckLevels(const LaunchOptions& options, const char* argv0) {
     LevelChecker::Options check;
     std::error_code ec;
@@ -103,20 +121,7 @@ static int CheckLevels(const LaunchOptions& options, const char* argv0) {
         std::cerr << "velmora: " << e.what() << "\n";
         return 2;
     }
-    if (!options.reportPath.empty()) {
-        const std::string text = report.dump(2);
-        if (options.reportPath == "-") {
-            std::cout << text << std::endl;
-        } else {
-            std::ofstream out(options.reportPath, std::ios::trunc);
-            out << text << "\n";
-            if (!out) {
-                std::cerr << "velmora: cannot write the report to " << options.reportPath << "\n";
-                return 1;
-            }
-        }
-    }
-    return status;
+    return WriteReport(options.reportPath, report) ? status : 1;
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
@@ -156,20 +161,7 @@ int VelmoraMain(int argc, const char* const* argv) {
         std::cerr << "velmora: " << e.what() << "\n";
         return 1;
     }
-    if (!options.reportPath.empty()) {
-        const std::string text = report.dump(2);
-        if (options.reportPath == "-") {
-            std::cout << text << std::endl;
-        } else {
-            std::ofstream out(options.reportPath, std::ios::trunc);
-            out << text << "\n";
-            if (!out) {
-                std::cerr << "velmora: cannot write the report to " << options.reportPath << "\n";
-                return 1;
-            }
-        }
-    }
-    return status;
+    return WriteReport(options.reportPath, report) ? status : 1;
 }
 
 }  // namespace velmora
