@@ -130,6 +130,11 @@ def expected_states(start, report, final):
         if level["stage"] != stage0 + i:
             raise TortureError("replay played stage %s as its level %d from stage %d" %
                                (level["stage"], i + 1, stage0))
+        # Skins bought on the level's menu, before its start.
+        for purchase in report.get("purchases", []):
+            if purchase["stage"] == level["stage"]:
+                balance = f32(balance - purchase["price"])
+                put("CV_CA", balance, "skin bought")
         put("LC", lc0 + i + 1, "level started")
         balance = f32(balance + level["coins"])
         put("CV_CA", balance, "coins paid")

@@ -146,6 +146,8 @@ void UISkinElementController::TryBuySkin() {
     SkinsManager::SkinBought(skinID);
     SkinsManager::ApplySkin();
     GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() - skinPrice);
+    // Saved with the purchase: a crash later in the run must not hand the price back.
+    GameCurrencyManager::SaveCurrencyAmount();
 }
 
 }  // namespace velmora
