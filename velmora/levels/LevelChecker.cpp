@@ -312,8 +312,8 @@ std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level, int
     return out;
 }
 
-void LevelChecker::Require(const LevelData& level) {
-    const auto broken = CheckRules(level);
+void LevelChecker::Require(const LevelData& level, int skinCount) {
+    const auto broken = CheckRules(level, skinCount);
     if (!broken.empty())
         throw engine::DataError(level.file, broken.front().field,
                                 broken.front().message + " (rule: " + broken.front().rule + ")");

@@ -56,7 +56,7 @@ class LevelChecker {
     static std::vector<LevelRuleBreak> CheckRules(const LevelData& level);
     static std::vector<LevelRuleBreak> CheckRules(const LevelData& level, int skinCount);
     // Throws engine::DataError naming the file, the field and the rule of the first break.
-    static void Require(const LevelData& level);
+    static void Require(const LevelData& level, int skinCount);
 
     struct Options {
         std::filesystem::path executable;  // the velmora binary to race with

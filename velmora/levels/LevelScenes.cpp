@@ -8,6 +8,7 @@
 #include "velmora/levels/LevelFile.h"
 #include "velmora/levels/LevelSceneBuilder.h"
 #include "velmora/managers/LoadSceneInBoot.h"
+#include "velmora/skins/SkinsManager.h"
 
 namespace velmora {
 
@@ -26,9 +27,11 @@ std::vector<engine::SceneDefinition> LevelScenes::BuildList(
     scenes.push_back({"Boot", [](engine::Scene& scene) {
                           scene.CreateNode("Load Scene In Boot")->AddComponent<LoadSceneInBoot>();
                       }});
+    // Counted in the assets being listed, which need not be the ones the app has opened yet.
+    const int skins = SkinsManager::CatalogueSizeIn(assetsDir);
     for (const auto& file : LevelBuildList::Load(assetsDir / "levels")) {
         auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
-        LevelChecker::Require(*level);
+        LevelChecker::Require(*level, skins);
         loaded.push_back(level);
         scenes.push_back({level->name, [level](engine::Scene& scene) {
                               LevelSceneBuilder::Build(scene, *level);

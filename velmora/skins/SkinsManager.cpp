@@ -60,7 +60,12 @@ void SkinsManager::CheckIdentifiers(const std::vector<SkinData>& sorted) {
 }
 
 int SkinsManager::CatalogueSize(const std::string& folder) {
-    const auto dir = engine::Resources::AssetsRoot() / "Resources" / folder;
+    return CatalogueSizeIn(engine::Resources::AssetsRoot(), folder);
+}
+
+int SkinsManager::CatalogueSizeIn(const std::filesystem::path& assetsDir,
+                                  const std::string& folder) {
+    const auto dir = assetsDir / "Resources" / folder;
     int n = 0;
     if (std::filesystem::is_directory(dir))
         for (const auto& entry : std::filesystem::directory_iterator(dir))

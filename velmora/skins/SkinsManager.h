@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class SkinsManager {
     static void CheckIdentifiers(const std::vector<SkinData>& sorted);
     // How many skins the folder holds, without loading their images.
     static int CatalogueSize(const std::string& folder = kResourceFolder);
+    static int CatalogueSizeIn(const std::filesystem::path& assetsDir,
+                               const std::string& folder = kResourceFolder);
 
     // Raised with the skin the player's racer should wear now.
     static engine::Event<UnitSkinData>& OnUnitSkinChanged() { return S().onUnitSkinChanged; }
