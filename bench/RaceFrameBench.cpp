@@ -95,16 +95,19 @@ void RaceSteadyFrames(benchmark::State& state) {
         const auto b0 = bench::AllocatedBytes();
         const auto t0 = Clock::now();
         std::int64_t n = 0;
+        bench::TraceAllocations(true);
         while (race.Running()) {
             race.Frame();
             ++n;
         }
+        bench::TraceAllocations(false);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         allocs += static_cast<double>(bench::AllocationCount() - a0);
         bytes += static_cast<double>(bench::AllocatedBytes() - b0);
         frames += static_cast<double>(n);
         simulated += race.App().SimulatedSeconds() - simStart;
     }
+    bench::PrintAllocationTrace();
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = allocs / std::max(frames, 1.0);
     state.counters["bytes_per_frame"] = bytes / std::max(frames, 1.0);
@@ -198,6 +201,14 @@ std::filesystem::path ScaledAssets() {
     field["platforms"].front()["spawnPoints"] = spawns;
     field["platforms"].back()["finishSpawnPoints"] = finishes;
     std::ofstream(levels / "level4field16.json") << field.dump(1);
+    // Every bot wears a skin of its own: three more copies of one make room for fifteen.
+    const fs::path skins = root / "Resources" / "SkinsData";
+    nlohmann::json skin;
+    std::ifstream(skins / "Camo Hood.json") >> skin;
+    for (int id = 13; id < 16; ++id) {
+        skin["skinId"] = id;
+        std::ofstream(skins / ("Bench Copy " + std::to_string(id) + ".json")) << skin.dump(1);
+    }
     std::ofstream(levels / "levels.json")
         << nlohmann::json{{"levels", {"level4.json", "level4x4.json", "level4field16.json"}}}.dump(
                1);

@@ -208,10 +208,24 @@ glm::vec3 Node::Position() const {
     return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 glm::quat Node::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    const std::uint64_t revision = TransformRevision();
+    if (revision != cachedRotationRevision_) {
+        cachedRotation_ = parent_->Rotation() * localRotation_;
+        cachedRotationRevision_ = revision;
+    }
+    return cachedRotation_;
 }
 glm::vec3 Node::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!parent_)
+        return localScale_;
+    const std::uint64_t revision = TransformRevision();
+    if (revision != cachedScaleRevision_) {
+        cachedScale_ = parent_->LossyScale() * localScale_;
+        cachedScaleRevision_ = revision;
+    }
+    return cachedScale_;
 }
 void Node::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p);

@@ -184,6 +184,10 @@ class Node : public Object {
     std::uint64_t revision_ = 0;
     mutable glm::mat4 cachedWorld_{1.0f};
     mutable std::uint64_t cachedWorldRevision_ = 0;
+    mutable glm::quat cachedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t cachedRotationRevision_ = ~0ull;
+    mutable glm::vec3 cachedScale_{1.0f};
+    mutable std::uint64_t cachedScaleRevision_ = ~0ull;
     mutable std::uint64_t cachedRevision_ = 0;
     mutable std::uint64_t revisionStamp_ = ~0ull;  // the write counter when it was taken
     bool building_ = false;  // inside an open build scope: lifecycle held back

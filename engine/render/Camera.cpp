@@ -30,12 +30,34 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     return mirror * glm::perspective(glm::radians(fieldOfView_), aspect, nearClip, farClip);
 }
 
+const Camera::ViewCache& Camera::View(float aspect) const {
+    const Node& n = GetNode();
+    const std::uint64_t revision = n.TransformRevision();
+    if (revision != view_.revision || aspect != view_.aspect || fieldOfView_ != view_.fov ||
+        nearClip != view_.nearClip || farClip != view_.farClip) {
+        view_.viewProjection = ProjectionMatrix(aspect) * ViewMatrix();
+        view_.position = n.Position();
+        view_.forward = n.Forward();
+        view_.revision = revision;
+        view_.aspect = aspect;
+        view_.fov = fieldOfView_;
+        view_.nearClip = nearClip;
+        view_.farClip = farClip;
+    }
+    return view_;
+}
+
+const glm::mat4& Camera::ViewProjection(float aspect) const {
+    return View(aspect).viewProjection;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const float w = static_cast<float>(Input::ScreenWidth()),
                 h = static_cast<float>(Input::ScreenHeight());
-    const glm::vec4 clip = ViewProjection(w / h) * glm::vec4(world, 1.0f);
+    const ViewCache& view = View(w / h);
+    const glm::vec4 clip = view.viewProjection * glm::vec4(world, 1.0f);
     const glm::vec3 ndc = glm::vec3(clip) / (clip.w != 0.0f ? clip.w : 1e-6f);
-    const float distance = glm::dot(world - GetNode().Position(), GetNode().Forward());
+    const float distance = glm::dot(world - view.position, view.forward);
     return {(ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, distance};
 }
 

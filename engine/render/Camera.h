@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,7 +30,9 @@ class Camera : public Component {
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
-    glm::mat4 ViewProjection(float aspect) const { return ProjectionMatrix(aspect) * ViewMatrix(); }
+    // Kept while the camera's transform, lens and the aspect stay the same: screen-space
+    // layout asks for it many times a frame.
+    const glm::mat4& ViewProjection(float aspect) const;
 
     // Pixels with the origin bottom-left (the touch convention), z = distance along the
     // view direction. Uses the current screen size.
@@ -40,6 +44,15 @@ class Camera : public Component {
 
   private:
     float fieldOfView_ = 60.0f;
+    struct ViewCache {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        std::uint64_t revision = ~0ull;
+        float aspect = 0.0f, fov = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+    };
+    mutable ViewCache view_;
+    const ViewCache& View(float aspect) const;
 };
 
 }  // namespace engine

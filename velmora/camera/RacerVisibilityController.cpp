@@ -189,20 +189,33 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
 }
 
 void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, float dt) {
+    const std::size_t known = fixedLabels.size();
     std::erase_if(fixedLabels, [](const FixedLabel& f) { return !f.text.Get(); });
+    // Which live texts are the course's is worked out again only when the set changes.
+    const auto& texts = engine::Registry<engine::TextLabel>::Items();
+    if (fixedLabels.size() != known || texts != registrySeen) {
+        registrySeen = texts;
+        activeFixed.clear();
+        for (engine::TextLabel* text : texts) {
+            engine::Node& n = text->GetNode();
+            if (n.GetComponentInParent<UnitTraveledDataController>(true))
+                continue;
+            auto it = std::find_if(fixedLabels.begin(), fixedLabels.end(),
+                                   [&](const FixedLabel& f) { return f.text.Get() == text; });
+            if (it == fixedLabels.end()) {
+                fixedLabels.push_back({text, n.LocalPosition(), 0.0f});
+                it = fixedLabels.end() - 1;
+            }
+            activeFixed.push_back(static_cast<std::size_t>(it - fixedLabels.begin()));
+        }
+    }
     const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float screenW = static_cast<float>(engine::Input::ScreenWidth());
     const float screenH = static_cast<float>(engine::Input::ScreenHeight());
-    for (engine::TextLabel* text : engine::Registry<engine::TextLabel>::Items()) {
+    for (std::size_t index : activeFixed) {
+        const auto it = fixedLabels.begin() + static_cast<std::ptrdiff_t>(index);
+        engine::TextLabel* text = it->text.Get();
         engine::Node& n = text->GetNode();
-        if (n.GetComponentInParent<UnitTraveledDataController>(true))
-            continue;
-        auto it = std::find_if(fixedLabels.begin(), fixedLabels.end(),
-                               [&](const FixedLabel& f) { return f.text.Get() == text; });
-        if (it == fixedLabels.end()) {
-            fixedLabels.push_back({text, n.LocalPosition(), 0.0f});
-            it = fixedLabels.end() - 1;
-        }
         if (text->text.empty() || !Visible(n))
             continue;
         const glm::vec3 natural =
@@ -285,6 +298,8 @@ void RacerVisibilityController::OnDestroy() {
         if (engine::TextLabel* text = f.text.Get())
             text->GetNode().SetLocalPosition(f.local);
     fixedLabels.clear();
+    registrySeen.clear();
+    activeFixed.clear();
 }
 
 void RacerVisibilityController::LateUpdate() {
@@ -321,7 +336,7 @@ void RacerVisibilityController::LateUpdate() {
 
     requests.clear();
     requestOwner.clear();
-    std::vector<float> bodyTargets(tracked.size(), 1.0f);
+    bodyTargets.assign(tracked.size(), 1.0f);
     for (std::size_t i = 0; i < tracked.size(); ++i) {
         Tracked& t = tracked[i];
         const UnitTraveledDataController* d = t.data.Get();
@@ -357,12 +372,12 @@ void RacerVisibilityController::LateUpdate() {
         }
     }
 
-    const auto placements = LabelLayout::Place(requests, area, blockers);
-    std::vector<bool> laidOut(tracked.size(), false);
+    const auto& placements = layout.PlaceInto(requests, area, blockers);
+    laidOut.assign(tracked.size(), 0);
     for (std::size_t k = 0; k < placements.size(); ++k) {
         Tracked& t = tracked[requestOwner[k]];
         const LabelLayout::Placement& p = placements[k];
-        laidOut[requestOwner[k]] = true;
+        laidOut[requestOwner[k]] = 1;
         t.placed = p.shown;
         t.placedOffset = p.offset;
         // A hidden label fades where it stands instead of jumping first, kept on screen.

@@ -97,9 +97,14 @@ class RacerVisibilityController : public engine::Component {
 
     std::vector<Tracked> tracked;
     std::vector<FixedLabel> fixedLabels;
+    std::vector<engine::TextLabel*> registrySeen;  // the live texts when last sorted out
+    std::vector<std::size_t> activeFixed;          // the course's among them
     std::vector<LabelLayout::Request> requests;
     std::vector<std::size_t> requestOwner;
     std::vector<ScreenRect> blockers;
+    std::vector<float> bodyTargets;
+    std::vector<char> laidOut;
+    LabelLayout layout;
 };
 
 }  // namespace velmora

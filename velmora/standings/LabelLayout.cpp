@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace velmora {
 
@@ -47,16 +46,27 @@ std::vector<LabelLayout::Placement> LabelLayout::Place(const std::vector<Request
                                                        const ScreenRect& area,
                                                        const std::vector<ScreenRect>& blockers,
                                                        float gap) {
-    std::vector<Placement> out(labels.size());
-    std::vector<std::size_t> order(labels.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return labels[a].depth < labels[b].depth;
-    });
+    LabelLayout layout;
+    return layout.PlaceInto(labels, area, blockers, gap);
+}
 
-    std::vector<ScreenRect> taken = blockers;
-    taken.reserve(blockers.size() + labels.size());
-    for (std::size_t i : order) {
+const std::vector<LabelLayout::Placement>& LabelLayout::PlaceInto(
+    const std::vector<Request>& labels, const ScreenRect& area,
+    const std::vector<ScreenRect>& blockers, float gap) {
+    out_.assign(labels.size(), Placement{});
+    // Nearest first, ties in request order: an insertion sort, stable and allocation-free
+    // for the handful of labels a race has.
+    order_.clear();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::size_t j = order_.size();
+        order_.push_back(i);
+        for (; j > 0 && labels[order_[j - 1]].depth > labels[i].depth; --j)
+            order_[j] = order_[j - 1];
+        order_[j] = i;
+    }
+
+    taken_.assign(blockers.begin(), blockers.end());
+    for (std::size_t i : order_) {
         const Request& label = labels[i];
         if (!label.anchorOnScreen)
             continue;
@@ -66,13 +76,13 @@ std::vector<LabelLayout::Placement> LabelLayout::Place(const std::vector<Request
             const ScreenRect placed = label.rect.Moved(offset);
             if (!placed.Inside(area))
                 return false;
-            const bool clear = std::none_of(taken.begin(), taken.end(), [&](const ScreenRect& t) {
+            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const ScreenRect& t) {
                 return placed.Overlaps(t, gap);
             });
             if (!clear)
                 return false;
-            out[i] = {offset, true};
-            taken.push_back(placed);
+            out_[i] = {offset, true};
+            taken_.push_back(placed);
             return true;
         };
         if (tryOffset(glm::vec2(0.0f)) || (label.hasPreferred && tryOffset(label.preferred)))
@@ -81,7 +91,7 @@ std::vector<LabelLayout::Placement> LabelLayout::Place(const std::vector<Request
             if (tryOffset(step * size))
                 break;
     }
-    return out;
+    return out_;
 }
 
 }  // namespace velmora

@@ -47,9 +47,20 @@ class LabelLayout {
 
     static std::vector<Placement> Place(const std::vector<Request>& labels, const ScreenRect& area,
                                         const std::vector<ScreenRect>& blockers, float gap = 4.0f);
+    // The same, into buffers kept from call to call: a layout run every frame allocates
+    // nothing once they have grown. The answer stays valid until the next call.
+    const std::vector<Placement>& PlaceInto(const std::vector<Request>& labels,
+                                            const ScreenRect& area,
+                                            const std::vector<ScreenRect>& blockers,
+                                            float gap = 4.0f);
 
     // The shift that brings rect inside area (centred on an axis it cannot fit).
     static glm::vec2 ClampShift(const ScreenRect& rect, const ScreenRect& area);
+
+  private:
+    std::vector<Placement> out_;
+    std::vector<std::size_t> order_;
+    std::vector<ScreenRect> taken_;
 };
 
 }  // namespace velmora
