@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
@@ -60,7 +60,8 @@ struct MaskedClosestRay : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const btCollisionObject* q, LayerMask m) : query(q), mask(m) {}
+    OverlapCollector(const btCollisionObject* q, LayerMask m, std::vector<Collider*>& out)
+        : query(q), mask(m), found(out) {}
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -70,13 +71,14 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other =
             firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsSystem::Impl::Resolve(other, firstIsQuery ? i1 : i0);
-        if (c && mask.Contains(c->GetNode().Layer()))
-            found.insert(c);
+        if (c && mask.Contains(c->GetNode().Layer()) &&
+            std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
     const btCollisionObject* query;
     LayerMask mask;
-    std::set<Collider*> found;
+    std::vector<Collider*>& found;
 };
 
 }  // namespace
@@ -121,21 +123,26 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
                                               LayerMask mask) {
     std::vector<Collider*> out;
+    OverlapSphere(center, radius, mask, out);
+    return out;
+}
+
+void Physics::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                            std::vector<Collider*>& out) {
+    out.clear();
     btDiscreteDynamicsWorld* world = World();
     if (!world || !(radius >= 0.0f) || mask.value == 0)
-        return out;
+        return;
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     btTransform t = btTransform::getIdentity();
     t.setOrigin(ToBt(center));
     query.setWorldTransform(t);
-    OverlapCollector cb(&query, mask);
+    OverlapCollector cb(&query, mask, out);
     world->contactTest(&query, cb);
-    out.assign(cb.found.begin(), cb.found.end());
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
-    return out;
 }
 
 glm::vec3 Physics::Gravity() {

@@ -29,6 +29,10 @@ class Physics {
     // creation order.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 LayerMask mask = LayerMask::Everything());
+    // The same into a list the caller keeps, so that a query made during play need not
+    // allocate once the list has grown.
+    static void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                              std::vector<Collider*>& out);
 
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& g);

@@ -28,7 +28,10 @@ void ObstaclePiecesBreaker::Break(const std::vector<engine::Rigidbody*>& pieces,
     }
     const glm::vec3 knock = forceDirection * force;
     const auto mask = engine::LayerMask::GetMask({"Ignore Unit"});
-    for (engine::Collider* c : engine::Physics::OverlapSphere(racerPosition, kKnockRadius, mask)) {
+    // Kept between breaks: a break in the middle of a race allocates nothing here.
+    static std::vector<engine::Collider*> near;
+    engine::Physics::OverlapSphere(racerPosition, kKnockRadius, mask, near);
+    for (engine::Collider* c : near) {
         engine::Rigidbody* body = c->AttachedRigidbody();
         if (!body)
             continue;

@@ -77,9 +77,11 @@ bool UnitsRespawnManager::Blocked(const engine::Node& unit, const glm::vec3& fee
     const engine::LayerMask solid = engine::LayerMask::GetMask({"Ground", "Obstacle"});
     const float bottom = center.y - height * 0.5f + radius;
     const float top = center.y + height * 0.5f - radius;
+    static std::vector<engine::Collider*> found;  // scratch: a respawn allocates nothing
     for (const float y : {bottom, (bottom + top) * 0.5f, top}) {
         const glm::vec3 at = feet + glm::vec3(center.x, y, center.z);
-        for (const engine::Collider* c : engine::Physics::OverlapSphere(at, radius, solid))
+        engine::Physics::OverlapSphere(at, radius, solid, found);
+        for (const engine::Collider* c : found)
             if (!c->IsTrigger() && (!self || c->AttachedRigidbody() != self))
                 return true;
     }
