@@ -119,6 +119,9 @@ void RaceFloorRatio(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::vector<double> ratios;
     double gameUs = 0, floorUs = 0;
+    struct {
+        double rays = 0, awake = 0, pairs = 0, manifolds = 0, floorSpeed = 0;
+    } load;
     int objects = 0;
     for (auto _ : state) {
         Race race(level);
@@ -141,23 +144,40 @@ void RaceFloorRatio(benchmark::State& state) {
         // The floor: as many steps, as many rays (spread evenly over the steps).
         const auto t1 = Clock::now();
         double cast = 0.0;
+        double awake = 0, pairs = 0, manifolds = 0;
         for (std::int64_t i = 0; i < steps; ++i) {
             const double due = rays * static_cast<double>(i + 1) / static_cast<double>(steps);
             const int now = static_cast<int>(due - cast);
             cast += now;
             floor.Step(dt, now);
+            const engine::PhysicsFloor::Load load = floor.CurrentLoad();
+            awake += load.awake;
+            pairs += load.pairs;
+            manifolds += load.manifolds;
         }
         const double floorSeconds = std::chrono::duration<double>(Clock::now() - t1).count();
         const double frames = static_cast<double>(race.App().Frames() - f0);
         gameUs += 1e6 * game / std::max(frames, 1.0);
         floorUs += 1e6 * floorSeconds / std::max(frames, 1.0);
         ratios.push_back(floorSeconds > 0 ? game / floorSeconds : 0.0);
+        const double perStep = 1.0 / std::max<double>(static_cast<double>(steps), 1.0);
+        load.rays += rays * perStep;
+        load.awake += awake * perStep;
+        load.pairs += pairs * perStep;
+        load.manifolds += manifolds * perStep;
+        load.floorSpeed += floorSeconds > 0 ? simulated / floorSeconds : 0.0;
     }
     std::sort(ratios.begin(), ratios.end());
     const double n = static_cast<double>(state.iterations());
     state.counters["game_us_per_frame"] = gameUs / n;
     state.counters["floor_us_per_frame"] = floorUs / n;
     state.counters["ratio_to_floor"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    // The floor's own speed-up bounds the game's: no overhead at all would reach it.
+    state.counters["floor_times_real_time"] = load.floorSpeed / n;
+    state.counters["rays_per_step"] = load.rays / n;
+    state.counters["awake_per_step"] = load.awake / n;
+    state.counters["pairs_per_step"] = load.pairs / n;
+    state.counters["manifolds_per_step"] = load.manifolds / n;
     state.counters["objects"] = objects;
 }
 

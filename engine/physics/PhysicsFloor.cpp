@@ -169,6 +169,15 @@ PhysicsFloor::~PhysicsFloor() {
     }
 }
 
+PhysicsFloor::Load PhysicsFloor::CurrentLoad() const {
+    Load load;
+    for (const auto& o : impl_->objects)
+        load.awake += o->isActive() ? 1 : 0;
+    load.pairs = impl_->world.getPairCache()->getNumOverlappingPairs();
+    load.manifolds = impl_->dispatcher.getNumManifolds();
+    return load;
+}
+
 int PhysicsFloor::Objects() const {
     return static_cast<int>(impl_->objects.size());
 }

@@ -22,6 +22,14 @@ class PhysicsFloor {
     void Step(float dt, int rays);
     int Objects() const;
     int Hits() const { return hits_; }
+    // What the world holds now: objects Bullet keeps awake, broadphase pairs, contact
+    // manifolds (what a step pays for).
+    struct Load {
+        int awake = 0;
+        int pairs = 0;
+        int manifolds = 0;
+    };
+    Load CurrentLoad() const;
 
   private:
     struct Impl;
