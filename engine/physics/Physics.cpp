@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PrimitiveRay.h"
 
 namespace engine {
 
@@ -103,7 +104,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     const glm::vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     MaskedClosestRay cb(mask);
-    world->rayTest(from, to, cb);
+    PrimitiveRayTest(*world, from, to, cb);
     if (!cb.collider)
         return false;
     hit.collider = cb.collider;

@@ -57,19 +57,19 @@ struct Pinned {
 
 // clang-format off
 constexpr Pinned kPinned[] = {
-    {1, 1, 0xcc284401f867b5aeull},
-    {2, 1, 0x8b06e72b13edb5caull},
-    {3, 1, 0x86ddba8bedc4b3c0ull},
+    {1, 1, 0xc11ebe404c038bd4ull},
+    {2, 1, 0xe946c7aa4709de60ull},
+    {3, 1, 0xec27c42c92249deull},
     {4, 1, 0x8ad94b049ef0f0e3ull},
-    {5, 1, 0x9d2f5fda97e2c036ull},
-    {6, 1, 0x5cd45d415b0747deull},
-    {7, 1, 0x697df285c14a87e5ull},
+    {5, 1, 0x158b0634e5ebdd07ull},
+    {6, 1, 0xe5fc080e1c0bc6c4ull},
+    {7, 1, 0x95245f7fd61977acull},
     {8, 1, 0xfcc3d76fa344f16dull},
-    {9, 1, 0xb8c73b523705ac84ull},
+    {9, 1, 0x5401df3d6c217aa3ull},
     {10, 1, 0x2ff08c540ffc6367ull},
     {2, 2, 0xbf38fde629f4a5b0ull},
     {5, 2, 0x60b7c749b5d2d657ull},
-    {9, 2, 0x60076b98df6db2d7ull},
+    {9, 2, 0x188bfecab27e643ull},
 };
 // clang-format on
 

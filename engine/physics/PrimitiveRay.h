@@ -1,0 +1,16 @@
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+// A ray test over a Bullet world that meets boxes, spheres and capsules (alone or as the
+// children of a compound) by their exact geometry instead of Bullet's iterative convex
+// cast, which is most of what a ray costs. It walks the broadphase as Bullet's own test
+// does, asks the callback's needsCollision the same way and reports hits the same way:
+// a compound's child by its index in the local shape info, normals in world space. Any
+// other shape goes to Bullet's test. A ray that starts inside a shape does not hit it.
+void PrimitiveRayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& result);
+
+}  // namespace engine
