@@ -30,6 +30,46 @@ Node::~Node() {
     // Children go first, then our components, mirroring construction.
     children_.clear();
     components_.clear();
+    for (TransformWatch* w : watches_)
+        w->node = nullptr;
+}
+
+TransformWatch::~TransformWatch() {
+    if (node)
+        node->RemoveWatch(this);
+}
+
+void Node::AddWatch(TransformWatch* watch) {
+    if (watch->node == this)
+        return;
+    if (watch->node)
+        watch->node->RemoveWatch(watch);
+    watch->node = this;
+    watch->moved = true;
+    watches_.push_back(watch);
+    CountWatchesAbove(1);
+}
+
+void Node::RemoveWatch(TransformWatch* watch) {
+    if (watch->node != this)
+        return;
+    watch->node = nullptr;
+    std::erase(watches_, watch);
+    CountWatchesAbove(-1);
+}
+
+void Node::CountWatchesAbove(std::int64_t delta) const {
+    for (const Node* n = this; n; n = n->parent_)
+        const_cast<Node*>(n)->watchedBelow_ =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(n->watchedBelow_) + delta);
+}
+
+void Node::RaiseWatches() {
+    for (TransformWatch* w : watches_)
+        w->moved = true;
+    for (auto& c : children_)
+        if (c->watchedBelow_)
+            c->RaiseWatches();
 }
 
 void Node::SetActive(bool active) {
@@ -74,6 +114,8 @@ std::unique_ptr<Node> Node::Detach() {
     list.erase(it);
     if (parent_)
         Touch();  // the chain lost its ancestors: cached revisions must be taken again
+    if (parent_ && watchedBelow_)
+        parent_->CountWatchesAbove(-static_cast<std::int64_t>(watchedBelow_));
     parent_ = nullptr;
     return self;
 }
@@ -95,6 +137,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     std::unique_ptr<Node> self = Detach();
     if (parent) {
         parent_ = parent;
+        if (watchedBelow_)
+            parent->CountWatchesAbove(watchedBelow_);
         if (parent->scene_ != scene_)
             SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
@@ -275,6 +319,8 @@ std::uint64_t Node::TransformRevision() const {
 
 void Node::Touch() {
     revision_ = ++g_transformCounter;
+    if (watchedBelow_)
+        RaiseWatches();
 }
 
 glm::quat EulerToQuat(const glm::vec3& d) {

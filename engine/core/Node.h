@@ -14,7 +14,21 @@
 
 namespace engine {
 
+class Node;
 class Scene;
+
+// A flag a node raises when it or an ancestor is written, re-parented or given another
+// layer: a follower (a physics object) then need not poll the chain every step to learn
+// that nothing moved. Whoever lowers the flag takes the node's state as known from then.
+struct TransformWatch {
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    ~TransformWatch();
+
+    bool moved = true;
+    Node* node = nullptr;  // the node watched, while it lives
+};
 
 // A scene object and its transform. Children and components are owned; the order of
 // both is kept, and look-ups walk it (the node first, then children depth-first).
@@ -29,7 +43,13 @@ class Node : public Object {
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_)
+            return;
+        layer_ = layer;
+        for (TransformWatch* w : watches_)
+            w->moved = true;
+    }
     Scene* GetScene() const { return scene_; }
 
     // Activation.
@@ -86,6 +106,10 @@ class Node : public Object {
     std::uint64_t TransformRevision() const;
     // Nodes made since the process began (caches of scene lookups compare it).
     static std::uint64_t CreatedCount();
+    // Raises the watch's flag on every write of this node or an ancestor until it is
+    // removed (or the node dies). A watch follows one node at a time.
+    void AddWatch(TransformWatch* watch);
+    void RemoveWatch(TransformWatch* watch);
 
     // Components.
     template <class T, class... A>
@@ -168,6 +192,8 @@ class Node : public Object {
     void Touch();
     std::unique_ptr<Node> Detach();  // from parent or scene
     void SetSceneRecursive(Scene* scene);
+    void RaiseWatches();
+    void CountWatchesAbove(std::int64_t delta) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -191,6 +217,8 @@ class Node : public Object {
     mutable std::uint64_t cachedRevision_ = 0;
     mutable std::uint64_t revisionStamp_ = ~0ull;  // the write counter when it was taken
     bool building_ = false;  // inside an open build scope: lifecycle held back
+    std::vector<TransformWatch*> watches_;
+    std::uint32_t watchedBelow_ = 0;  // watches on this node and its descendants
 };
 
 // Euler angles in degrees applied z, then x, then y (roll, pitch, yaw), so that yaw is

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -39,6 +40,7 @@ struct Collider::Backend {
     int childIndex = -1;                             // in the body's compound
     int layer = 0;                                   // as the broadphase last saw it
     btTransform local = btTransform::getIdentity();  // relative to the body, for children
+    TransformWatch watch;                            // own object: lowered when its pose was set
 };
 
 struct Rigidbody::Backend {
@@ -57,7 +59,8 @@ struct Rigidbody::Backend {
     int stillSteps = 0;             // kinematic: steps its node has not moved
     std::size_t colliderCount = 0;  // colliders at the last full sync
     bool hasSolid = false;
-    bool direct = false;  // the one solid's shape is the body's, without the compound
+    bool direct = false;   // the one solid's shape is the body's, without the compound
+    TransformWatch watch;  // lowered when `revision` was taken
 };
 
 struct PhysicsSystem::Impl {

@@ -295,6 +295,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     be.shapeScale = AbsScale(c->GetNode());
     be.shape = MakeShape(*c, be.shapeScale);
     be.revision = c->GetNode().TransformRevision();
+    c->GetNode().AddWatch(&be.watch);
     be.childIndex = -1;
     be.tag = ObjectTag{c, nullptr, body};
     colliders.push_back(c);
@@ -323,6 +324,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     o->setCollisionFlags(flags);
     be.layer = c->GetNode().Layer();
     be.poseRevision = be.revision;
+    be.watch.moved = false;
     if (!body) {
         ++staticsAdded;
         stepsSinceStatics = 0;
@@ -333,6 +335,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
 
 void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     Collider::Backend& be = *c->backend_;
+    c->GetNode().RemoveWatch(&be.watch);
     std::erase(colliders, c);
     Rigidbody* body = c->body_;
     c->inWorld_ = false;
@@ -366,6 +369,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     be.body->setDamping(0, 0);
     b->inWorld_ = true;
     bodies.push_back(b);
+    b->GetNode().AddWatch(&be.watch);
     be.comOffset = glm::vec3(0.0f);
     be.body->setWorldTransform(BodyPoseFromNode(b));
     world->addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -384,6 +388,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
 
 void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     Rigidbody::Backend& be = *b->backend_;
+    b->GetNode().RemoveWatch(&be.watch);
     world->removeRigidBody(be.body.get());
     b->inWorld_ = false;
     std::erase(bodies, b);
@@ -456,6 +461,7 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
     world->addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     be.revision = node.TransformRevision();
     be.layer = node.Layer();
+    be.watch.moved = false;
     for (Collider* c : b->colliders_)
         c->backend_->revision = c->GetNode().TransformRevision();
 }
@@ -578,7 +584,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         b->pendingRotation_.reset();
         // A node written to a non-finite pose must not teleport its body there: the node
         // goes back to the body instead.
-        if (node.TransformRevision() != b->backend_->revision) {
+        if (b->backend_->watch.moved && node.TransformRevision() != b->backend_->revision) {
             const glm::vec3 np = node.Position();
             const glm::quat nq = node.Rotation();
             if (!std::isfinite(np.x + np.y + np.z) || !std::isfinite(nq.x + nq.y + nq.z + nq.w)) {
@@ -590,9 +596,8 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         Rigidbody::Backend& be = *b->backend_;
         // A sleeping kinematic body whose only solid is on its unmoved node has nothing to
         // sync (the common case: the intact pieces of every obstacle on the course).
-        if (b->isKinematic_ && be.direct && be.stillSteps >= 2 &&
-            node.TransformRevision() == be.revision && node.Layer() == be.layer &&
-            be.colliderCount == b->colliders_.size()) {
+        if (b->isKinematic_ && be.direct && be.stillSteps >= 2 && !be.watch.moved &&
+            node.Layer() == be.layer && be.colliderCount == b->colliders_.size()) {
             ++be.stillSteps;
             be.stepVelocity = glm::vec3(0.0f);
             b->drivenLastStep_ = b->driven_;
@@ -653,6 +658,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             body->setInterpolationWorldTransform(pose);
         }
         be.revision = rev;
+        be.watch.moved = false;
         for (Collider* c : b->colliders_)
             c->backend_->revision = c->GetNode().TransformRevision();
 
@@ -687,14 +693,16 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
     rehome.clear();
     for (Collider* c : colliders) {
         Collider::Backend& be = *c->backend_;
-        if (!be.object)
+        // Neither moved (nor an ancestor, nor a body it rides on) nor given another layer
+        // since its pose was last set: nothing to look at.
+        if (!be.object || !be.watch.moved)
             continue;
         const std::uint64_t rev = c->GetNode().TransformRevision();
         if (c->GetNode().Layer() != be.layer) {
             rehome.push_back(c);
             continue;
         }
-        // Unmoved since its pose was last set (a body's move shows in the revision too).
+        be.watch.moved = false;
         if (rev == be.poseRevision)
             continue;
         be.revision = rev;
