@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 // What a tween animates. The record decides timing and easing; the plugin reads its
@@ -13,5 +17,32 @@ class TweenPlugin {
     // number of finished cycles for incremental loops (0 otherwise).
     virtual void Apply(int cycle, float eased) = 0;
 };
+
+// Fixed-size blocks for plugins, kept once made: tweens started during play reuse the
+// blocks of those that ended instead of going to the heap each time.
+class TweenPluginPool {
+  public:
+    static constexpr std::size_t kBlockSize = 224;
+
+    TweenPluginPool() = default;
+    TweenPluginPool(const TweenPluginPool&) = delete;
+    TweenPluginPool& operator=(const TweenPluginPool&) = delete;
+    ~TweenPluginPool();
+
+    void* Take();
+    void Give(void* block);
+    // Blocks made so far, in use or free.
+    std::size_t BlockCount() const { return made_; }
+
+  private:
+    std::vector<void*> free_;
+    std::size_t made_ = 0;
+};
+
+struct TweenPluginDeleter {
+    TweenPluginPool* pool = nullptr;
+    void operator()(TweenPlugin* plugin) const;
+};
+using TweenPluginPtr = std::unique_ptr<TweenPlugin, TweenPluginDeleter>;
 
 }  // namespace engine
