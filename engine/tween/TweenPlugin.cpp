@@ -9,6 +9,12 @@ TweenPluginPool::~TweenPluginPool() {
         ::operator delete(block);
 }
 
+void TweenPluginPool::Prewarm(std::size_t count) {
+    free_.reserve(count);
+    for (; made_ < count; ++made_)
+        free_.push_back(::operator new(kBlockSize));
+}
+
 void* TweenPluginPool::Take() {
     if (free_.empty()) {
         ++made_;

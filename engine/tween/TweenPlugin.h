@@ -29,6 +29,8 @@ class TweenPluginPool {
     TweenPluginPool& operator=(const TweenPluginPool&) = delete;
     ~TweenPluginPool();
 
+    // Makes free blocks until count exist.
+    void Prewarm(std::size_t count);
     void* Take();
     void Give(void* block);
     // Blocks made so far, in use or free.

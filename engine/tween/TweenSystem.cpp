@@ -20,6 +20,12 @@ std::uint32_t NextGeneration() {
         ++next;
     return next;
 }
+
+// Made with the system, so that a whole level (some 80 tweens alive at the busiest, a
+// few sequences among them) never grows the pools while it plays.
+constexpr std::size_t kPrewarmedRecords = 128;
+constexpr std::size_t kPrewarmedItemLists = 16;
+constexpr std::size_t kItemsPerList = 8;
 }  // namespace
 
 TweenSystem::TweenSystem() : previous_(current_) {
@@ -29,6 +35,17 @@ TweenSystem::TweenSystem() : previous_(current_) {
     pending_.reserve(64);
     dead_.reserve(64);
     freeSlots_.reserve(256);
+    slots_.resize(kPrewarmedRecords);
+    // Taken lowest index first, as if each were appended when first needed.
+    for (std::size_t i = kPrewarmedRecords; i-- > 0;) {
+        slots_[i].record = std::make_unique<TweenRecord>();
+        slots_[i].record->killed = true;
+        freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    }
+    pluginPool_.Prewarm(kPrewarmedRecords);
+    spareItems_.resize(kPrewarmedItemLists);
+    for (auto& items : spareItems_)
+        items.reserve(kItemsPerList);
 }
 
 TweenSystem::~TweenSystem() {
