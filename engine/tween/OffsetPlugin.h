@@ -22,8 +22,23 @@ class OffsetPlugin : public TweenPlugin {
     using Wave = V (*)(const OffsetPlugin& self, float u);
     using Prepare = void (*)(OffsetPlugin& self);
 
-    OffsetPlugin(Getter getter, Writer writer, Wave wave, Prepare prepare = nullptr)
-        : getter_(std::move(getter)), writer_(std::move(writer)), wave_(wave), prepare_(prepare) {}
+    // With a pool, a shake's waypoints are kept there for the next one.
+    OffsetPlugin(Getter getter, Writer writer, Wave wave, Prepare prepare = nullptr,
+                 TweenPluginPool* pool = nullptr)
+        : getter_(std::move(getter)),
+          writer_(std::move(writer)),
+          wave_(wave),
+          prepare_(prepare),
+          pool_(pool) {
+        if (pool_ && prepare_)
+            waypoints = pool_->TakePoints<V>();
+    }
+    ~OffsetPlugin() override {
+        if (pool_)
+            pool_->GivePoints(std::move(waypoints));
+    }
+    OffsetPlugin(const OffsetPlugin&) = delete;
+    OffsetPlugin& operator=(const OffsetPlugin&) = delete;
 
     void Capture(bool, bool) override {
         base_ = getter_();
@@ -56,6 +71,7 @@ class OffsetPlugin : public TweenPlugin {
     Writer writer_;
     Wave wave_;
     Prepare prepare_;
+    TweenPluginPool* pool_;
     Base base_{};
 };
 

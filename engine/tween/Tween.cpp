@@ -160,8 +160,9 @@ TweenHandle MakeOffset(typename OffsetPlugin<Base, V>::Getter getter,
     TweenRecord* record = Make(TweenRecord::Kind::Tween, duration, h);
     if (!record)
         return {};
-    P& plugin = record->EmplacePlugin<P>(TweenSystem::Current()->PluginPool(), std::move(getter),
-                                         std::move(writer), wave, prepare);
+    TweenPluginPool& pool = TweenSystem::Current()->PluginPool();
+    P& plugin =
+        record->EmplacePlugin<P>(pool, std::move(getter), std::move(writer), wave, prepare, &pool);
     set(plugin);
     plugin.duration = std::max(0.0f, duration);
     if (target)

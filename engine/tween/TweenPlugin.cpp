@@ -9,10 +9,28 @@ TweenPluginPool::~TweenPluginPool() {
         ::operator delete(block);
 }
 
+namespace {
+// A results screen shakes one medal per row and its panel once, some twenty points each.
+constexpr std::size_t kPointLists3 = 8;
+constexpr std::size_t kPointLists2 = 2;
+constexpr std::size_t kPointsPerList = 32;
+
+template <class V>
+void PrewarmPoints(std::vector<std::vector<V>>& spare, std::size_t lists) {
+    spare.reserve(lists);
+    while (spare.size() < lists) {
+        spare.emplace_back();
+        spare.back().reserve(kPointsPerList);
+    }
+}
+}  // namespace
+
 void TweenPluginPool::Prewarm(std::size_t count) {
     free_.reserve(count);
     for (; made_ < count; ++made_)
         free_.push_back(::operator new(kBlockSize));
+    PrewarmPoints(sparePoints3_, kPointLists3);
+    PrewarmPoints(sparePoints2_, kPointLists2);
 }
 
 void* TweenPluginPool::Take() {
