@@ -204,9 +204,14 @@ TweenHandle PunchValue(std::function<V()> getter, std::function<void(V)> setter,
         Log::Error("Tween: a punch needs both a getter and a setter");
         return {};
     }
-    return PunchOffset<V>(
-        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
-        punch, duration, vibrato, elasticity, nullptr);
+    // The setter goes into the plugin as it is: wrapping it in a writer would allocate.
+    return MakeOffset<V, V>(std::move(getter), nullptr, &PunchWave<V, V>, nullptr, duration,
+                            nullptr, [&](OffsetPlugin<V, V>& p) {
+                                p.setter = std::move(setter);
+                                p.amount = punch;
+                                p.vibrato = vibrato;
+                                p.elasticity = elasticity;
+                            });
 }
 
 template <class V>
@@ -216,9 +221,15 @@ TweenHandle ShakeValue(std::function<V()> getter, std::function<void(V)> setter,
         Log::Error("Tween: a shake needs both a getter and a setter");
         return {};
     }
-    return ShakeOffset<V>(
-        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
-        duration, strength, vibrato, randomness, snapping, fadeOut, nullptr);
+    return MakeOffset<V, V>(std::move(getter), nullptr, &ShakeWave<V, V>, &PrepareShake<V, V>,
+                            duration, nullptr, [&](OffsetPlugin<V, V>& p) {
+                                p.setter = std::move(setter);
+                                p.amount = strength;
+                                p.vibrato = vibrato;
+                                p.randomness = randomness;
+                                p.snapping = snapping;
+                                p.fadeOut = fadeOut;
+                            });
 }
 
 // A node's local rotation with an Euler offset (degrees) on top.
