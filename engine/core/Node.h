@@ -160,8 +160,9 @@ class Node : public Object {
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         Visit(includeInactive, [&](const Node& n) {
-            for (T* t : n.GetComponents<T>())
-                out.push_back(t);
+            for (const auto& c : n.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
+                    out.push_back(t);
             return true;
         });
         return out;

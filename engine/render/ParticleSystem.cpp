@@ -16,15 +16,54 @@ namespace {
 // Effects draw from their own stream so that showing them never shifts the game's
 // seeded random numbers.
 std::uint32_t nextSeed = 0x9E3779B9u;
+
+// Every particle system at or below node, in hierarchy order, without building a list.
+template <class F>
+void ForEachBelow(const Node& node, bool includeInactive, F&& f) {
+    node.Visit(includeInactive, [&](const Node& n) {
+        for (std::size_t i = 0; i < n.ComponentCount(); ++i) {
+            Component* c = n.ComponentAt(i);
+            if (auto* p = dynamic_cast<ParticleSystem*>(c); p && !c->IsDestroying())
+                f(*p);
+        }
+        return true;
+    });
+}
 }  // namespace
+
+std::size_t ParticleSystem::ExpectedPeak() const {
+    const ParticleSettings& s = settings;
+    const float life = std::max(s.startLifetime.x, s.startLifetime.y);
+    const float cycle = std::max(s.duration, 1e-3f);
+    // Bursts alive at once: one per cycle while looping, and a replay while the last
+    // burst is still in the air.
+    const float bursts = s.looping ? std::ceil(life / cycle) + 1.0f : 2.0f;
+    const float peak = static_cast<float>(std::max(0, s.burstCount)) * bursts +
+                       std::max(0.0f, s.rateOverTime) * life + 1.0f;
+    return static_cast<std::size_t>(
+        std::clamp(peak, 0.0f, static_cast<float>(std::max(0, s.maxParticles))));
+}
+
+void ParticleSystem::Reserve() {
+    const std::size_t peak = ExpectedPeak();
+    if (particles_.capacity() < peak)
+        particles_.reserve(peak);
+}
 
 void ParticleSystem::Awake() {
     rng_ = nextSeed;
     nextSeed = nextSeed * 1664525u + 1013904223u;
     if (rng_ == 0)
         rng_ = 1;
+    // Room for the particles is made with the scene, not when an effect first plays.
+    Reserve();
     if (settings.playOnAwake)
         Play(false);
+}
+
+void ParticleSystem::Start() {
+    // Settings written after the component woke.
+    Reserve();
 }
 
 void ParticleSystem::OnEnable() {
@@ -47,8 +86,7 @@ float ParticleSystem::RandomRange(const glm::vec2& r) {
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
-        for (ParticleSystem* p : GetNode().GetComponentsInChildren<ParticleSystem>())
-            p->Play(false);
+        ForEachBelow(GetNode(), false, [](ParticleSystem& p) { p.Play(false); });
         return;
     }
     playing_ = true;
@@ -59,8 +97,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     if (withChildren) {
-        for (ParticleSystem* p : GetNode().GetComponentsInChildren<ParticleSystem>(true))
-            p->Stop(false, clear);
+        ForEachBelow(GetNode(), true, [clear](ParticleSystem& p) { p.Stop(false, clear); });
         return;
     }
     playing_ = false;
@@ -70,8 +107,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 
 void ParticleSystem::Clear(bool withChildren) {
     if (withChildren) {
-        for (ParticleSystem* p : GetNode().GetComponentsInChildren<ParticleSystem>(true))
-            p->particles_.clear();
+        ForEachBelow(GetNode(), true, [](ParticleSystem& p) { p.particles_.clear(); });
         return;
     }
     particles_.clear();

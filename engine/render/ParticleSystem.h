@@ -73,7 +73,12 @@ class ParticleSystem : public Component {
     // One simulation step; Update calls it with the frame's game time.
     void Simulate(float dt);
 
+    // The most particles its settings keep alive at once (capped by maxParticles); room
+    // for them is made when the component wakes and starts.
+    std::size_t ExpectedPeak() const;
+
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -82,6 +87,7 @@ class ParticleSystem : public Component {
     float RandomRange(const glm::vec2& range);
     float Random01();
     void SpawnOne();
+    void Reserve();
 
     std::vector<Particle> particles_;
     bool playing_ = false;

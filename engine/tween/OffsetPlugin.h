@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,29 @@ class OffsetPlugin : public TweenPlugin {
   public:
     using Getter = std::function<Base()>;
     using Writer = std::function<void(const Base& base, const V& offset)>;
+    // Without a writer, base + offset goes to this setter (a value's own punch or shake).
+    using Setter = std::function<void(V)>;
     // Computes the offset at eased time u in (0, 1); the waypoints are those of a shake.
     using Wave = V (*)(const OffsetPlugin& self, float u);
     using Prepare = void (*)(OffsetPlugin& self);
 
-    OffsetPlugin(Getter getter, Writer writer, Wave wave, Prepare prepare = nullptr)
-        : getter_(std::move(getter)), writer_(std::move(writer)), wave_(wave), prepare_(prepare) {}
+    // With a pool, a shake's waypoints are kept there for the next one.
+    OffsetPlugin(Getter getter, Writer writer, Wave wave, Prepare prepare = nullptr,
+                 TweenPluginPool* pool = nullptr)
+        : getter_(std::move(getter)),
+          writer_(std::move(writer)),
+          wave_(wave),
+          prepare_(prepare),
+          pool_(pool) {
+        if (pool_ && prepare_)
+            waypoints = pool_->TakePoints<V>();
+    }
+    ~OffsetPlugin() override {
+        if (pool_)
+            pool_->GivePoints(std::move(waypoints));
+    }
+    OffsetPlugin(const OffsetPlugin&) = delete;
+    OffsetPlugin& operator=(const OffsetPlugin&) = delete;
 
     void Capture(bool, bool) override {
         base_ = getter_();
@@ -33,12 +51,12 @@ class OffsetPlugin : public TweenPlugin {
 
     void Apply(int, float eased) override {
         if (eased <= 0.0f || eased >= 1.0f)
-            return writer_(base_, V(0.0f));
+            return Write(V(0.0f));
         V offset = wave_(*this, eased);
         if (snapping)
             for (int i = 0; i < V::length(); ++i)
                 offset[i] = std::round(offset[i]);
-        writer_(base_, offset);
+        Write(offset);
     }
 
     // Wave parameters.
@@ -50,12 +68,22 @@ class OffsetPlugin : public TweenPlugin {
     bool fadeOut = true;
     bool snapping = false;
     std::vector<V> waypoints;  // shake: the offset reached at the end of each segment
+    Setter setter;
 
   private:
+    void Write(const V& offset) {
+        if (writer_) {
+            writer_(base_, offset);
+        } else if constexpr (std::is_same_v<Base, V>) {
+            setter(base_ + offset);
+        }
+    }
+
     Getter getter_;
     Writer writer_;
     Wave wave_;
     Prepare prepare_;
+    TweenPluginPool* pool_;
     Base base_{};
 };
 

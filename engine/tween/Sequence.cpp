@@ -9,6 +9,15 @@ namespace engine {
 
 namespace {
 
+// Room for a typical sequence at once; the list is kept for the next sequence after.
+constexpr std::size_t kItemsReserve = 8;
+
+void Push(TweenRecord& seq, TweenRecord::Item item) {
+    if (seq.items.capacity() == 0)
+        seq.items.reserve(kItemsReserve);
+    seq.items.push_back(std::move(item));
+}
+
 TweenRecord* Lookup(const TweenHandle& h) {
     TweenSystem* system = TweenSystem::Current();
     return system ? system->Find(h) : nullptr;
@@ -25,7 +34,7 @@ void Place(const TweenHandle& self, TweenRecord& seq, float start, TweenHandle t
     TweenRecord::Item item;
     item.tween = tween;
     item.start = start;
-    seq.items.push_back(std::move(item));
+    Push(seq, std::move(item));
     seq.itemsSorted = false;
     seq.lastItemStart = start;
     seq.length = std::max(seq.length, start + static_cast<float>(child->FullLength()));
@@ -38,10 +47,11 @@ void PlaceCallback(TweenRecord& seq, float start, std::function<void()> callback
     TweenRecord::Item item;
     item.callback = std::move(callback);
     item.start = std::max(0.0f, start);
-    seq.items.push_back(std::move(item));
+    const float at = item.start;
+    Push(seq, std::move(item));
     seq.itemsSorted = false;
-    seq.lastItemStart = item.start;
-    seq.length = std::max(seq.length, item.start);
+    seq.lastItemStart = at;
+    seq.length = std::max(seq.length, at);
     seq.duration = seq.length;
 }
 

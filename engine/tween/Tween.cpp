@@ -37,17 +37,25 @@ float CheckedDuration(float duration) {
     return duration;
 }
 
-TweenHandle Make(TweenRecord::Kind kind, std::unique_ptr<TweenPlugin> plugin, float duration,
-                 const Object* target = nullptr) {
+// A fresh record with the defaults every tween starts from; null with no system.
+TweenRecord* Make(TweenRecord::Kind kind, float duration, TweenHandle& handle) {
     TweenSystem* system = System();
     if (!system)
+        return nullptr;
+    TweenRecord& record = system->Create(kind, handle);
+    record.duration = CheckedDuration(duration);
+    record.ease = Tween::kDefaultEase;
+    return &record;
+}
+
+// A tween animated by a plugin of type P built from args; bound to target when given.
+template <class P, class... A>
+TweenHandle MakeWith(float duration, const Object* target, A&&... args) {
+    TweenHandle h;
+    TweenRecord* record = Make(TweenRecord::Kind::Tween, duration, h);
+    if (!record)
         return {};
-    auto record = std::make_unique<TweenRecord>();
-    record->kind = kind;
-    record->plugin = std::move(plugin);
-    record->duration = CheckedDuration(duration);
-    record->ease = Tween::kDefaultEase;
-    TweenHandle h = system->Create(std::move(record));
+    record->EmplacePlugin<P>(TweenSystem::Current()->PluginPool(), std::forward<A>(args)...);
     if (target)
         h.SetTarget(target);
     return h;
@@ -60,9 +68,7 @@ TweenHandle MakeValue(std::function<T()> getter, std::function<void(T)> setter, 
         Log::Error("Tween: a tween needs both a getter and a setter");
         return {};
     }
-    return Make(TweenRecord::Kind::Tween,
-                std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), end),
-                duration, target);
+    return MakeWith<ValuePlugin<T>>(duration, target, std::move(getter), std::move(setter), end);
 }
 
 // Offsets of punch and shake, for 2- and 3-component vectors.
@@ -142,61 +148,100 @@ V ShakeWave(const OffsetPlugin<Base, V>& p, float u) {
     return a + (p.waypoints[k] - a) * (pos - static_cast<float>(k));
 }
 
-template <class Base, class V>
-TweenHandle MakeOffset(std::unique_ptr<OffsetPlugin<Base, V>> plugin, float duration,
-                       const Object* target) {
-    plugin->duration = std::max(0.0f, duration);
-    return Make(TweenRecord::Kind::Tween, std::move(plugin), duration, target);
+// A punch or shake; set(plugin) fills in its wave parameters before it can start.
+template <class Base, class V, class Set>
+TweenHandle MakeOffset(typename OffsetPlugin<Base, V>::Getter getter,
+                       typename OffsetPlugin<Base, V>::Writer writer,
+                       typename OffsetPlugin<Base, V>::Wave wave,
+                       typename OffsetPlugin<Base, V>::Prepare prepare, float duration,
+                       const Object* target, Set&& set) {
+    using P = OffsetPlugin<Base, V>;
+    TweenHandle h;
+    TweenRecord* record = Make(TweenRecord::Kind::Tween, duration, h);
+    if (!record)
+        return {};
+    TweenPluginPool& pool = TweenSystem::Current()->PluginPool();
+    P& plugin =
+        record->EmplacePlugin<P>(pool, std::move(getter), std::move(writer), wave, prepare, &pool);
+    set(plugin);
+    plugin.duration = std::max(0.0f, duration);
+    if (target)
+        h.SetTarget(target);
+    return h;
+}
+
+template <class V>
+TweenHandle PunchOffset(typename OffsetPlugin<V, V>::Getter getter,
+                        typename OffsetPlugin<V, V>::Writer writer, V punch, float duration,
+                        int vibrato, float elasticity, const Object* target) {
+    return MakeOffset<V, V>(std::move(getter), std::move(writer), &PunchWave<V, V>, nullptr,
+                            duration, target, [&](OffsetPlugin<V, V>& p) {
+                                p.amount = punch;
+                                p.vibrato = vibrato;
+                                p.elasticity = elasticity;
+                            });
+}
+
+template <class V>
+TweenHandle ShakeOffset(typename OffsetPlugin<V, V>::Getter getter,
+                        typename OffsetPlugin<V, V>::Writer writer, float duration, V strength,
+                        int vibrato, float randomness, bool snapping, bool fadeOut,
+                        const Object* target) {
+    return MakeOffset<V, V>(std::move(getter), std::move(writer), &ShakeWave<V, V>,
+                            &PrepareShake<V, V>, duration, target, [&](OffsetPlugin<V, V>& p) {
+                                p.amount = strength;
+                                p.vibrato = vibrato;
+                                p.randomness = randomness;
+                                p.snapping = snapping;
+                                p.fadeOut = fadeOut;
+                            });
 }
 
 template <class V>
 TweenHandle PunchValue(std::function<V()> getter, std::function<void(V)> setter, V punch,
-                       float duration, int vibrato, float elasticity,
-                       const Object* target = nullptr) {
+                       float duration, int vibrato, float elasticity) {
     if (!getter || !setter) {
         Log::Error("Tween: a punch needs both a getter and a setter");
         return {};
     }
-    using P = OffsetPlugin<V, V>;
-    auto plugin = std::make_unique<P>(
-        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
-        &PunchWave<V, V>);
-    plugin->amount = punch;
-    plugin->vibrato = vibrato;
-    plugin->elasticity = elasticity;
-    return MakeOffset(std::move(plugin), duration, target);
+    // The setter goes into the plugin as it is: wrapping it in a writer would allocate.
+    return MakeOffset<V, V>(std::move(getter), nullptr, &PunchWave<V, V>, nullptr, duration,
+                            nullptr, [&](OffsetPlugin<V, V>& p) {
+                                p.setter = std::move(setter);
+                                p.amount = punch;
+                                p.vibrato = vibrato;
+                                p.elasticity = elasticity;
+                            });
 }
 
 template <class V>
 TweenHandle ShakeValue(std::function<V()> getter, std::function<void(V)> setter, float duration,
-                       V strength, int vibrato, float randomness, bool snapping, bool fadeOut,
-                       const Object* target = nullptr) {
+                       V strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
     if (!getter || !setter) {
         Log::Error("Tween: a shake needs both a getter and a setter");
         return {};
     }
-    using P = OffsetPlugin<V, V>;
-    auto plugin = std::make_unique<P>(
-        std::move(getter), [setter = std::move(setter)](const V& b, const V& o) { setter(b + o); },
-        &ShakeWave<V, V>, &PrepareShake<V, V>);
-    plugin->amount = strength;
-    plugin->vibrato = vibrato;
-    plugin->randomness = randomness;
-    plugin->snapping = snapping;
-    plugin->fadeOut = fadeOut;
-    return MakeOffset(std::move(plugin), duration, target);
+    return MakeOffset<V, V>(std::move(getter), nullptr, &ShakeWave<V, V>, &PrepareShake<V, V>,
+                            duration, nullptr, [&](OffsetPlugin<V, V>& p) {
+                                p.setter = std::move(setter);
+                                p.amount = strength;
+                                p.vibrato = vibrato;
+                                p.randomness = randomness;
+                                p.snapping = snapping;
+                                p.fadeOut = fadeOut;
+                            });
 }
 
-std::unique_ptr<OffsetPlugin<glm::quat, glm::vec3>> LocalRotationOffset(
-    Node& node, OffsetPlugin<glm::quat, glm::vec3>::Wave wave,
-    OffsetPlugin<glm::quat, glm::vec3>::Prepare prepare) {
+// A node's local rotation with an Euler offset (degrees) on top.
+OffsetPlugin<glm::quat, glm::vec3>::Getter LocalRotationGetter(Node& node) {
     Node* n = &node;
-    return std::make_unique<OffsetPlugin<glm::quat, glm::vec3>>(
-        [n] { return n->LocalRotation(); },
-        [n](const glm::quat& base, const glm::vec3& offset) {
-            n->SetLocalRotation(offset == glm::vec3(0.0f) ? base : base * EulerToQuat(offset));
-        },
-        wave, prepare);
+    return [n] { return n->LocalRotation(); };
+}
+OffsetPlugin<glm::quat, glm::vec3>::Writer LocalRotationWriter(Node& node) {
+    Node* n = &node;
+    return [n](const glm::quat& base, const glm::vec3& offset) {
+        n->SetLocalRotation(offset == glm::vec3(0.0f) ? base : base * EulerToQuat(offset));
+    };
 }
 
 }  // namespace
@@ -227,13 +272,13 @@ TweenHandle Tween::To(std::function<glm::quat()> getter, std::function<void(glm:
         Log::Error("Tween: a tween needs both a getter and a setter");
         return {};
     }
-    return Make(TweenRecord::Kind::Tween,
-                std::make_unique<QuaternionPlugin>(std::move(getter), std::move(setter), end),
-                duration);
+    return MakeWith<QuaternionPlugin>(duration, nullptr, std::move(getter), std::move(setter), end);
 }
 
 TweenHandle Tween::Interval(float duration) {
-    return Make(TweenRecord::Kind::Tween, nullptr, duration);
+    TweenHandle h;
+    Make(TweenRecord::Kind::Tween, duration, h);
+    return h;
 }
 
 TweenHandle Tween::DoScale(Node& node, glm::vec3 end, float duration) {
@@ -279,28 +324,23 @@ TweenHandle Tween::DoLocalMoveZ(Node& node, float end, float duration) {
 }
 
 TweenHandle Tween::DoRotate(Node& node, glm::vec3 endDegrees, float duration, RotateMode mode) {
-    return Make(TweenRecord::Kind::Tween,
-                std::make_unique<RotationPlugin>(&node, false, endDegrees, mode), duration, &node);
+    return MakeWith<RotationPlugin>(duration, &node, &node, false, endDegrees, mode);
 }
 TweenHandle Tween::DoLocalRotate(Node& node, glm::vec3 endDegrees, float duration,
                                  RotateMode mode) {
-    return Make(TweenRecord::Kind::Tween,
-                std::make_unique<RotationPlugin>(&node, true, endDegrees, mode), duration, &node);
+    return MakeWith<RotationPlugin>(duration, &node, &node, true, endDegrees, mode);
 }
 TweenHandle Tween::DoRotateQuaternion(Node& node, glm::quat end, float duration) {
     Node* n = &node;
-    return Make(TweenRecord::Kind::Tween,
-                std::make_unique<QuaternionPlugin>([n] { return n->Rotation(); },
-                                                   [n](glm::quat q) { n->SetRotation(q); }, end),
-                duration, n);
+    return MakeWith<QuaternionPlugin>(
+        duration, n, std::function<glm::quat()>([n] { return n->Rotation(); }),
+        std::function<void(glm::quat)>([n](glm::quat q) { n->SetRotation(q); }), end);
 }
 TweenHandle Tween::DoLocalRotateQuaternion(Node& node, glm::quat end, float duration) {
     Node* n = &node;
-    return Make(
-        TweenRecord::Kind::Tween,
-        std::make_unique<QuaternionPlugin>([n] { return n->LocalRotation(); },
-                                           [n](glm::quat q) { n->SetLocalRotation(q); }, end),
-        duration, n);
+    return MakeWith<QuaternionPlugin>(
+        duration, n, std::function<glm::quat()>([n] { return n->LocalRotation(); }),
+        std::function<void(glm::quat)>([n](glm::quat q) { n->SetLocalRotation(q); }), end);
 }
 
 TweenHandle Tween::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
@@ -313,27 +353,32 @@ TweenHandle Tween::Punch(std::function<glm::vec2()> getter, std::function<void(g
     return PunchValue<glm::vec2>(std::move(getter), std::move(setter), punch, duration, vibrato,
                                  elasticity);
 }
+// The node shortcuts write the node straight from the offset, with no setter in between.
 TweenHandle Tween::DoPunchPosition(Node& node, glm::vec3 punch, float duration, int vibrato,
                                    float elasticity) {
     Node* n = &node;
-    return PunchValue<glm::vec3>([n] { return n->LocalPosition(); },
-                                 [n](glm::vec3 v) { n->SetLocalPosition(v); }, punch, duration,
-                                 vibrato, elasticity, n);
+    return PunchOffset<glm::vec3>(
+        [n] { return n->LocalPosition(); },
+        [n](const glm::vec3& b, const glm::vec3& o) { n->SetLocalPosition(b + o); }, punch,
+        duration, vibrato, elasticity, n);
 }
 TweenHandle Tween::DoPunchScale(Node& node, glm::vec3 punch, float duration, int vibrato,
                                 float elasticity) {
     Node* n = &node;
-    return PunchValue<glm::vec3>([n] { return n->LocalScale(); },
-                                 [n](glm::vec3 v) { n->SetLocalScale(v); }, punch, duration,
-                                 vibrato, elasticity, n);
+    return PunchOffset<glm::vec3>(
+        [n] { return n->LocalScale(); },
+        [n](const glm::vec3& b, const glm::vec3& o) { n->SetLocalScale(b + o); }, punch, duration,
+        vibrato, elasticity, n);
 }
 TweenHandle Tween::DoPunchRotation(Node& node, glm::vec3 punchDegrees, float duration, int vibrato,
                                    float elasticity) {
-    auto plugin = LocalRotationOffset(node, &PunchWave<glm::quat, glm::vec3>, nullptr);
-    plugin->amount = punchDegrees;
-    plugin->vibrato = vibrato;
-    plugin->elasticity = elasticity;
-    return MakeOffset(std::move(plugin), duration, &node);
+    return MakeOffset<glm::quat, glm::vec3>(LocalRotationGetter(node), LocalRotationWriter(node),
+                                            &PunchWave<glm::quat, glm::vec3>, nullptr, duration,
+                                            &node, [&](OffsetPlugin<glm::quat, glm::vec3>& p) {
+                                                p.amount = punchDegrees;
+                                                p.vibrato = vibrato;
+                                                p.elasticity = elasticity;
+                                            });
 }
 
 TweenHandle Tween::Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
@@ -351,30 +396,35 @@ TweenHandle Tween::Shake(std::function<glm::vec2()> getter, std::function<void(g
 TweenHandle Tween::DoShakePosition(Node& node, float duration, glm::vec3 strength, int vibrato,
                                    float randomness, bool snapping, bool fadeOut) {
     Node* n = &node;
-    return ShakeValue<glm::vec3>([n] { return n->LocalPosition(); },
-                                 [n](glm::vec3 v) { n->SetLocalPosition(v); }, duration, strength,
-                                 vibrato, randomness, snapping, fadeOut, n);
+    return ShakeOffset<glm::vec3>(
+        [n] { return n->LocalPosition(); },
+        [n](const glm::vec3& b, const glm::vec3& o) { n->SetLocalPosition(b + o); }, duration,
+        strength, vibrato, randomness, snapping, fadeOut, n);
 }
 TweenHandle Tween::DoShakeRotation(Node& node, float duration, glm::vec3 strengthDegrees,
                                    int vibrato, float randomness, bool fadeOut) {
-    auto plugin = LocalRotationOffset(node, &ShakeWave<glm::quat, glm::vec3>,
-                                      &PrepareShake<glm::quat, glm::vec3>);
-    plugin->amount = strengthDegrees;
-    plugin->vibrato = vibrato;
-    plugin->randomness = randomness;
-    plugin->fadeOut = fadeOut;
-    return MakeOffset(std::move(plugin), duration, &node);
+    return MakeOffset<glm::quat, glm::vec3>(LocalRotationGetter(node), LocalRotationWriter(node),
+                                            &ShakeWave<glm::quat, glm::vec3>,
+                                            &PrepareShake<glm::quat, glm::vec3>, duration, &node,
+                                            [&](OffsetPlugin<glm::quat, glm::vec3>& p) {
+                                                p.amount = strengthDegrees;
+                                                p.vibrato = vibrato;
+                                                p.randomness = randomness;
+                                                p.fadeOut = fadeOut;
+                                            });
 }
 
 Sequence Tween::NewSequence() {
-    TweenHandle h = Make(TweenRecord::Kind::Sequence, nullptr, 0.0f);
+    TweenHandle h;
+    Make(TweenRecord::Kind::Sequence, 0.0f, h);
     // A sequence's own clock runs straight unless asked otherwise.
     h.SetEase(Ease::Linear);
     return Sequence(h);
 }
 
 TweenHandle Tween::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
-    TweenHandle h = Make(TweenRecord::Kind::Callback, nullptr, 0.0f);
+    TweenHandle h;
+    Make(TweenRecord::Kind::Callback, 0.0f, h);
     h.SetDelay(seconds).SetUpdate(realTime).OnComplete(std::move(callback));
     return h;
 }

@@ -101,8 +101,17 @@ void TweenRecord::ApplyEnd(TweenSystem& system) {
 void TweenRecord::SortItems() {
     if (itemsSorted)
         return;
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.start < b.start; });
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer, and
+    // sequences hold a handful of items, mostly in order already.
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!(items[i].start < items[i - 1].start))
+            continue;
+        Item moving = std::move(items[i]);
+        std::size_t j = i;
+        for (; j > 0 && moving.start < items[j - 1].start; --j)
+            items[j] = std::move(items[j - 1]);
+        items[j] = std::move(moving);
+    }
     itemsSorted = true;
 }
 

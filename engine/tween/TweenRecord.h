@@ -4,6 +4,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/Easing.h"
@@ -16,7 +19,8 @@ namespace engine {
 class Object;
 class TweenSystem;
 
-// The state of one tween, sequence or delayed call, owned by the tween system.
+// The state of one tween, sequence or delayed call, owned by the tween system. Records
+// are reused: a released one is reset to these defaults and waits for the next tween.
 struct TweenRecord {
     enum class Kind { Tween, Sequence, Callback };
 
@@ -27,7 +31,7 @@ struct TweenRecord {
     };
 
     Kind kind = Kind::Tween;
-    std::unique_ptr<TweenPlugin> plugin;  // null: a tween of time only
+    TweenPluginPtr plugin;  // null: a tween of time only
 
     // Settings.
     float duration = 0.0f;
@@ -69,6 +73,25 @@ struct TweenRecord {
                          : static_cast<double>(delay) + static_cast<double>(duration) * loops;
     }
     bool TargetLost() const { return hasTarget && targetToken.expired(); }
+
+    // Builds the plugin in a block of the pool.
+    template <class P, class... A>
+    P& EmplacePlugin(TweenPluginPool& pool, A&&... args) {
+        static_assert(std::is_base_of_v<TweenPlugin, P>);
+        static_assert(
+            sizeof(P) <= TweenPluginPool::kBlockSize && alignof(P) <= alignof(std::max_align_t),
+            "a tween plugin must fit a pool block");
+        void* block = pool.Take();
+        P* made = nullptr;
+        try {
+            made = ::new (block) P(std::forward<A>(args)...);
+        } catch (...) {
+            pool.Give(block);
+            throw;
+        }
+        plugin = TweenPluginPtr(made, TweenPluginDeleter{&pool});
+        return *made;
+    }
 
     // Moves to `to` seconds since creation (delay included); with toEnd a finite tween
     // goes straight to its end state. Returns true once it is at its end. Completion

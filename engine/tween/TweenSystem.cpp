@@ -20,6 +20,12 @@ std::uint32_t NextGeneration() {
         ++next;
     return next;
 }
+
+// Made with the system, so that a whole level (some 80 tweens alive at the busiest, a
+// few sequences among them) never grows the pools while it plays.
+constexpr std::size_t kPrewarmedRecords = 128;
+constexpr std::size_t kPrewarmedItemLists = 16;
+constexpr std::size_t kItemsPerList = 8;
 }  // namespace
 
 TweenSystem::TweenSystem() : previous_(current_) {
@@ -29,6 +35,17 @@ TweenSystem::TweenSystem() : previous_(current_) {
     pending_.reserve(64);
     dead_.reserve(64);
     freeSlots_.reserve(256);
+    slots_.resize(kPrewarmedRecords);
+    // Taken lowest index first, as if each were appended when first needed.
+    for (std::size_t i = kPrewarmedRecords; i-- > 0;) {
+        slots_[i].record = std::make_unique<TweenRecord>();
+        slots_[i].record->killed = true;
+        freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    }
+    pluginPool_.Prewarm(kPrewarmedRecords);
+    spareItems_.resize(kPrewarmedItemLists);
+    for (auto& items : spareItems_)
+        items.reserve(kItemsPerList);
 }
 
 TweenSystem::~TweenSystem() {
@@ -44,7 +61,7 @@ void TweenSystem::ReportCallerError(const char* what) {
     Log::Warn("Tween: {}", what);
 }
 
-TweenHandle TweenSystem::Create(std::unique_ptr<TweenRecord> record) {
+TweenRecord& TweenSystem::Create(TweenRecord::Kind kind, TweenHandle& handle) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -52,22 +69,30 @@ TweenHandle TweenSystem::Create(std::unique_ptr<TweenRecord> record) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        slots_.back().record = std::make_unique<TweenRecord>();
     }
     Slot& slot = slots_[index];
     slot.generation = NextGeneration();
-    slot.record = std::move(record);
+    TweenRecord& record = *slot.record;
+    record.killed = false;
+    record.kind = kind;
+    if (kind == TweenRecord::Kind::Sequence && !spareItems_.empty()) {
+        record.items = std::move(spareItems_.back());
+        spareItems_.pop_back();
+    }
     if (updating_ > 0)
         pending_.push_back(index);
     else
         active_.push_back(index);
-    return TweenHandle(index, slot.generation);
+    handle = TweenHandle(index, slot.generation);
+    return record;
 }
 
 TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
     if (handle.generation_ == 0 || handle.index_ >= slots_.size())
         return nullptr;
     const Slot& slot = slots_[handle.index_];
-    if (slot.generation != handle.generation_ || !slot.record || slot.record->killed)
+    if (slot.generation != handle.generation_ || slot.record->killed)
         return nullptr;
     return slot.record.get();
 }
@@ -213,7 +238,14 @@ std::size_t TweenSystem::ActiveCount() const {
 }
 
 void TweenSystem::Release(std::uint32_t index) {
-    slots_[index].record.reset();
+    TweenRecord& record = *slots_[index].record;
+    std::vector<TweenRecord::Item> items = std::move(record.items);
+    items.clear();
+    record = TweenRecord{};
+    // Waiting in the pool reads as killed, whatever else looks at the slot.
+    record.killed = true;
+    if (items.capacity() > 0)
+        spareItems_.push_back(std::move(items));
     freeSlots_.push_back(index);
 }
 

@@ -6,14 +6,15 @@
 
 #include "engine/app/AppSystem.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenPlugin.h"
+#include "engine/tween/TweenRecord.h"
 
 namespace engine {
 
-struct TweenRecord;
-
 // Owns and advances every tween of the app. Game-time tweens move by Time::DeltaTime(),
-// real-time ones by Time::UnscaledDeltaTime(). Records are pooled: a running tween costs
-// no allocation per frame.
+// real-time ones by Time::UnscaledDeltaTime(). Records, plugins and sequence item lists
+// are pooled: a running tween costs no allocation per frame, and once the pools have
+// grown to the most tweens alive at once, neither does starting one.
 class TweenSystem : public AppSystem {
   public:
     TweenSystem();
@@ -28,7 +29,11 @@ class TweenSystem : public AppSystem {
     void Advance(float gameDelta, float realDelta);
 
     // Internals shared with Tween, TweenHandle and Sequence.
-    TweenHandle Create(std::unique_ptr<TweenRecord> record);
+    // A fresh record from the pool (sequences get a kept item list); handle names it.
+    TweenRecord& Create(TweenRecord::Kind kind, TweenHandle& handle);
+    TweenPluginPool& PluginPool() { return pluginPool_; }
+    // Records made so far, live or waiting for reuse.
+    std::size_t RecordCount() const { return slots_.size(); }
     TweenRecord* Find(const TweenHandle& handle) const;
     void Kill(const TweenHandle& handle, bool complete);
     void KillAll(bool complete);
@@ -48,11 +53,14 @@ class TweenSystem : public AppSystem {
     void Release(std::uint32_t index);
     void Collect();
 
+    // Before the slots: records give their plugin blocks back while they are destroyed.
+    TweenPluginPool pluginPool_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> active_;   // top-level tweens, in creation order
     std::vector<std::uint32_t> pending_;  // created during an update; join after it
     std::vector<std::uint32_t> dead_;     // killed; slots return to the pool at a safe point
+    std::vector<std::vector<TweenRecord::Item>> spareItems_;  // emptied, capacity kept
     int updating_ = 0;
     bool listsDirty_ = false;  // items were adopted by sequences
     TweenSystem* previous_ = nullptr;

@@ -19,37 +19,76 @@ std::vector<Canvas*> UiSystem::SortedCanvases() {
     return out;
 }
 
-std::vector<Graphic*> UiSystem::GraphicsInDrawOrder(const Canvas& canvas) {
-    std::vector<Graphic*> out;
-    canvas.GetNode().Visit(false, [&](const Node& n) {
-        for (Graphic* g : n.GetComponents<Graphic>())
-            if (g->Enabled())
-                out.push_back(g);
+namespace {
+// Every active, enabled graphic under node in drawing order, without building a list.
+template <class F>
+void ForEachGraphic(const Node& node, F&& f) {
+    node.Visit(false, [&](const Node& n) {
+        for (std::size_t i = 0; i < n.ComponentCount(); ++i) {
+            Component* c = n.ComponentAt(i);
+            if (auto* g = dynamic_cast<Graphic*>(c); g && !c->IsDestroying() && g->Enabled())
+                f(*g);
+        }
         return true;
     });
+}
+}  // namespace
+
+std::vector<Graphic*> UiSystem::GraphicsInDrawOrder(const Canvas& canvas) {
+    std::vector<Graphic*> out;
+    ForEachGraphic(canvas.GetNode(), [&](Graphic& g) { out.push_back(&g); });
     return out;
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 pixels) {
-    const auto canvases = SortedCanvases();
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const auto graphics = GraphicsInDrawOrder(**c);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            Graphic* gr = *g;
-            if (!gr->raycastTarget || gr->color.a <= 0.0f)
-                continue;
-            const RectTransform* rt = gr->Rect();
+    // The topmost hit is the last one drawn: on the canvas drawn last (highest sort
+    // order, the later enabled among equals), the last graphic in its drawing order.
+    Graphic* best = nullptr;
+    const Canvas* bestCanvas = nullptr;
+    for (Canvas* canvas : Registry<Canvas>::Items()) {
+        if (bestCanvas && canvas->sortOrder < bestCanvas->sortOrder)
+            continue;
+        Graphic* top = nullptr;
+        ForEachGraphic(canvas->GetNode(), [&](Graphic& g) {
+            if (!g.raycastTarget || g.color.a <= 0.0f)
+                return;
+            const RectTransform* rt = g.Rect();
             if (rt && rt->ContainsScreenPoint(pixels))
-                return gr;
+                top = &g;
+        });
+        if (top) {
+            best = top;
+            bestCanvas = canvas;
         }
     }
+    return best;
+}
+
+UiSystem::UiSystem() {
+    presses_.reserve(4);
+}
+
+UiSystem::Press* UiSystem::FindPress(int fingerId) {
+    for (auto& [id, press] : presses_)
+        if (id == fingerId)
+            return &press;
     return nullptr;
+}
+
+void UiSystem::ErasePress(int fingerId) {
+    for (std::size_t i = 0; i < presses_.size(); ++i) {
+        if (presses_[i].first != fingerId)
+            continue;
+        presses_[i] = std::move(presses_.back());
+        presses_.pop_back();
+        return;
+    }
 }
 
 void UiSystem::BeginFrame() {
     for (const Touch& t : Input::Touches()) {
         if (t.phase == TouchPhase::Began) {
-            presses_.erase(t.fingerId);
+            ErasePress(t.fingerId);
             Graphic* hit = Raycast(t.position);
             if (!hit)
                 continue;
@@ -57,28 +96,28 @@ void UiSystem::BeginFrame() {
             auto* c = dynamic_cast<Component*>(h);
             if (!h || !c || !c->IsActiveAndEnabled())
                 continue;
-            presses_[t.fingerId] = {Ref<Component>(c), Ref<Graphic>(hit)};
+            presses_.emplace_back(t.fingerId, Press{Ref<Component>(c), Ref<Graphic>(hit)});
             h->OnPointerDown(t.position);
             continue;
         }
-        auto it = presses_.find(t.fingerId);
-        if (it == presses_.end())
+        Press* press = FindPress(t.fingerId);
+        if (!press)
             continue;
-        Component* c = it->second.handler.Get();
+        Component* c = press->handler.Get();
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (!c || !h) {
-            presses_.erase(it);
+            ErasePress(t.fingerId);
             continue;
         }
         if (t.phase == TouchPhase::Moved) {
             h->OnDrag(t.position);
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             const RectTransform* rt = c->GetNode().GetComponent<RectTransform>();
-            if (!rt && it->second.graphic)
-                rt = it->second.graphic->Rect();
+            if (!rt && press->graphic)
+                rt = press->graphic->Rect();
             const bool inside = t.phase == TouchPhase::Ended && rt &&
                                 rt->ContainsScreenPoint(t.position) && c->IsActiveAndEnabled();
-            presses_.erase(it);
+            ErasePress(t.fingerId);
             h->OnPointerUp(t.position, inside);
             if (inside)
                 h->OnPointerClick();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,6 +28,7 @@ class UiSystem : public AppSystem {
     // True when a touch at this point would land on UI (game input should ignore it).
     static bool IsOverUi(glm::vec2 pixels) { return Raycast(pixels) != nullptr; }
 
+    UiSystem();
     void BeginFrame() override;
 
   private:
@@ -35,7 +36,10 @@ class UiSystem : public AppSystem {
         Ref<Component> handler;
         Ref<Graphic> graphic;
     };
-    std::unordered_map<int, Press> presses_;
+    Press* FindPress(int fingerId);
+    void ErasePress(int fingerId);
+
+    std::vector<std::pair<int, Press>> presses_;  // by finger id; a few at most
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/standings/RaceModel.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
 
 namespace velmora {
 
@@ -64,6 +65,9 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     engine::Prefabs::Instantiate(RaceHudPrefab::kName);
 
     const LevelUi ui = LevelUiPrefab::Build(*scene.CreateNode(LevelUiPrefab::kName));
+    // One results row per racer, made now rather than at the finish.
+    if (ui.results.leaderboard)
+        ui.results.leaderboard->PrepareRows(level.amountEnemies + 1);
     PauseOverlayPrefab::Build(*scene.CreateNode(PauseOverlayPrefab::kName));
 
     engine::Node* units = scene.CreateNode(kUnits);

@@ -133,12 +133,24 @@ TEST_F(NodeTween, PunchPositionAndRotationReturnExactly) {
     const glm::quat rotation = node->LocalRotation();
     Tween::DoPunchPosition(*node, {0.3f, 0.0f, 0.0f}, 0.5f, 10, 1.0f);
     Tween::DoPunchRotation(*node, {0, 0, 15}, 0.5f, 6, 0.5f);
+    // A getter/setter punch writes the start plus the offset through its setter.
+    const glm::vec2 anchoredStart(4.0f, -1.0f);
+    glm::vec2 anchored = anchoredStart;
+    float farthest = 0.0f;
+    Tween::Punch([&] { return anchored; },
+                 [&](glm::vec2 v) {
+                     anchored = v;
+                     farthest = std::max(farthest, glm::length(v - anchoredStart));
+                 },
+                 {0.0f, 20.0f}, 0.5f, 10, 1.0f);
     Frames(10);
     EXPECT_NE(node->LocalPosition(), position);
     EXPECT_NE(node->LocalRotation(), rotation);
+    EXPECT_GT(farthest, 10.0f);
     Frames(21);
     EXPECT_EQ(node->LocalPosition(), position);
     EXPECT_EQ(node->LocalRotation(), rotation);
+    EXPECT_EQ(anchored, anchoredStart);
 }
 
 TEST_F(NodeTween, ShakeStaysInsideItsStrengthAndEndsOnTheStart) {

@@ -119,6 +119,24 @@ TEST_F(ButtonTest, TheTopmostGraphicTakesTheTouch) {
     topImage->AddComponent<RectTransform>()->Stretch();
     auto* ti = topImage->AddComponent<Image>();
     EXPECT_EQ(UiSystem::Raycast({270, 240}), ti);
+    // Made later, a lower canvas stays below; an equal one enabled later goes on top.
+    const auto canvasWithImage = [](const char* name, int sortOrder) {
+        Node* n = CreateNode(name);
+        n->AddComponent<Canvas>()->sortOrder = sortOrder;
+        Node* image = CreateNode("Image", n);
+        image->AddComponent<RectTransform>()->Stretch();
+        return image->AddComponent<Image>();
+    };
+    canvasWithImage("Low", 1);
+    EXPECT_EQ(UiSystem::Raycast({270, 240}), ti);
+    auto* peer = canvasWithImage("Peer", 5);
+    EXPECT_EQ(UiSystem::Raycast({270, 240}), peer);
+    // Within a canvas, the graphic drawn last is on top.
+    Node* over = CreateNode("Over", topImage);
+    over->AddComponent<RectTransform>()->Stretch();
+    peer->raycastTarget = false;
+    auto* overImage = over->AddComponent<Image>();
+    EXPECT_EQ(UiSystem::Raycast({270, 240}), overImage);
 }
 
 TEST(SliderTest, ValueClampsMovesTheFillAndFollowsADrag) {

@@ -268,6 +268,53 @@ TEST_F(LevelCompleteTest, RowsShowMedalsOrNumbersMultipliersAndCoins) {
     EXPECT_FLOAT_EQ(screen.leaderboard->PlayerWinMoney(), 2.0f * 1.0f * 4.0f);
 }
 
+// Rows made with the level wait hidden; the finish fills in one per racer in standings
+// order, leaves the spare ones hidden and makes the ones a larger field still needs.
+struct PreparedRowsCase {
+    int prepared;
+    int racers;
+};
+class PreparedRowsTest : public LevelCompleteTest,
+                         public ::testing::WithParamInterface<PreparedRowsCase> {};
+
+TEST_P(PreparedRowsTest, FinishFillsInTheRowsBuiltAhead) {
+    const auto [prepared, racers] = GetParam();
+    screen.leaderboard->PrepareRows(prepared);
+    engine::Node* container = screen.leaderboard->unitsPlacesSpawnContainer;
+    ASSERT_EQ(container->ChildCount(), static_cast<std::size_t>(prepared));
+    std::vector<engine::Node*> built;
+    for (std::size_t i = 0; i < container->ChildCount(); ++i) {
+        built.push_back(container->Child(i));
+        EXPECT_FALSE(built.back()->ActiveSelf());
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < racers; ++i)
+        names.push_back(Racer(100.0f - static_cast<float>(i) * 10.0f, i == 0, 1.0f)->UnitName());
+    UIDistanceTraveledController::SortUnits();
+    FinishAndShowLeaderboard();
+
+    const auto rows = screen.leaderboard->Rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(racers));
+    EXPECT_EQ(container->ChildCount(), static_cast<std::size_t>(std::max(prepared, racers)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        // The rows built ahead come first, in the order they were made.
+        if (i < built.size()) {
+            EXPECT_EQ(&rows[i]->GetNode(), built[i]);
+        }
+        EXPECT_TRUE(rows[i]->GetNode().ActiveSelf());
+        EXPECT_EQ(rows[i]->UnitNameValue(), names[i]);
+        EXPECT_EQ(rows[i]->RankValue(), static_cast<int>(i) + 1);
+        EXPECT_FLOAT_EQ(rows[i]->GetNode().LocalScale().x, 1.0f);
+    }
+    for (std::size_t i = rows.size(); i < built.size(); ++i)
+        EXPECT_FALSE(built[i]->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldSizes, PreparedRowsTest,
+                         ::testing::Values(PreparedRowsCase{6, 6}, PreparedRowsCase{6, 4},
+                                           PreparedRowsCase{2, 4}));
+
 TEST_F(LevelCompleteTest, RowsCountUpFromZeroAfterTheirDelay) {
     Racer(10.0f, true, 30.0f, 4);
     Published<OpenLeaderboardPanelEvent> opened(*app);

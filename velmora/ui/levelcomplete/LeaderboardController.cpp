@@ -92,6 +92,29 @@ void LeaderboardController::RunOpenAnimation() {
     }
 }
 
+void LeaderboardController::PrepareRows(int count) {
+    if (!unitsPlacesSpawnContainer || !engine::Prefabs::Has(rowPrefab))
+        return;
+    preparedRows_.reserve(preparedRows_.size() + static_cast<std::size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        engine::Node* row = engine::Prefabs::Instantiate(rowPrefab, unitsPlacesSpawnContainer);
+        row->SetActive(false);
+        preparedRows_.emplace_back(row);
+    }
+    rows_.reserve(preparedRows_.size());
+    unitsList.reserve(preparedRows_.size());
+}
+
+engine::Node* LeaderboardController::TakeRow() {
+    while (nextPreparedRow_ < preparedRows_.size()) {
+        if (engine::Node* row = preparedRows_[nextPreparedRow_++].Get()) {
+            row->SetActive(true);
+            return row;
+        }
+    }
+    return engine::Prefabs::Instantiate(rowPrefab, unitsPlacesSpawnContainer);
+}
+
 void LeaderboardController::SpawnAllUnitsPanels() {
     if (!unitsPlacesSpawnContainer || !engine::Prefabs::Has(rowPrefab)) {
         engine::Log::Error("Leaderboard: no row container or no row template \"{}\"", rowPrefab);
@@ -110,7 +133,7 @@ void LeaderboardController::SpawnAllUnitsPanels() {
         UnitTraveledDataController* unit = ref.Get();
         if (!unit)
             continue;
-        engine::Node* row = engine::Prefabs::Instantiate(rowPrefab, unitsPlacesSpawnContainer);
+        engine::Node* row = TakeRow();
         auto* panel = row->GetComponent<UnitPlaceDataPanel>();
         if (auto* rect = row->GetComponent<engine::RectTransform>()) {
             rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});

@@ -36,6 +36,9 @@ class LeaderboardController : public engine::Component {
     // 5, 4, 3, 2, 1, 1 for places 1 to 6, and 1 further down.
     static float GetWinCoins(int rankIndex, int bonusType, float amountPointsCollected);
 
+    // Builds count rows ahead, hidden, so that the finish only fills them in; a field
+    // larger than that gets the rest made when the leaderboard opens.
+    void PrepareRows(int count);
     void ActivatePanel();
     void RunOpenAnimation();
     void SpawnAllUnitsPanels();
@@ -51,7 +54,11 @@ class LeaderboardController : public engine::Component {
 
   private:
     std::vector<engine::Ref<UnitTraveledDataController>> unitsList;
+    engine::Node* TakeRow();
+
     std::vector<engine::Ref<UnitPlaceDataPanel>> rows_;
+    std::vector<engine::Ref<engine::Node>> preparedRows_;  // hidden, in the order they show
+    std::size_t nextPreparedRow_ = 0;
     float playerWinMoney = 0.0f;
     float activationDelay = 1.0f;
     bool canClick = false;

@@ -113,14 +113,16 @@ void UnitPlaceDataPanel::LerpValue(float targetValue, engine::Text* text,
                                    const std::string& leftStringValue) {
     coinsCountTween.Kill();
     lerpCoins_ = 0.0f;
+    // The prefix is kept here so that the callback holds no string of its own.
+    coinsPrefix_ = leftStringValue;
     coinsCountTween =
         Tween::To([this] { return lerpCoins_; }, [this](float v) { lerpCoins_ = v; }, targetValue,
                   1.0f)
             .SetEase(Ease::InOutQuad)
             .SetTarget(this)
-            .OnUpdate([this, text, leftStringValue] {
+            .OnUpdate([this, text] {
                 if (text)
-                    text->SetText(leftStringValue +
+                    text->SetText(coinsPrefix_ +
                                   corvane::GameCurrencyManager::GetDisplayString(lerpCoins_));
                 // The player's own coins tick as they count up.
                 if (isPlayerRow_ && static_cast<int>(lerpCoins_) != lastTick_) {
@@ -134,13 +136,14 @@ void UnitPlaceDataPanel::LerpValue(int targetValue, engine::Text* text,
                                    const std::string& leftStringValue) {
     bonusCountTween.Kill();
     lerpBonus_ = 0;
+    bonusPrefix_ = leftStringValue;
     bonusCountTween = Tween::To([this] { return lerpBonus_; }, [this](int v) { lerpBonus_ = v; },
                                 targetValue, 0.5f)
                           .SetEase(Ease::InOutQuad)
                           .SetTarget(this)
-                          .OnUpdate([this, text, leftStringValue] {
+                          .OnUpdate([this, text] {
                               if (text)
-                                  text->SetText(leftStringValue + std::to_string(lerpBonus_));
+                                  text->SetText(bonusPrefix_ + std::to_string(lerpBonus_));
                           });
 }
 

@@ -56,6 +56,8 @@ class UnitPlaceDataPanel : public engine::Component {
 
     float lerpCoins_ = 0.0f;
     int lerpBonus_ = 0;
+    std::string coinsPrefix_;
+    std::string bonusPrefix_;
     engine::TweenHandle rowScaleTween;
     engine::TweenHandle panelAnimationsCall;
     engine::TweenHandle ranksScaleTween;
