@@ -20,6 +20,17 @@ LazyLibrary& SdlLibrary() {
         return real args;                                                          \
     }
 
+// Questions about state SDL only has once something started it: answered without
+// loading SDL while nothing has, so asking headless (the window size, say) costs nothing.
+#define VELMORA_SDL_QUERY(ret, name, params, args, unloaded)                       \
+    extern "C" ret name params {                                                   \
+        if (!engine::SdlLibrary().Loaded())                                        \
+            return unloaded;                                                       \
+        static const auto real =                                                   \
+            reinterpret_cast<decltype(&name)>(engine::SdlLibrary().Symbol(#name)); \
+        return real args;                                                          \
+    }
+
 // clang-format off
 VELMORA_SDL_IMPORT(void, SDL_AddEventWatch, (SDL_EventFilter filter, void *userdata), (filter, userdata))
 VELMORA_SDL_IMPORT(int, SDL_CaptureMouse, (SDL_bool enabled), (enabled))
@@ -32,8 +43,8 @@ VELMORA_SDL_IMPORT(void, SDL_EnableScreenSaver, (void), ())
 VELMORA_SDL_IMPORT(void, SDL_FreeCursor, (SDL_Cursor * cursor), (cursor))
 VELMORA_SDL_IMPORT(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window))
 VELMORA_SDL_IMPORT(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context))
-VELMORA_SDL_IMPORT(SDL_GLContext, SDL_GL_GetCurrentContext, (void), ())
-VELMORA_SDL_IMPORT(SDL_Window*, SDL_GL_GetCurrentWindow, (void), ())
+VELMORA_SDL_QUERY(SDL_GLContext, SDL_GL_GetCurrentContext, (void), (), nullptr)
+VELMORA_SDL_QUERY(SDL_Window*, SDL_GL_GetCurrentWindow, (void), (), nullptr)
 VELMORA_SDL_IMPORT(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int *w, int *h), (window, w, h))
 VELMORA_SDL_IMPORT(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context), (window, context))
 VELMORA_SDL_IMPORT(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value))
@@ -67,6 +78,6 @@ VELMORA_SDL_IMPORT(void, SDL_StartTextInput, (void), ())
 VELMORA_SDL_IMPORT(void, SDL_StopTextInput, (void), ())
 VELMORA_SDL_IMPORT(SDL_threadID, SDL_ThreadID, (void), ())
 VELMORA_SDL_IMPORT(void, SDL_WarpMouseInWindow, (SDL_Window * window, int x, int y), (window, x, y))
-VELMORA_SDL_IMPORT(Uint32, SDL_WasInit, (Uint32 flags), (flags))
+VELMORA_SDL_QUERY(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0)
 VELMORA_SDL_IMPORT(void, SDL_free, (void *mem), (mem))
 // clang-format on
