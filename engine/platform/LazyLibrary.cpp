@@ -30,6 +30,19 @@ bool LazyLibrary::Load(std::string& error) {
     return handle_ != nullptr;
 }
 
+bool LazyLibrary::Loaded() {
+    if (loaded_)
+        return true;
+    for (const std::string& soname : sonames_) {
+        if (void* resident = dlopen(soname.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+            dlclose(resident);
+            std::string error;
+            return Load(error);  // already there: this only takes a handle on it
+        }
+    }
+    return false;
+}
+
 void* LazyLibrary::Symbol(const char* name) {
     std::string error;
     if (!Load(error)) {

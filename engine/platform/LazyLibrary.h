@@ -19,8 +19,9 @@ class LazyLibrary {
 
     // Opens the library once; false and a message naming it when it cannot be had.
     bool Load(std::string& error);
-    // Whether it has been loaded; never loads it.
-    bool Loaded() const { return loaded_; }
+    // Whether it is in the process, opened here or by anyone else (a test that links it);
+    // never loads it.
+    bool Loaded();
     // The function `name`, loading the library if need be. A stub only runs after the
     // code that owns the library has loaded it, so a missing one is a broken install:
     // it says which library and function, and aborts.
