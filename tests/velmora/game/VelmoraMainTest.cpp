@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,9 +69,16 @@ TEST(VelmoraMainTest, AHeadlessRaceLoadsNoWindowNorSoundLibrary) {
         log.append(buf.data(), n);
     const int rc = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.substr(0, 2000);
-    ASSERT_NE(log.find("libBulletDynamics"), std::string::npos) << "no loader log to look at";
+    // Only what was really loaded gets its initialisers called; a look for a library
+    // already there ("is it loaded?") is logged too, but loads nothing.
+    std::string inits;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("calling init:") != std::string::npos)
+            inits += line + "\n";
+    ASSERT_NE(inits.find("libBulletDynamics"), std::string::npos) << "no loader log to look at";
     for (const char* lib : {"libSDL2", "libopenal", "libX11", "libpulse"})
-        EXPECT_EQ(log.find(lib), std::string::npos) << lib << " was loaded";
+        EXPECT_EQ(inits.find(lib), std::string::npos) << lib << " was loaded";
 }
 
 TEST(VelmoraMainTest, BadOptionGivesOneMessageAndStatusTwo) {
