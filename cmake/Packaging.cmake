@@ -10,7 +10,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-# Library packages from the binary's own links; the font is read from its file.
+# Library packages from the binary's own links; the font is read from its file, and SDL 2
+# and OpenAL are opened at run time, so no link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-2.0-0, libopenal1")
 include(CPack)

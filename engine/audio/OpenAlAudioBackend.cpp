@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/LazyLibrary.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 bool OpenAlAudioBackend::Open(std::string& error) {
     if (IsOpen())
         return true;
+    if (!OpenAlLibrary().Load(error))
+        return false;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound device could be opened";

@@ -113,4 +113,18 @@ AudioClipPtr SoundSynth::ToClip(std::string name, float peak) {
     return AudioClip::FromFloats(std::move(name), samples_, rate_);
 }
 
+AudioClipPtr SoundSynth::Deferred(std::string name, float seconds, float peak,
+                                  std::function<void(SoundSynth&)> compose, int sampleRate) {
+    const SoundSynth sized(sampleRate, 0.0f);
+    const std::size_t count = sized.IndexOf(seconds);
+    const int rate = sized.SampleRate();
+    return std::make_shared<AudioClip>(std::move(name), count, rate,
+                                       [seconds, peak, rate, compose = std::move(compose)] {
+                                           SoundSynth s(rate, seconds);
+                                           compose(s);
+                                           s.Normalize(peak);
+                                           return AudioClip::ToPcm(s.samples_);
+                                       });
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ class SoundSynth {
     void Normalize(float peak);
     // The buffer normalised to peak, as a clip.
     AudioClipPtr ToClip(std::string name, float peak);
+    // The clip ToClip gives for a synth of these seconds after compose, made when its
+    // samples are first read.
+    static AudioClipPtr Deferred(std::string name, float seconds, float peak,
+                                 std::function<void(SoundSynth&)> compose,
+                                 int sampleRate = kDefaultRate);
 
   private:
     float NextNoise();

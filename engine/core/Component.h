@@ -62,6 +62,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    std::size_t startIndex_ = 0;  // place in the start queue while queued
     std::size_t registryIndex_ = 0;
     // Place in the update, late-update and fixed-update lists; npos when it has none.
     std::size_t phaseIndex_[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),

@@ -110,12 +110,19 @@ nlohmann::json Resources::ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw DataError(file.string(), "", "cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    // Good files (nearly all) take the plain parser, which is the faster; only a bad
+    // one is parsed again, tracking where it was, for the message.
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+    }
     ParsePosition position;
     try {
         return nlohmann::json::parse(
-            text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
                 return position.OnEvent(event, parsed);
             });
     } catch (const nlohmann::json::exception& e) {

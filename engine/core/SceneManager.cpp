@@ -158,8 +158,11 @@ void SceneManager::Unregister(Component* c) {
         }
         c->phaseIndex_[p] = kNoPlace;
     }
+    // By its place, not by a search: a scene torn down before its first frame has every
+    // component queued.
     if (c->startQueued_) {
-        std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+        if (c->startIndex_ < startQueue_.size() && startQueue_[c->startIndex_] == c)
+            startQueue_[c->startIndex_] = nullptr;
         c->startQueued_ = false;
     }
 }
@@ -178,6 +181,7 @@ void SceneManager::ComponentBecameActive(Component* c) {
         c->OnEnable();
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
+            c->startIndex_ = startQueue_.size();
             startQueue_.push_back(c);
         }
     }

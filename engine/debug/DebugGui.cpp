@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LazyLibrary.h"
 
 namespace engine {
 
@@ -19,13 +20,13 @@ struct DebugGuiEvents {
     static int Watch(void* self, SDL_Event* event) {
         auto* gui = static_cast<DebugGui*>(self);
         // Events can be pushed from other threads; the GUI lives on the main one.
-        if (gui->started_ && SDL_ThreadID() == gui->mainThread_)
+        if (gui->started_ && std::this_thread::get_id() == gui->mainThread_)
             ImGui_ImplSDL2_ProcessEvent(event);
         return 0;
     }
 };
 
-DebugGui::DebugGui() : mainThread_(SDL_ThreadID()) {}
+DebugGui::DebugGui() : mainThread_(std::this_thread::get_id()) {}
 
 DebugGui::~DebugGui() {
     Shutdown();
@@ -34,6 +35,8 @@ DebugGui::~DebugGui() {
 bool DebugGui::Start() {
     if (started_)
         return true;
+    if (!SdlLibrary().Loaded())  // then no window was ever opened
+        return false;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     if (!window || !context)

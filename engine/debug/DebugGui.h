@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -31,7 +32,7 @@ class DebugGui {
   private:
     friend struct DebugGuiEvents;
     bool started_ = false;
-    unsigned long mainThread_ = 0;
+    std::thread::id mainThread_;
 };
 
 namespace debuggui {

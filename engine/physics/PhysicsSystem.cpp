@@ -222,7 +222,13 @@ bool RemakeShape(btCollisionShape& shape, const Collider& c, const glm::vec3& s)
 // ---- world ----------------------------------------------------------------------------
 
 PhysicsSystem::Impl::Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and algorithms, built (and their
+    // memory touched) up front: a large part of a headless start. A race holds a few dozen
+    // at a time; should one ever need more than the pools, Bullet takes them from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

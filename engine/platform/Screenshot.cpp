@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "engine/platform/LazyLibrary.h"
+
 namespace engine {
 
 bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
@@ -32,7 +34,8 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
 }
 
 bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext())
+    // No window was ever opened when SDL is not even loaded.
+    if (!SdlLibrary().Loaded() || !SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext())
         return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

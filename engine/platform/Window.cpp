@@ -8,6 +8,7 @@
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/LazyLibrary.h"
 #include "engine/platform/PlatformError.h"
 
 namespace engine {
@@ -89,6 +90,8 @@ void Window::CheckDisplay() {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     CheckDisplay();
+    if (std::string why; !SdlLibrary().Load(why))
+        throw PlatformError(NoWindowMessage(why));
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

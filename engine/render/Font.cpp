@@ -33,6 +33,11 @@ std::vector<char32_t> BakedCodepoints() {
         cps.push_back(c);
     return cps;
 }
+
+// Whether cp gets a glyph of its own (the space always does, though it has no outline).
+bool HasGlyph(const stbtt_fontinfo& info, char32_t cp) {
+    return cp == U' ' || stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
+}
 }  // namespace
 
 std::filesystem::path Font::FontDirectory() {
@@ -66,80 +71,105 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
     font->lineGap_ = gap * impl->scale;
     const float pixelDistScale = static_cast<float>(kOnEdge) / kPadding;
     font->distanceScale_ = pixelDistScale / 255.0f;
-
-    // Shelf-pack the distance fields into one atlas.
-    struct Baked {
-        char32_t cp;
-        std::vector<unsigned char> pixels;
-        int w, h, xoff, yoff;
-    };
-    std::vector<Baked> baked;
     for (char32_t cp : BakedCodepoints()) {
-        if (cp != U' ' && stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp)) == 0)
+        if (!HasGlyph(impl->info, cp))
             continue;
-        Baked b{cp, {}, 0, 0, 0, 0};
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(&impl->info, impl->scale, static_cast<int>(cp), kPadding, kOnEdge,
-                                  pixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
-        if (sdf) {
-            b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
-            stbtt_FreeSDF(sdf, nullptr);
-        } else {
-            b.w = b.h = 0;
-        }
-        baked.push_back(std::move(b));
-    }
-    int x = 1, y = 1, shelf = 0;
-    std::vector<std::pair<int, int>> at(baked.size());
-    for (std::size_t i = 0; i < baked.size(); ++i) {
-        if (x + baked[i].w + 1 > kAtlasWidth) {
-            x = 1;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        at[i] = {x, y};
-        x += baked[i].w + 1;
-        shelf = std::max(shelf, baked[i].h);
-    }
-    int height = 1;
-    while (height < y + shelf + 1)
-        height *= 2;
-    auto atlas = std::make_shared<Texture>(kAtlasWidth, height, TextureFormat::R8);
-    auto& px = atlas->MutablePixels();
-    std::fill(px.begin(), px.end(), 0);
-    atlas->wrap = TextureWrap::Clamp;
-    atlas->mipmaps = false;
-    for (std::size_t i = 0; i < baked.size(); ++i) {
-        const Baked& b = baked[i];
-        // stb rows run top to bottom; the atlas is stored bottom to top.
-        for (int row = 0; row < b.h; ++row)
-            for (int col = 0; col < b.w; ++col)
-                px[static_cast<std::size_t>(height - 1 - (at[i].second + row)) * kAtlasWidth +
-                   at[i].first + col] = b.pixels[static_cast<std::size_t>(row) * b.w + col];
         int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&impl->info, static_cast<int>(b.cp), &advance, &lsb);
-        Glyph g;
-        g.advance = advance * impl->scale;
-        if (b.w > 0) {
-            const float x0 = static_cast<float>(at[i].first), x1 = x0 + b.w;
-            const float yTop = static_cast<float>(height - at[i].second), yBottom = yTop - b.h;
-            g.uvMin = {x0 / kAtlasWidth, yBottom / height};
-            g.uvMax = {x1 / kAtlasWidth, yTop / height};
-            g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
-            // yoff is the top of the bitmap below the baseline (y down)
-            g.offset = {static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)};
-        }
-        font->glyphs_[b.cp] = g;
+        stbtt_GetCodepointHMetrics(&impl->info, static_cast<int>(cp), &advance, &lsb);
+        font->advances_[cp] = advance * impl->scale;
     }
-    font->atlas_ = std::move(atlas);
-    if (auto it = font->glyphs_.find(U'?'); it != font->glyphs_.end())
-        font->missing_ = it->second;
+    if (auto it = font->advances_.find(U'?'); it != font->advances_.end())
+        font->missingAdvance_ = it->second;
     return font;
 }
 
+void Font::Bake() const {
+    std::call_once(bakeOnce_, [this] {
+        const Impl& impl = *impl_;
+        const float pixelDistScale = static_cast<float>(kOnEdge) / kPadding;
+        // Shelf-pack the distance fields into one atlas.
+        struct Baked {
+            char32_t cp;
+            std::vector<unsigned char> pixels;
+            int w, h, xoff, yoff;
+        };
+        std::vector<Baked> baked;
+        for (char32_t cp : BakedCodepoints()) {
+            if (!HasGlyph(impl.info, cp))
+                continue;
+            Baked b{cp, {}, 0, 0, 0, 0};
+            unsigned char* sdf =
+                stbtt_GetCodepointSDF(&impl.info, impl.scale, static_cast<int>(cp), kPadding,
+                                      kOnEdge, pixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+            if (sdf) {
+                b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
+                stbtt_FreeSDF(sdf, nullptr);
+            } else {
+                b.w = b.h = 0;
+            }
+            baked.push_back(std::move(b));
+        }
+        int x = 1, y = 1, shelf = 0;
+        std::vector<std::pair<int, int>> at(baked.size());
+        for (std::size_t i = 0; i < baked.size(); ++i) {
+            if (x + baked[i].w + 1 > kAtlasWidth) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
+            }
+            at[i] = {x, y};
+            x += baked[i].w + 1;
+            shelf = std::max(shelf, baked[i].h);
+        }
+        int height = 1;
+        while (height < y + shelf + 1)
+            height *= 2;
+        auto atlas = std::make_shared<Texture>(kAtlasWidth, height, TextureFormat::R8);
+        auto& px = atlas->MutablePixels();
+        std::fill(px.begin(), px.end(), 0);
+        atlas->wrap = TextureWrap::Clamp;
+        atlas->mipmaps = false;
+        for (std::size_t i = 0; i < baked.size(); ++i) {
+            const Baked& b = baked[i];
+            // stb rows run top to bottom; the atlas is stored bottom to top.
+            for (int row = 0; row < b.h; ++row)
+                for (int col = 0; col < b.w; ++col)
+                    px[static_cast<std::size_t>(height - 1 - (at[i].second + row)) * kAtlasWidth +
+                       at[i].first + col] = b.pixels[static_cast<std::size_t>(row) * b.w + col];
+            Glyph g;
+            g.advance = advances_.at(b.cp);
+            if (b.w > 0) {
+                const float x0 = static_cast<float>(at[i].first), x1 = x0 + b.w;
+                const float yTop = static_cast<float>(height - at[i].second), yBottom = yTop - b.h;
+                g.uvMin = {x0 / kAtlasWidth, yBottom / height};
+                g.uvMax = {x1 / kAtlasWidth, yTop / height};
+                g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
+                // yoff is the top of the bitmap below the baseline (y down)
+                g.offset = {static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)};
+            }
+            glyphs_[b.cp] = g;
+        }
+        atlas_ = std::move(atlas);
+        if (auto it = glyphs_.find(U'?'); it != glyphs_.end())
+            missing_ = it->second;
+        baked_ = true;
+    });
+}
+
 const Font::Glyph& Font::GetGlyph(char32_t codepoint) const {
+    Bake();
     auto it = glyphs_.find(codepoint);
     return it != glyphs_.end() ? it->second : missing_;
+}
+
+float Font::Advance(char32_t codepoint) const {
+    auto it = advances_.find(codepoint);
+    return it != advances_.end() ? it->second : missingAdvance_;
+}
+
+const std::shared_ptr<Texture>& Font::Atlas() const {
+    Bake();
+    return atlas_;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -20,7 +21,9 @@ class FontError : public std::runtime_error {
 };
 
 // A TrueType font baked once into a signed-distance atlas, so one atlas draws crisp
-// text (and outlines) at any size. Metrics are in pixels at BakeSize().
+// text (and outlines) at any size. Metrics are in pixels at BakeSize(). Loading reads the
+// metrics only; the atlas is baked when a glyph's quad or the atlas is first asked for,
+// so measuring text (as headless runs do) never bakes it.
 class Font {
   public:
     struct Glyph {
@@ -46,21 +49,30 @@ class Font {
     float DistanceScale() const { return distanceScale_; }
     float Padding() const { return padding_; }
 
+    // Bakes the atlas on first use.
     const Glyph& GetGlyph(char32_t codepoint) const;  // '?' for a missing one
+    // The pen advance of GetGlyph(codepoint), without baking anything.
+    float Advance(char32_t codepoint) const;
     float Kerning(char32_t left, char32_t right) const;
-    const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
+    const std::shared_ptr<Texture>& Atlas() const;
+    bool AtlasBaked() const { return baked_; }
 
   private:
     Font() = default;
+    void Bake() const;
     struct Impl;
     std::shared_ptr<Impl> impl_;
     float bakeSize_ = 48.0f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     float distanceScale_ = 0;
     float padding_ = 0;
-    std::unordered_map<char32_t, Glyph> glyphs_;
-    Glyph missing_;
-    std::shared_ptr<Texture> atlas_;
+    std::unordered_map<char32_t, float> advances_;
+    float missingAdvance_ = 0.0f;
+    mutable std::once_flag bakeOnce_;
+    mutable bool baked_ = false;
+    mutable std::unordered_map<char32_t, Glyph> glyphs_;
+    mutable Glyph missing_;
+    mutable std::shared_ptr<Texture> atlas_;
 };
 
 // Splits UTF-8 into code points; bad bytes read as U+FFFD.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,20 +18,43 @@ struct Vertex {
 
 // Triangle mesh in CPU memory; the renderer uploads it on first use. Front faces wind
 // counter-clockwise around their outward normal (right-handed), and every procedural
-// mesh is centred on its origin. Shared between renderers through shared_ptr.
+// mesh is centred on its origin. Shared between renderers through shared_ptr. Procedural
+// shapes are built when first read, so a run that never draws (headless) never builds
+// them.
 class Mesh {
   public:
+    using Builder = std::function<void(std::vector<Vertex>&, std::vector<std::uint32_t>&)>;
+
     Mesh();
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    // Built by build on first read.
+    explicit Mesh(Builder build);
 
-    const std::vector<Vertex>& Vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    const std::vector<Vertex>& Vertices() const {
+        Realize();
+        return vertices_;
+    }
+    const std::vector<std::uint32_t>& Indices() const {
+        Realize();
+        return indices_;
+    }
     void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    // False while a builder's data has not been made yet.
+    bool Realized() const { return !build_; }
 
     std::uint64_t Id() const { return id_; }
-    std::uint64_t Revision() const { return revision_; }  // grows on SetData
-    glm::vec3 BoundsMin() const { return boundsMin_; }
-    glm::vec3 BoundsMax() const { return boundsMax_; }
+    std::uint64_t Revision() const {  // grows on SetData
+        Realize();
+        return revision_;
+    }
+    glm::vec3 BoundsMin() const {
+        Realize();
+        return boundsMin_;
+    }
+    glm::vec3 BoundsMax() const {
+        Realize();
+        return boundsMax_;
+    }
 
     // Procedural shapes. Sizes are full extents unless named radius.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size = glm::vec3(1.0f));
@@ -52,13 +76,19 @@ class Mesh {
 
   private:
     void ComputeBounds();
+    void Realize() const {
+        if (build_)
+            RealizeNow();
+    }
+    void RealizeNow() const;
 
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> indices_;
-    glm::vec3 boundsMin_{0.0f};
-    glm::vec3 boundsMax_{0.0f};
+    mutable std::vector<Vertex> vertices_;
+    mutable std::vector<std::uint32_t> indices_;
+    mutable glm::vec3 boundsMin_{0.0f};
+    mutable glm::vec3 boundsMax_{0.0f};
     std::uint64_t id_;
-    std::uint64_t revision_ = 0;
+    mutable std::uint64_t revision_ = 0;
+    mutable Builder build_;
 };
 
 }  // namespace engine

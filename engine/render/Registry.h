@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -16,7 +17,14 @@ class Registry {
         if (std::find(v.begin(), v.end(), item) == v.end())
             v.push_back(item);
     }
-    static void Remove(T* item) { std::erase(items(), item); }
+    // From the back: scenes tear down their newest objects first, so the match is near the
+    // end and a whole scene leaves without a scan of the list per component.
+    static void Remove(T* item) {
+        auto& v = items();
+        const auto it = std::find(v.rbegin(), v.rend(), item);
+        if (it != v.rend())
+            v.erase(std::next(it).base());
+    }
 
   private:
     static std::vector<T*>& items() {

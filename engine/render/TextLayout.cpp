@@ -8,7 +8,7 @@ namespace {
 float LineWidth(const Font& font, const std::u32string& line) {
     float w = 0.0f;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        w += font.GetGlyph(line[i]).advance;
+        w += font.Advance(line[i]);
         if (i + 1 < line.size())
             w += font.Kerning(line[i], line[i + 1]);
     }

@@ -41,18 +41,18 @@ std::uint32_t Hash(std::uint32_t x) {
 
 template <class F>
 std::shared_ptr<Texture> GenerateTexture(int w, int h, F colorAt) {
-    auto t = std::make_shared<Texture>(w, h);
-    t->generate_ = [colorAt](Texture& self) {
-        for (int y = 0; y < self.height_; ++y)
-            for (int x = 0; x < self.width_; ++x)
-                self.SetPixel(x, y, colorAt(x, y));
-    };
-    return t;
+    return std::shared_ptr<Texture>(
+        new Texture(Texture::Deferred{}, w, h, [colorAt](Texture& self) {
+            for (int y = 0; y < self.height_; ++y)
+                for (int x = 0; x < self.width_; ++x)
+                    self.SetPixel(x, y, colorAt(x, y));
+        }));
 }
 
 void Texture::RealizeNow() const {
     auto generate = std::move(generate_);
     generate_ = nullptr;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * Channels(), 255);
     generate(const_cast<Texture&>(*this));
 }
 
@@ -63,6 +63,13 @@ Texture::Texture(int width, int height, TextureFormat format)
       id_(nextTextureId++) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * Channels(), 255);
 }
+
+Texture::Texture(Deferred, int width, int height, std::function<void(Texture&)> generate)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(TextureFormat::Rgba8),
+      id_(nextTextureId++),
+      generate_(std::move(generate)) {}
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     Realize();
@@ -209,6 +216,38 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     std::copy(data, data + static_cast<std::size_t>(w) * h * 4, t->MutablePixels().begin());
     stbi_image_free(data);
     return t;
+}
+
+std::shared_ptr<Texture> Texture::Open(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) {
+        Log::Warn("cannot read the image {}: {}", path,
+                  stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(Deferred{}, w, h, [path](Texture& self) {
+        int dw = 0, dh = 0, dn = 0;
+        stbi_set_flip_vertically_on_load(1);
+        stbi_uc* data = stbi_load(path.c_str(), &dw, &dh, &dn, 4);
+        if (!data || dw != self.width_ || dh != self.height_) {
+            Log::Warn("cannot read the image {}: {}", path,
+                      data                    ? "its size changed since it was opened"
+                      : stbi_failure_reason() ? stbi_failure_reason()
+                                              : "unknown");
+            stbi_image_free(data);
+            for (std::size_t i = 0; i < self.pixels_.size(); i += 4) {
+                self.pixels_[i] = 255;
+                self.pixels_[i + 1] = 0;
+                self.pixels_[i + 2] = 255;
+                self.pixels_[i + 3] = 255;
+            }
+            ++self.revision_;
+            return;
+        }
+        std::copy(data, data + static_cast<std::size_t>(dw) * dh * 4, self.pixels_.begin());
+        stbi_image_free(data);
+        ++self.revision_;
+    }));
 }
 
 }  // namespace engine

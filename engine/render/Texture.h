@@ -15,9 +15,9 @@ enum class TextureFilter { Linear, Nearest };
 enum class TextureWrap { Repeat, Clamp };
 
 // Pixels in CPU memory, rows bottom to top (GL order); the renderer uploads them on
-// first use and again whenever the revision changes. Generators build the game's art;
-// their pixels are made when first read, so a run that never draws (headless) never
-// makes them.
+// first use and again whenever the revision changes. Generators build the game's art and
+// Open reads image files; either way the pixels are made (and their memory taken) when
+// first read, so a run that never draws (headless) never makes them.
 class Texture {
   public:
     Texture(int width, int height, TextureFormat format = TextureFormat::Rgba8);
@@ -35,7 +35,7 @@ class Texture {
         ++revision_;
         return pixels_;
     }
-    // False while a generator's pixels have not been made yet.
+    // False while a generator's or an opened file's pixels have not been made yet.
     bool Realized() const { return !generate_; }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
@@ -74,10 +74,17 @@ class Texture {
     static std::shared_ptr<Texture> RoundedRect(int width, int height, int radius);
     // PNG/JPEG through stb_image; nullptr and a log line when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // Like Load, but only the header is read now (nullptr and a log line when it is not
+    // an image); the pixels are decoded on first use. A file whose body turns out to be
+    // damaged then logs once and reads as opaque magenta, which nobody mistakes for art.
+    static std::shared_ptr<Texture> Open(const std::string& path);
 
   private:
     template <class F>
     friend std::shared_ptr<Texture> GenerateTexture(int w, int h, F colorAt);
+    struct Deferred {};
+    // Pixels left unallocated until generate first runs.
+    Texture(Deferred, int width, int height, std::function<void(Texture&)> generate);
     void Realize() const {
         if (generate_)
             RealizeNow();

@@ -112,7 +112,8 @@ std::string ReplayFile::AssetsHash(const std::filesystem::path& assetsDir) {
     for (auto it = std::filesystem::recursive_directory_iterator(assetsDir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file())
-            files.push_back(std::filesystem::relative(it->path(), assetsDir));
+            // The walk's paths start with assetsDir, so no file system look-up is needed.
+            files.push_back(it->path().lexically_relative(assetsDir));
     std::sort(files.begin(), files.end());
     std::uint64_t h = kFnvOffset;
     for (const auto& f : files) {

@@ -44,11 +44,17 @@ std::optional<Replay> ReplaySession::Prepare(LaunchOptions& o,
 ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
                              const std::filesystem::path& assetsDir, std::optional<Replay> playback)
     : app_(app),
+      assetsDir_(assetsDir),
       recordPath_(o.recordPath),
       replayPath_(o.replayPath),
       playback_(std::move(playback)) {
     header_.gameVersion = ReplayFile::GameVersion();
-    header_.assetsHash = ReplayFile::AssetsHash(assetsDir);
+    // A playback already hashed the assets to check them; a recording hashes them as the
+    // run starts, before anything could change them.
+    if (playback_)
+        header_.assetsHash = playback_->assetsHash;
+    else if (!recordPath_.empty())
+        (void)AssetsHash();
     header_.seed = o.seed;
     header_.level = o.level;
     header_.race = o.race;
@@ -119,7 +125,14 @@ void ReplaySession::Configure(engine::WindowedRunOptions& w) {
     w.frameSource = [this](std::int64_t frame, float& step) { return FeedFrame(frame, step); };
 }
 
+const std::string& ReplaySession::AssetsHash() const {
+    if (header_.assetsHash.empty())
+        header_.assetsHash = ReplayFile::AssetsHash(assetsDir_);
+    return header_.assetsHash;
+}
+
 Replay ReplaySession::Recorded(const nlohmann::json& levels) const {
+    (void)AssetsHash();
     Replay r = header_;
     r.levelsPlayed = LevelNumbers(levels);
     r.steps = steps_;

@@ -52,11 +52,14 @@ class ReplaySession {
 
   private:
     bool FeedFrame(std::int64_t frame, float& step);
+    // Hashing the assets reads every file: done only for a run that writes a replay.
+    const std::string& AssetsHash() const;
 
     engine::App& app_;
+    std::filesystem::path assetsDir_;
     std::string recordPath_;
     std::string replayPath_;
-    Replay header_;
+    mutable Replay header_;
     std::optional<Replay> playback_;
     std::size_t nextEvent_ = 0;
     std::vector<float> steps_;

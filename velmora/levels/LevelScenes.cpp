@@ -1,5 +1,6 @@
 #include "velmora/levels/LevelScenes.h"
 
+#include <future>
 #include <memory>
 
 #include "engine/core/Scene.h"
@@ -29,9 +30,17 @@ std::vector<engine::SceneDefinition> LevelScenes::BuildList(
                       }});
     // Counted in the assets being listed, which need not be the ones the app has opened yet.
     const int skins = SkinsManager::CatalogueSizeIn(assetsDir);
-    for (const auto& file : LevelBuildList::Load(assetsDir / "levels")) {
-        auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
-        LevelChecker::Require(*level, skins);
+    // The files are independent: each is read and checked on a thread of its own, and the
+    // results are taken in build-list order, so the first bad level is still the one named.
+    std::vector<std::future<std::shared_ptr<const LevelData>>> reads;
+    for (const auto& file : LevelBuildList::Load(assetsDir / "levels"))
+        reads.push_back(std::async(std::launch::async | std::launch::deferred, [file, skins] {
+            auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
+            LevelChecker::Require(*level, skins);
+            return level;
+        }));
+    for (auto& read : reads) {
+        std::shared_ptr<const LevelData> level = read.get();
         loaded.push_back(level);
         scenes.push_back({level->name, [level](engine::Scene& scene) {
                               LevelSceneBuilder::Build(scene, *level);

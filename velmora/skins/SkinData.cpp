@@ -29,7 +29,9 @@ std::shared_ptr<engine::Texture> ReadImage(const engine::JsonReader& r, const st
     const std::filesystem::path image = folder / name;
     if (!std::filesystem::is_regular_file(image))
         r.Fail(key, "names " + image.string() + ", which does not exist");
-    auto texture = engine::Texture::Load(image.string());
+    // Only the header is read here: the pixels are decoded when a window first draws
+    // them, so headless runs and the bots' skins never pay for it.
+    auto texture = engine::Texture::Open(image.string());
     if (!texture)
         r.Fail(key, "names " + image.string() + ", which is not a readable PNG");
     return texture;

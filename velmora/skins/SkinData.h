@@ -17,8 +17,9 @@ namespace velmora {
 // each per skin, defaulting to isSelected.
 class SkinData {
   public:
-    // Reads the asset at resource path `resourcePath` ("SkinsData/<name>") and the two
-    // images it names beside it. Throws engine::DataError naming the file and the field.
+    // Reads the asset at resource path `resourcePath` ("SkinsData/<name>") and the headers
+    // of the two images it names beside it (their pixels come on first use). Throws
+    // engine::DataError naming the file and the field.
     static SkinData Load(const std::string& resourcePath);
 
     int SkinId() const { return skinId; }

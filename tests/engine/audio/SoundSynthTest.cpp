@@ -40,3 +40,33 @@ TEST(SoundSynthTest, ToClipNormalisesToThePeak) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless runs ask for clips (their names and lengths drive the game) but never play
+// them, so a deferred clip must know its length unrendered and render what ToClip makes.
+TEST(SoundSynthTest, ADeferredClipHasItsLengthAtOnceAndRendersWhatToClipMakes) {
+    const auto eager = Crash();
+    const auto deferred = SoundSynth::Deferred("Crash", 0.6f, 0.8f, [](SoundSynth& s) {
+        s.NoiseHit(0.0f, 0.6f, 3500.0f, 1.0f, 0.15f);
+        s.Noise(0.0f, 0.4f, 300.0f, 2500.0f, 0.6f);
+        s.Tone(0.0f, 0.4f, 90.0f, 40.0f, 0.9f, SoundSynth::Wave::Sine, 0.002f, 0.12f);
+    });
+    EXPECT_FALSE(deferred->Rendered());
+    EXPECT_EQ(deferred->SampleCount(), eager->SampleCount());
+    EXPECT_FLOAT_EQ(deferred->Length(), eager->Length());
+    EXPECT_EQ(deferred->SampleRate(), eager->SampleRate());
+    EXPECT_EQ(deferred->Name(), "Crash");
+    EXPECT_FALSE(deferred->Rendered());
+    EXPECT_EQ(deferred->Samples(), eager->Samples());
+    EXPECT_TRUE(deferred->Rendered());
+}
+
+TEST(AudioClipTest, ARendererGivingTheWrongCountIsHeldToTheCountGiven) {
+    const engine::AudioClip shorter("a", 4, 100, [] { return std::vector<std::int16_t>{1, 2}; });
+    EXPECT_EQ(shorter.Samples(), (std::vector<std::int16_t>{1, 2, 0, 0}));
+    const engine::AudioClip longer("b", 1, 100, [] { return std::vector<std::int16_t>{1, 2}; });
+    EXPECT_EQ(longer.Samples(), (std::vector<std::int16_t>{1}));
+}
+
+}  // namespace

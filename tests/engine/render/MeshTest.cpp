@@ -68,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"Quad", [] { return Mesh::Quad(2, 1); }, {2, 1, 0}}),
     [](const auto& info) { return info.param.name; });
 
+// Headless runs never read a mesh, so shapes are built on first read; the renderer keys
+// its uploads on the revision, which must read as set once data is there.
+TEST_P(ProceduralMeshTest, IsBuiltOnFirstReadAndThenCountsAsSetOnce) {
+    const auto mesh = GetParam().make();
+    EXPECT_FALSE(mesh->Realized());
+    EXPECT_EQ(mesh->Revision(), 1u);
+    EXPECT_TRUE(mesh->Realized());
+    EXPECT_FALSE(mesh->Vertices().empty());
+    mesh->SetData({}, {});
+    EXPECT_EQ(mesh->Revision(), 2u);
+    EXPECT_TRUE(mesh->Vertices().empty());
+
+    // Data set by hand before the first read replaces the shape.
+    const auto replaced = GetParam().make();
+    replaced->SetData({Vertex{}}, {0, 0, 0});
+    EXPECT_EQ(replaced->Vertices().size(), 1u);
+    EXPECT_EQ(replaced->Revision(), 1u);
+}
+
 TEST(MeshTest, QuadFacesACameraLookingDownPlusZAndPlaneFacesUp) {
     const auto quad = Mesh::Quad(), plane = Mesh::Plane();
     for (const Vertex& v : quad->Vertices())

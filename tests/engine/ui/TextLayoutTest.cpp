@@ -35,6 +35,28 @@ TEST_F(TextLayoutTest, WidthGrowsWithTheTextAndScalesWithTheSize) {
     EXPECT_EQ(l.quads.size(), 7u);
 }
 
+// Names are measured headless, where nothing draws: that must not bake the atlas, and the
+// width must be the one the laid-out glyphs give.
+TEST(FontMetricsTest, MeasuringBakesNoAtlasAndAgreesWithTheGlyphs) {
+    std::unique_ptr<Font> font;
+    try {
+        font = Font::Load(Font::FontDirectory() / "DejaVuSans.ttf");
+    } catch (const FontError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    const std::string text = "Ab ?\xC3\xA9\xE2\x98\x83";  // the snowman is not in the atlas
+    const float width = TextLayout::MeasureWidth(*font, text, 48);
+    EXPECT_FALSE(font->AtlasBaked());
+    for (char32_t cp : DecodeUtf8(text))
+        EXPECT_EQ(font->Advance(cp), font->GetGlyph(cp).advance) << static_cast<int>(cp);
+    EXPECT_TRUE(font->AtlasBaked());
+    EXPECT_NE(font->Atlas(), nullptr);
+    TextLayoutSettings s;
+    s.fontSize = 48;
+    s.boxSize = {0, 0};
+    EXPECT_NEAR(TextLayout::Build(*font, text, s).BoundsSize().x, width, 1e-3f);
+}
+
 TEST_F(TextLayoutTest, BoundsHeightCountsTheLines) {
     const float scale = 48.0f / font->BakeSize();
     const float first = (font->Ascent() - font->Descent()) * scale;

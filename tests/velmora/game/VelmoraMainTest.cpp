@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,32 @@ TEST(VelmoraMainTest, HeadlessRunReportsFramesAndIsRepeatable) {
     ja.erase("wall_seconds");
     jb.erase("wall_seconds");
     EXPECT_EQ(ja, jb);
+}
+
+// A headless run never opens a window or a sound device, so it must not load the libraries
+// for them (and the dozens they pull in): the dynamic loader's own log tells.
+TEST(VelmoraMainTest, AHeadlessRaceLoadsNoWindowNorSoundLibrary) {
+    const std::string cmd = "LD_DEBUG=files " + std::string(VELMORA_BINARY_DIR) +
+                            "/bin/velmora --headless --race --level 1 --max-seconds 1 " +
+                            SaveDirArg() + " 2>&1 >/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string log;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe))
+        log.append(buf.data(), n);
+    const int rc = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.substr(0, 2000);
+    // Only what was really loaded gets its initialisers called; a look for a library
+    // already there ("is it loaded?") is logged too, but loads nothing.
+    std::string inits;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("calling init:") != std::string::npos)
+            inits += line + "\n";
+    ASSERT_NE(inits.find("libBulletDynamics"), std::string::npos) << "no loader log to look at";
+    for (const char* lib : {"libSDL2", "libopenal", "libX11", "libpulse"})
+        EXPECT_EQ(inits.find(lib), std::string::npos) << lib << " was loaded";
 }
 
 TEST(VelmoraMainTest, BadOptionGivesOneMessageAndStatusTwo) {

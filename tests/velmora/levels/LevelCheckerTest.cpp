@@ -142,6 +142,52 @@ TEST(LevelChecker, ALevelBreakingARuleIsRefusedNamingFileFieldAndRule) {
     }
 }
 
+// The level files are read side by side; the build list's order still decides which bad
+// level is named and which scene each level becomes.
+TEST(LevelChecker, TheFirstBadLevelOfTheListIsTheOneNamed) {
+    const auto dir = WriteLevel("order", Good());
+    std::ofstream(dir / "levels" / "levels.json")
+        << R"({"levels": ["a.json", "b.json", "c.json", "d.json"]})";
+    nlohmann::json broken = Good();
+    broken["amountEnemies"] = 20;  // more bots than spawn points
+    const auto write = [&](const char* file, const std::string& text) {
+        std::ofstream(dir / "levels" / file) << text;
+    };
+    for (const char* f : {"a.json", "d.json"}) {
+        nlohmann::json j = Good();
+        j["name"] = std::string("Level ") + f;
+        write(f, j.dump());
+    }
+    struct Case {
+        std::string b;
+        std::string c;
+        const char* named;
+    };
+    const Case cases[] = {{"{ not json", broken.dump(), "b.json"},
+                          {Good().dump(), broken.dump(), "c.json"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.named);
+        write("b.json", k.b);
+        write("c.json", k.c);
+        try {
+            LevelScenes::BuildList(dir);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::filesystem::path(e.File()).filename(), k.named) << e.what();
+        }
+    }
+    write("c.json", Good().dump());
+    const auto scenes = LevelScenes::BuildList(dir);
+    ASSERT_EQ(scenes.size(), 5u);
+    ASSERT_EQ(LevelScenes::LevelCount(), 4);
+    EXPECT_EQ(scenes[1].name, "Level a.json");
+    EXPECT_EQ(scenes[4].name, "Level d.json");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(std::filesystem::path(LevelScenes::Level(i)->file).filename(),
+                  std::string(1, static_cast<char>('a' + i - 1)) + ".json");
+    std::filesystem::remove_all(dir);
+}
+
 // Bots wear skins of their own, none the player's: n skins dress at most n - 1 bots.
 TEST(LevelChecker, BotsNoMoreThanTheSkinsAllow) {
     const LevelData level = LevelFile::Parse(Good(), "rules.json");  // five bots

@@ -312,12 +312,17 @@ TEST_F(CatalogueFilesTest, ABadCatalogueIsRefusedNamingTheAssetAndField) {
          "skinId"},
         {"an unknown body model", {{"A", Json(0, "Cape")}}, "A.json", "unitSkinData.skinType"},
         {"a missing texture", {{"A", Json(0, "Hood", "none.png")}}, "A.json", "skinTexture"},
+        {"a texture that is no image",
+         {{"A", Json(0, "Hood", "text.png")}},
+         "A.json",
+         "skinTexture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(root / "Resources" / "SkinsData");
         std::filesystem::create_directories(root / "Resources" / "SkinsData");
         engine::Resources::ClearCache();
+        std::ofstream(root / "Resources" / "SkinsData" / "text.png") << "not a picture";
         for (const auto& [name, json] : c.assets)
             Asset(name, json);
         try {

@@ -1,0 +1,91 @@
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+const std::filesystem::path kPng = std::filesystem::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
+                                   "SkinsData" / "Rookie Tee.png";
+
+class TextureFileTest : public ::testing::Test {
+  protected:
+    TextureFileTest()
+        : dir(std::filesystem::temp_directory_path() /
+              ("velmora_texture_test_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+    }
+    ~TextureFileTest() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path Write(const std::string& name, const std::vector<char>& bytes) {
+        const auto file = dir / name;
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+    static std::vector<char> Bytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(TextureFileTest, AnOpenedImageDecodesOnFirstReadToWhatLoadReads) {
+    const auto loaded = Texture::Load(kPng.string());
+    const auto opened = Texture::Open(kPng.string());
+    ASSERT_TRUE(loaded && opened);
+    EXPECT_FALSE(opened->Realized());
+    EXPECT_EQ(opened->Width(), loaded->Width());
+    EXPECT_EQ(opened->Height(), loaded->Height());
+    EXPECT_FALSE(opened->Realized()) << "asking the size decoded it";
+    EXPECT_EQ(opened->Pixels(), loaded->Pixels());
+    EXPECT_TRUE(opened->Realized());
+    EXPECT_EQ(opened->Revision(), loaded->Revision());
+}
+
+TEST_F(TextureFileTest, AFileThatIsNoImageIsRefusedWhenOpened) {
+    EXPECT_EQ(
+        Texture::Open(Write("text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}).string()),
+        nullptr);
+    EXPECT_EQ(Texture::Open((dir / "missing.png").string()), nullptr);
+}
+
+TEST_F(TextureFileTest, ADamagedBodyReadsAsMagentaAtItsHeadersSize) {
+    std::vector<char> png = Bytes(kPng);
+    ASSERT_GT(png.size(), 200u);
+    png.resize(100);  // the header survives, the pixel data does not
+    const auto t = Texture::Open(Write("cut.png", png).string());
+    ASSERT_NE(t, nullptr);
+    const auto full = Texture::Open(kPng.string());
+    EXPECT_EQ(t->Width(), full->Width());
+    EXPECT_EQ(t->Height(), full->Height());
+    for (const auto& [x, y] : {std::pair{0, 0}, {t->Width() - 1, t->Height() - 1}}) {
+        const Color c = t->GetPixel(x, y);
+        EXPECT_FLOAT_EQ(c.r, 1.0f);
+        EXPECT_FLOAT_EQ(c.g, 0.0f);
+        EXPECT_FLOAT_EQ(c.b, 1.0f);
+        EXPECT_FLOAT_EQ(c.a, 1.0f);
+    }
+}
+
+TEST(TextureGeneratorTest, PixelsAreMadeOnFirstReadAndMatchTheGenerator) {
+    const auto t = Texture::Stripes(8, 2, Color(1, 0, 0, 1), Color(0, 0, 1, 1));
+    EXPECT_FALSE(t->Realized());
+    EXPECT_EQ(t->Width(), 8);
+    ASSERT_EQ(t->Pixels().size(), 8u * 8u * 4u);
+    EXPECT_TRUE(t->Realized());
+    EXPECT_FLOAT_EQ(t->GetPixel(0, 0).r, 1.0f);
+    EXPECT_FLOAT_EQ(t->GetPixel(2, 0).b, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
