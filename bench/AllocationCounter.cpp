@@ -10,8 +10,6 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_bytes{0};
@@ -60,18 +58,6 @@ void Count(std::size_t size) {
         Trace();
 }
 
-// Bullet allocates through its own hook, not operator new: counted too.
-void* BulletAlloc(std::size_t size) {
-    Count(size);
-    return std::malloc(size ? size : 1);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    return true;
-}();
 }  // namespace
 
 namespace bench {

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// Counts heap allocations made by this process: the bench binary replaces operator new
-// and Bullet's allocation hook.
+// Counts heap allocations made by this process: the bench binary replaces operator new.
+// Bullet's memory comes from the engine's pool (engine/physics/BulletMemory), which takes
+// new blocks with operator new, so they are counted here too.
 namespace bench {
 std::uint64_t AllocationCount();
 std::uint64_t AllocatedBytes();

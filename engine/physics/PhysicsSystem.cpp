@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
@@ -222,6 +223,8 @@ bool RemakeShape(btCollisionShape& shape, const Collider& c, const glm::vec3& s)
 // ---- world ----------------------------------------------------------------------------
 
 PhysicsSystem::Impl::Impl() {
+    // Names the pool so that a static engine library links it (it installs itself).
+    (void)bullet_memory::Pooled();
     // Bullet's default pools hold 4096 contact manifolds and algorithms, built (and their
     // memory touched) up front: a large part of a headless start. A race holds a few dozen
     // at a time; should one ever need more than the pools, Bullet takes them from the heap.
