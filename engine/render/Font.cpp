@@ -71,95 +71,114 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
     font->lineGap_ = gap * impl->scale;
     const float pixelDistScale = static_cast<float>(kOnEdge) / kPadding;
     font->distanceScale_ = pixelDistScale / 255.0f;
+    // Every glyph's box, packed on shelves in code point order: the same places the whole
+    // atlas would give them, so a glyph lands where it would have whenever it is drawn.
+    int x = 1, y = 1, shelf = 0;
     for (char32_t cp : BakedCodepoints()) {
         if (!HasGlyph(impl->info, cp))
             continue;
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&impl->info, static_cast<int>(cp), &advance, &lsb);
         font->advances_[cp] = advance * impl->scale;
+        Slot slot;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const int glyph = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
+        stbtt_GetGlyphBitmapBoxSubpixel(&impl->info, glyph, impl->scale, impl->scale, 0.0f, 0.0f,
+                                        &x0, &y0, &x1, &y1);
+        if (x0 != x1 && y0 != y1) {
+            // As stbtt_GetGlyphSDF pads the box.
+            x0 -= kPadding;
+            y0 -= kPadding;
+            x1 += kPadding;
+            y1 += kPadding;
+            slot.w = x1 - x0;
+            slot.h = y1 - y0;
+            slot.glyph.offset = {static_cast<float>(x0), static_cast<float>(-y0 - slot.h)};
+            slot.glyph.size = {static_cast<float>(slot.w), static_cast<float>(slot.h)};
+        }
+        if (x + slot.w + 1 > kAtlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        slot.x = x;
+        slot.y = y;
+        x += slot.w + 1;
+        shelf = std::max(shelf, slot.h);
+        slot.glyph.advance = font->advances_[cp];
+        font->slots_[cp] = slot;
+    }
+    while (font->atlasHeight_ < y + shelf + 1)
+        font->atlasHeight_ *= 2;
+    const float height = static_cast<float>(font->atlasHeight_);
+    for (auto& [cp, slot] : font->slots_) {
+        if (slot.w == 0)
+            continue;
+        const float x0 = static_cast<float>(slot.x), x1 = x0 + slot.w;
+        const float yTop = height - static_cast<float>(slot.y), yBottom = yTop - slot.h;
+        slot.glyph.uvMin = {x0 / kAtlasWidth, yBottom / height};
+        slot.glyph.uvMax = {x1 / kAtlasWidth, yTop / height};
     }
     if (auto it = font->advances_.find(U'?'); it != font->advances_.end())
         font->missingAdvance_ = it->second;
+    if (auto it = font->slots_.find(U'?'); it != font->slots_.end())
+        font->missing_ = &it->second;
     return font;
 }
 
-void Font::Bake() const {
-    std::call_once(bakeOnce_, [this] {
+void Font::MakeAtlas() const {
+    if (atlas_)
+        return;
+    auto atlas = std::make_shared<Texture>(kAtlasWidth, atlasHeight_, TextureFormat::R8);
+    auto& px = atlas->MutablePixels();
+    std::fill(px.begin(), px.end(), 0);
+    atlas->wrap = TextureWrap::Clamp;
+    atlas->mipmaps = false;
+    atlas_ = std::move(atlas);
+}
+
+const Font::Glyph& Font::Baked(Slot& slot, char32_t codepoint) const {
+    std::lock_guard<std::mutex> lock(bakeLock_);
+    MakeAtlas();
+    if (slot.baked)
+        return slot.glyph;
+    if (slot.w > 0) {
         const Impl& impl = *impl_;
         const float pixelDistScale = static_cast<float>(kOnEdge) / kPadding;
-        // Shelf-pack the distance fields into one atlas.
-        struct Baked {
-            char32_t cp;
-            std::vector<unsigned char> pixels;
-            int w, h, xoff, yoff;
-        };
-        std::vector<Baked> baked;
-        for (char32_t cp : BakedCodepoints()) {
-            if (!HasGlyph(impl.info, cp))
-                continue;
-            Baked b{cp, {}, 0, 0, 0, 0};
-            unsigned char* sdf =
-                stbtt_GetCodepointSDF(&impl.info, impl.scale, static_cast<int>(cp), kPadding,
-                                      kOnEdge, pixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
-            if (sdf) {
-                b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
-                stbtt_FreeSDF(sdf, nullptr);
-            } else {
-                b.w = b.h = 0;
-            }
-            baked.push_back(std::move(b));
-        }
-        int x = 1, y = 1, shelf = 0;
-        std::vector<std::pair<int, int>> at(baked.size());
-        for (std::size_t i = 0; i < baked.size(); ++i) {
-            if (x + baked[i].w + 1 > kAtlasWidth) {
-                x = 1;
-                y += shelf + 1;
-                shelf = 0;
-            }
-            at[i] = {x, y};
-            x += baked[i].w + 1;
-            shelf = std::max(shelf, baked[i].h);
-        }
-        int height = 1;
-        while (height < y + shelf + 1)
-            height *= 2;
-        auto atlas = std::make_shared<Texture>(kAtlasWidth, height, TextureFormat::R8);
-        auto& px = atlas->MutablePixels();
-        std::fill(px.begin(), px.end(), 0);
-        atlas->wrap = TextureWrap::Clamp;
-        atlas->mipmaps = false;
-        for (std::size_t i = 0; i < baked.size(); ++i) {
-            const Baked& b = baked[i];
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&impl.info, impl.scale, static_cast<int>(codepoint), kPadding,
+                                  kOnEdge, pixelDistScale, &w, &h, &xoff, &yoff);
+        if (sdf) {
             // stb rows run top to bottom; the atlas is stored bottom to top.
-            for (int row = 0; row < b.h; ++row)
-                for (int col = 0; col < b.w; ++col)
-                    px[static_cast<std::size_t>(height - 1 - (at[i].second + row)) * kAtlasWidth +
-                       at[i].first + col] = b.pixels[static_cast<std::size_t>(row) * b.w + col];
-            Glyph g;
-            g.advance = advances_.at(b.cp);
-            if (b.w > 0) {
-                const float x0 = static_cast<float>(at[i].first), x1 = x0 + b.w;
-                const float yTop = static_cast<float>(height - at[i].second), yBottom = yTop - b.h;
-                g.uvMin = {x0 / kAtlasWidth, yBottom / height};
-                g.uvMax = {x1 / kAtlasWidth, yTop / height};
-                g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
-                // yoff is the top of the bitmap below the baseline (y down)
-                g.offset = {static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)};
-            }
-            glyphs_[b.cp] = g;
+            auto& px = atlas_->MutablePixels();
+            const int rows = std::min(h, slot.h), cols = std::min(w, slot.w);
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col)
+                    px[static_cast<std::size_t>(atlasHeight_ - 1 - (slot.y + row)) * kAtlasWidth +
+                       slot.x + col] = sdf[static_cast<std::size_t>(row) * w + col];
+            stbtt_FreeSDF(sdf, nullptr);
         }
-        atlas_ = std::move(atlas);
-        if (auto it = glyphs_.find(U'?'); it != glyphs_.end())
-            missing_ = it->second;
-        baked_ = true;
-    });
+    }
+    slot.baked = true;
+    return slot.glyph;
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t codepoint) const {
-    Bake();
-    auto it = glyphs_.find(codepoint);
-    return it != glyphs_.end() ? it->second : missing_;
+    auto it = slots_.find(codepoint);
+    Slot* slot = it != slots_.end() ? &it->second : missing_;
+    if (!slot)
+        return blank_.glyph;
+    return slot->baked && atlas_ ? slot->glyph
+                                 : Baked(*slot, it != slots_.end() ? codepoint : U'?');
+}
+
+int Font::GlyphsBaked() const {
+    std::lock_guard<std::mutex> lock(bakeLock_);
+    int n = 0;
+    for (const auto& [cp, slot] : slots_)
+        n += slot.baked ? 1 : 0;
+    return n;
 }
 
 float Font::Advance(char32_t codepoint) const {
@@ -168,7 +187,8 @@ float Font::Advance(char32_t codepoint) const {
 }
 
 const std::shared_ptr<Texture>& Font::Atlas() const {
-    Bake();
+    std::lock_guard<std::mutex> lock(bakeLock_);
+    MakeAtlas();
     return atlas_;
 }
 

@@ -20,10 +20,11 @@ class FontError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A TrueType font baked once into a signed-distance atlas, so one atlas draws crisp
-// text (and outlines) at any size. Metrics are in pixels at BakeSize(). Loading reads the
-// metrics only; the atlas is baked when a glyph's quad or the atlas is first asked for,
-// so measuring text (as headless runs do) never bakes it.
+// A TrueType font baked into a signed-distance atlas, so one atlas draws crisp text (and
+// outlines) at any size. Metrics are in pixels at BakeSize(). Loading reads the metrics and
+// lays out every glyph's place in the atlas; a glyph's distance field is drawn into its
+// place when its quad is first asked for, so a screen pays only for the letters it shows
+// and measuring text (as headless runs do) bakes nothing.
 class Font {
   public:
     struct Glyph {
@@ -49,17 +50,27 @@ class Font {
     float DistanceScale() const { return distanceScale_; }
     float Padding() const { return padding_; }
 
-    // Bakes the atlas on first use.
+    // Bakes the glyph into the atlas on first use.
     const Glyph& GetGlyph(char32_t codepoint) const;  // '?' for a missing one
     // The pen advance of GetGlyph(codepoint), without baking anything.
     float Advance(char32_t codepoint) const;
     float Kerning(char32_t left, char32_t right) const;
     const std::shared_ptr<Texture>& Atlas() const;
-    bool AtlasBaked() const { return baked_; }
+    // Whether the atlas exists yet, and how many glyphs are drawn in it.
+    bool AtlasBaked() const { return atlas_ != nullptr; }
+    int GlyphsBaked() const;
 
   private:
+    struct Slot {
+        Glyph glyph;
+        int x = 0, y = 0;  // top-left in the atlas, rows counted from the top
+        int w = 0, h = 0;
+        bool baked = false;
+    };
+
     Font() = default;
-    void Bake() const;
+    void MakeAtlas() const;
+    const Glyph& Baked(Slot& slot, char32_t codepoint) const;
     struct Impl;
     std::shared_ptr<Impl> impl_;
     float bakeSize_ = 48.0f;
@@ -68,10 +79,11 @@ class Font {
     float padding_ = 0;
     std::unordered_map<char32_t, float> advances_;
     float missingAdvance_ = 0.0f;
-    mutable std::once_flag bakeOnce_;
-    mutable bool baked_ = false;
-    mutable std::unordered_map<char32_t, Glyph> glyphs_;
-    mutable Glyph missing_;
+    int atlasHeight_ = 1;
+    mutable std::mutex bakeLock_;
+    mutable std::unordered_map<char32_t, Slot> slots_;
+    mutable Slot* missing_ = nullptr;
+    mutable Slot blank_;
     mutable std::shared_ptr<Texture> atlas_;
 };
 
