@@ -118,7 +118,7 @@ void RaceSteadyFrames(benchmark::State& state) {
 void RaceFloorRatio(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::vector<double> ratios;
-    double gameUs = 0, floorUs = 0;
+    double gameUs = 0, floorUs = 0, stepsUs = 0;
     struct {
         double rays = 0, awake = 0, pairs = 0, manifolds = 0, floorSpeed = 0;
     } load;
@@ -128,6 +128,7 @@ void RaceFloorRatio(benchmark::State& state) {
         race.RunUntil(5.0);  // the field is running
         auto* physics = race.App().GetSystem<engine::PhysicsSystem>();
         engine::PhysicsFloor floor(*physics);
+        engine::PhysicsFloor bare(*physics);  // the same world, stepped without rays
         objects = floor.Objects();
         // The rest of the race, counting its steps and rays.
         const std::int64_t f0 = race.App().Frames();
@@ -139,14 +140,14 @@ void RaceFloorRatio(benchmark::State& state) {
         const double game = std::chrono::duration<double>(Clock::now() - t0).count();
         const double simulated = race.App().SimulatedSeconds() - s0;
         const float dt = engine::Time::FixedDeltaTime();
-        const auto steps = static_cast<std::int64_t>(simulated / dt + 0.5);
+        const auto stepCount = static_cast<std::int64_t>(simulated / dt + 0.5);
         const double rays = static_cast<double>(engine::Physics::RaycastCount() - r0);
         // The floor: as many steps, as many rays (spread evenly over the steps).
         const auto t1 = Clock::now();
         double cast = 0.0;
         double awake = 0, pairs = 0, manifolds = 0;
-        for (std::int64_t i = 0; i < steps; ++i) {
-            const double due = rays * static_cast<double>(i + 1) / static_cast<double>(steps);
+        for (std::int64_t i = 0; i < stepCount; ++i) {
+            const double due = rays * static_cast<double>(i + 1) / static_cast<double>(stepCount);
             const int now = static_cast<int>(due - cast);
             cast += now;
             floor.Step(dt, now);
@@ -156,11 +157,16 @@ void RaceFloorRatio(benchmark::State& state) {
             manifolds += load.manifolds;
         }
         const double floorSeconds = std::chrono::duration<double>(Clock::now() - t1).count();
+        const auto t2 = Clock::now();
+        for (std::int64_t i = 0; i < stepCount; ++i)
+            bare.Step(dt, 0);
+        const double stepSeconds = std::chrono::duration<double>(Clock::now() - t2).count();
         const double frames = static_cast<double>(race.App().Frames() - f0);
+        stepsUs += 1e6 * stepSeconds / std::max(frames, 1.0);
         gameUs += 1e6 * game / std::max(frames, 1.0);
         floorUs += 1e6 * floorSeconds / std::max(frames, 1.0);
         ratios.push_back(floorSeconds > 0 ? game / floorSeconds : 0.0);
-        const double perStep = 1.0 / std::max<double>(static_cast<double>(steps), 1.0);
+        const double perStep = 1.0 / std::max<double>(static_cast<double>(stepCount), 1.0);
         load.rays += rays * perStep;
         load.awake += awake * perStep;
         load.pairs += pairs * perStep;
@@ -171,6 +177,7 @@ void RaceFloorRatio(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["game_us_per_frame"] = gameUs / n;
     state.counters["floor_us_per_frame"] = floorUs / n;
+    state.counters["floor_steps_only_us_per_frame"] = stepsUs / n;
     state.counters["ratio_to_floor"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
     // The floor's own speed-up bounds the game's: no overhead at all would reach it.
     state.counters["floor_times_real_time"] = load.floorSpeed / n;
