@@ -85,7 +85,7 @@ win = by("BM_WindowedLevelRace540x960")
 rows = []
 def row(what, value, unit, target, ok):
     rows.append({"measure": what, "value": value, "unit": unit, "target": target,
-                 "met": bool(ok)})
+                 "met": None if ok is None else bool(ok)})
 for level in sorted(steady):
     s = steady[level]
     row(f"level {level} headless speed-up", s["times_real_time"], "x real time", ">= 600",
@@ -94,6 +94,13 @@ for level in sorted(floor):
     f = floor[level]
     row(f"level {level} frame cost / raw-Bullet floor", f["ratio_to_floor"], "ratio", "<= 1.25",
         f["ratio_to_floor"] <= 1.25)
+    # Context, not targets: what the world costs with no game around it.
+    if "floor_times_real_time" in f:
+        row(f"  level {level} the floor itself (Bullet steps + its rays)", f["floor_times_real_time"],
+            "x real time", "context", None)
+    if "floor_steps_only_us_per_frame" in f:
+        row(f"  level {level} Bullet's steps alone, per frame", f["floor_steps_only_us_per_frame"],
+            "us", "context", None)
 for level in sorted(steady):
     s = steady[level]
     row(f"level {level} allocations per steady frame", s["allocs_per_frame"],
@@ -127,7 +134,7 @@ width = max(len(r["measure"]) for r in rows)
 print(f"{'measure':<{width}}  {'value':>10}  {'unit':<22} {'target':<18} met")
 for r in rows:
     print(f"{r['measure']:<{width}}  {r['value']:>10.2f}  {r['unit']:<22} {r['target']:<18} "
-          f"{'yes' if r['met'] else 'NO'}")
+          f"{'-' if r['met'] is None else 'yes' if r['met'] else 'NO'}")
 print(f"load average while measuring: {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 if json_path:
     with open(json_path, "w") as f:
