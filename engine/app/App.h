@@ -71,6 +71,8 @@ class App {
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // The application-quit notice has gone out: the run is over, whatever ended it.
+    bool QuitNotified() const { return quitNotified_; }
 
     // Application notifications (focus lost, paused, quitting), as on a phone.
     Event<bool> applicationFocus;

@@ -105,7 +105,7 @@ void FadeGameManager::FadeCutShort(FadeType fadeType) {
         return;
     // A run that ends mid-fade takes its overlay with it; nothing went wrong there.
     const auto* app = engine::App::Current();
-    if (!app || !app->QuitRequested())
+    if (!app || !(app->QuitRequested() || app->QuitNotified()))
         engine::Log::Warn("{} fade template destroyed before its fade ended",
                           fadeType == FadeType::FadeIn ? "Covering" : "Uncovering");
     s.canStartFade = true;

@@ -229,6 +229,18 @@ TEST_F(FadeTest, DiagonalCoveringFadeReportsHalfADurationBeforeItsSquaresStop) {
     EXPECT_NEAR(stopped - notices[0].time, 0.5 * d, 1.5 / 60.0);
 }
 
+TEST_F(FadeTest, ARunEndingMidFadeTakesItsOverlayWithoutAWarning) {
+    // A run stopped by its time limit (no quit asked for) still tells the world it ends.
+    engine::LogCapture log;
+    FadeGameManager::StartGameFade(FadeType::FadeOut, AlphaFade::kTemplateName);
+    Frames(3);
+    app->NotifyQuit();
+    engine::Destroy(Overlay().FadeObject());
+    Frames(1);
+    EXPECT_TRUE(FadeGameManager::CanStartFade());
+    EXPECT_EQ(log.CountContaining("destroyed before its fade ended"), 0u);
+}
+
 TEST_F(FadeTest, TemplateDestroyedMidFadeFreesTheManagerWithoutANotice) {
     engine::LogCapture log;
     FadeGameManager::StartGameFade(FadeType::FadeIn, AlphaFade::kTemplateName);
