@@ -35,6 +35,7 @@ void BM_LevelLoopSoak(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         engine::AppConfig config;
         config.headless = true;
+        config.presentation = false;  // as the game's headless runs
         config.seed = 5;
         config.saveDir = dir;
         velmora::LaunchOptions options;

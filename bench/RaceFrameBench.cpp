@@ -50,6 +50,7 @@ class Race {
         options_.saveDir = dir_.string();
         engine::AppConfig config;
         config.headless = true;
+        config.presentation = false;  // as the game's headless runs
         config.seed = options_.seed;
         config.saveDir = dir_;
         config.assetsDir = assets;

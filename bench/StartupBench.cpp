@@ -23,6 +23,7 @@ void BM_HeadlessFirstFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine::AppConfig config;
         config.headless = true;
+        config.presentation = false;  // as the game's headless runs
         config.seed = 1;
         config.saveDir = dir;
         engine::App app(config);

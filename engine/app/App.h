@@ -16,6 +16,10 @@ namespace engine {
 
 struct AppConfig {
     bool headless = true;
+    // Work whose only product is the picture (laying out floating labels, fading what
+    // covers the player) runs. The game's headless runs draw nothing and turn it off; tests
+    // of that work keep it on.
+    bool presentation = true;
     int frameRate = 60;  // headless frames per simulated second
     std::uint64_t seed = 0;
     std::filesystem::path assetsDir = Resources::DefaultAssetsDir();

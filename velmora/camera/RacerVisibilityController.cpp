@@ -7,6 +7,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -304,6 +305,9 @@ void RacerVisibilityController::OnDestroy() {
 
 void RacerVisibilityController::LateUpdate() {
     if (!childCamera || !childCamera->Enabled())
+        return;
+    // Fades and label places are only ever seen; a run that draws nothing skips them.
+    if (const engine::App* app = engine::App::Current(); app && !app->Config().presentation)
         return;
     const float dt = engine::Time::UnscaledDeltaTime();
     const auto& units = UIDistanceTraveledController::GetUnitsSortedList();

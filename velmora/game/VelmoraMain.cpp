@@ -44,6 +44,7 @@ int RunGame(const LaunchOptions& launch, nlohmann::json* report) {
         engine::Window::CheckDisplay();  // before sound or saves start
     engine::AppConfig config;
     config.headless = options.headless;
+    config.presentation = !options.headless;
     config.seed = options.seed;
     if (!options.assetsDir.empty())
         config.assetsDir = options.assetsDir;
