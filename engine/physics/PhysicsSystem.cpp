@@ -804,8 +804,11 @@ struct FastSweep : btCollisionWorld::ConvexResultCallback {
                    Layers::Collides(layer, LayerOf(o)) &&
                    ConvexResultCallback::needsCollision(proxy);
         }
-        return solids && pairs->needsBroadphaseCollision(
-                             proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
+        // Solids that hold still within the step (static and kinematic ones): another moving
+        // body is met by the contact solver, as it moves too.
+        return solids && o->isStaticOrKinematicObject() &&
+               pairs->needsBroadphaseCollision(
+                   proxy, const_cast<btBroadphaseProxy*>(self->getBroadphaseHandle()));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         if (!r.m_hitCollisionObject->hasContactResponse()) {
