@@ -44,7 +44,7 @@ int ClassOf(std::size_t size) {
     return kDirect;
 }
 
-void* Take(std::size_t size) {
+[[maybe_unused]] void* Take(std::size_t size) {
     const int c = ClassOf(size);
     if (c != kDirect) {
         std::lock_guard<std::mutex> lock(g_lock);
@@ -61,7 +61,7 @@ void* Take(std::size_t size) {
     return raw + kHeader;
 }
 
-void Give(void* block) {
+[[maybe_unused]] void Give(void* block) {
     if (!block)
         return;
     unsigned char* raw = static_cast<unsigned char*>(block) - kHeader;
