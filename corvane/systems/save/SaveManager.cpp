@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "corvane/core/AppScope.h"
+#include "corvane/utilities/JsonText.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -46,59 +45,6 @@ void AppendIndent(std::string& out, int depth) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-// Text must be valid UTF-8 (it is made so on the way in); escapes as nlohmann does.
-void AppendString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '\b':
-                out += "\\b";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    const auto u = static_cast<unsigned char>(c);
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-void AppendNumber(std::string& out, double x) {
-    std::array<char, 64> buffer{};
-    char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-    out.append(buffer.data(), end);
-}
-
-void AppendNumber(std::string& out, std::int32_t x) {
-    std::array<char, 16> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-    out.append(buffer.data(), r.ptr);
-}
-
 void AppendEntry(std::string& out, const SaveManager::Value& v) {
     std::visit(
         [&out](const auto& x) {
@@ -111,22 +57,22 @@ void AppendEntry(std::string& out, const SaveManager::Value& v) {
             out += "{\n";
             AppendIndent(out, 3);
             out += "\"type\": ";
-            AppendString(out, type);
+            json_text::AppendString(out, type);
             out += ",\n";
             AppendIndent(out, 3);
             out += "\"value\": ";
             if constexpr (std::is_same_v<X, bool>) {
                 out += x ? "true" : "false";
             } else if constexpr (std::is_same_v<X, std::int32_t>) {
-                AppendNumber(out, x);
+                json_text::AppendNumber(out, std::int64_t{x});
             } else if constexpr (std::is_floating_point_v<X>) {
                 // JSON has no NaN or infinity; they are kept as text.
                 if (!std::isfinite(x))
-                    AppendString(out, std::isnan(x) ? "nan" : x > 0 ? "inf" : "-inf");
+                    json_text::AppendString(out, std::isnan(x) ? "nan" : x > 0 ? "inf" : "-inf");
                 else
-                    AppendNumber(out, static_cast<double>(x));
+                    json_text::AppendNumber(out, static_cast<double>(x));
             } else {
-                AppendString(out, x);
+                json_text::AppendString(out, x);
             }
             out += '\n';
             AppendIndent(out, 2);
@@ -157,7 +103,7 @@ bool WriteDocument(std::string& out,
                 out += ",\n";
             first = false;
             AppendIndent(out, 2);
-            AppendString(out, key);
+            json_text::AppendString(out, key);
             out += ": ";
             AppendEntry(out, value);
         }
@@ -168,11 +114,11 @@ bool WriteDocument(std::string& out,
     out += ",\n";
     AppendIndent(out, 1);
     out += "\"format\": ";
-    AppendString(out, kFormat);
+    json_text::AppendString(out, kFormat);
     out += ",\n";
     AppendIndent(out, 1);
     out += "\"version\": ";
-    AppendNumber(out, kVersion);
+    json_text::AppendNumber(out, std::int64_t{kVersion});
     out += "\n}\n";
     return true;
 }
