@@ -25,6 +25,7 @@ void AppMetricaManager::Initialize() {
     auto* service = node->AddComponent<AppMetrica>();
     service->Configure(reader.String("apiKey"));
     S().service = service;
+    S().parameters.reserve(16);  // more than any event carries
     AnalyticsManager::Subscribe<IAppMetricaEvent>(&AppMetricaManager::SendEvent);
 }
 
