@@ -33,6 +33,7 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void RaceReport::Awake() {
+    timeline.reserve(64);  // more steps than a level's loop has
     stage = LoadLevelManager::CurrentStage();
     corvane::FadeGameManager::OnFadeComplete().Add(this, &RaceReport::OnFadeComplete);
     corvane::GameStateManager::OnGameStateChange().Add(this, &RaceReport::OnGameState);
@@ -67,7 +68,7 @@ void RaceReport::OnShop(ShopPanelStateChangedEvent data) {
     Note(data.IsOpen ? "shop_opened" : "shop_closed");
 }
 
-void RaceReport::Note(const std::string& step) {
+void RaceReport::Note(const char* step) {
     timeline.push_back({engine::Time::UnscaledTime(), step});
 }
 
