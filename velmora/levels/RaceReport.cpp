@@ -34,6 +34,7 @@ using corvane::PubSubManager;
 
 void RaceReport::Awake() {
     timeline.reserve(64);  // more steps than a level's loop has
+    leaderboard.all.reserve(4);
     stage = LoadLevelManager::CurrentStage();
     corvane::FadeGameManager::OnFadeComplete().Add(this, &RaceReport::OnFadeComplete);
     corvane::GameStateManager::OnGameStateChange().Add(this, &RaceReport::OnGameState);
