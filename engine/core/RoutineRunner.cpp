@@ -15,6 +15,18 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
 // Free routine frames by size, in steps of kGrain bytes. Routines run on the main thread
 // only, so the lists need no lock. Each keeps at most kKept frames; the pool is never
 // torn down, since frames may be freed during static destruction.
@@ -40,7 +52,9 @@ FramePool& Pool() {
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t bucket = FramePool::Bucket(size);
-    if (bucket == 0 || bucket > FramePool::kBuckets)
+    // Under AddressSanitizer every frame is its own allocation, so a frame used after its
+    // routine ended is still caught.
+    if (!kPoolFrames || bucket == 0 || bucket > FramePool::kBuckets)
         return ::operator new(size);
     FramePool& pool = Pool();
     if (FramePool::Free* frame = pool.heads[bucket - 1]) {
@@ -53,7 +67,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     const std::size_t bucket = FramePool::Bucket(size);
-    if (bucket == 0 || bucket > FramePool::kBuckets) {
+    if (!kPoolFrames || bucket == 0 || bucket > FramePool::kBuckets) {
         ::operator delete(frame);
         return;
     }

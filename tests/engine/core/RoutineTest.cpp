@@ -87,6 +87,13 @@ TEST_F(RoutineTest, RunsToFirstWaitThenOnceAFrame) {
 }
 
 TEST_F(RoutineTest, AFrameThatEndedIsReusedAndLiveFramesAreNotShared) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames are not pooled under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "frames are not pooled under AddressSanitizer";
+#endif
+#endif
     void* first = nullptr;
     void* second = nullptr;
     void* third = nullptr;
