@@ -118,7 +118,7 @@ void RaceReport::Update() {
     if (playerScored && !leaderboardNoted) {
         const LeaderboardController* board =
             engine::SceneManager::Get().ActiveScene().FindFirstCached(leaderboard);
-        if (board && !board->Rows().empty()) {
+        if (board && board->HasRows()) {
             leaderboardNoted = true;
             Note("leaderboard_opened");
         }
