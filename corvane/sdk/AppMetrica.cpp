@@ -1,14 +1,44 @@
 #include "corvane/sdk/AppMetrica.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "corvane/utilities/JsonText.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace corvane {
+
+namespace {
+
+// JSON holds only valid UTF-8, and one bad name must not stop the line: bad bytes become
+// U+FFFD, the rule the save store follows too.
+void AppendText(std::string& out, std::string_view text) {
+    if (engine::IsValidUtf8(text))
+        json_text::AppendString(out, text);
+    else
+        json_text::AppendString(out, engine::ValidUtf8(text));
+}
+
+void AppendValue(std::string& out, const AnalyticsValue& value) {
+    std::visit(
+        [&out](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool>)
+                out += v ? "true" : "false";
+            else if constexpr (std::is_same_v<V, std::string>)
+                AppendText(out, v);
+            else
+                json_text::AppendNumber(out, v);
+        },
+        value);
+}
+
+}  // namespace
 
 std::filesystem::path AppMetrica::SinkFile() {
     const engine::App* app = engine::App::Current();
@@ -17,35 +47,85 @@ std::filesystem::path AppMetrica::SinkFile() {
     return app->Config().saveDir / SinkFileName;
 }
 
-void AppMetrica::ReportEvent(const std::string& name, const AnalyticsParameters& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters)
-        std::visit([&, &key = key](const auto& v) { params[key] = v; }, value);
+void AppMetrica::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {
     const double time =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    nlohmann::ordered_json line;
-    line["event"] = name;
-    line["parameters"] = std::move(params);
-    line["time"] = time;
-    buffer.push_back(line.dump());
+    // One compact JSON object per line: name, parameters in order, time. A key given twice
+    // keeps its first place and its last value.
+    std::string& out = pending;
+    out += "{\"event\":";
+    AppendText(out, name);
+    out += ",\"parameters\":{";
+    bool first = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const std::string& key = parameters[i].first;
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = parameters[j].first == key;
+        if (seen)
+            continue;
+        const AnalyticsValue* value = &parameters[i].second;
+        for (std::size_t j = i + 1; j < parameters.size(); ++j)
+            if (parameters[j].first == key)
+                value = &parameters[j].second;
+        if (!first)
+            out += ',';
+        first = false;
+        AppendText(out, key);
+        out += ':';
+        AppendValue(out, *value);
+    }
+    out += "},\"time\":";
+    json_text::AppendNumber(out, time);
+    out += "}\n";
+    ++pendingCount;
+}
+
+const std::string& AppMetrica::SinkPath() {
+    const engine::App* app = engine::App::Current();
+    if (!app || app->Config().saveDir.empty()) {
+        sinkDir.clear();
+        sinkPath.clear();
+    } else if (sinkPath.empty() || sinkDir != app->Config().saveDir.native()) {
+        sinkDir = app->Config().saveDir.native();
+        sinkPath = (app->Config().saveDir / SinkFileName).native();
+    }
+    return sinkPath;
 }
 
 void AppMetrica::SendEventsBuffer() {
-    const auto file = SinkFile();
-    if (!file.empty() && !buffer.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        for (const auto& l : buffer)
-            out << l << '\n';
-        out.flush();
-        if (!out && !reportedFailure) {
+    const std::string& file = SinkPath();
+    if (!file.empty() && pendingCount > 0) {
+        const auto openSink = [&file] {
+            return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        };
+        int fd = openSink();
+        if (fd < 0 && errno == ENOENT) {
+            // The analytics folder is made by the first send that needs it.
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+            fd = openSink();
+        }
+        bool ok = fd >= 0;
+        std::size_t written = 0;
+        while (ok && written < pending.size()) {
+            const ssize_t n = ::write(fd, pending.data() + written, pending.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                written += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+        if (!ok && !reportedFailure) {
             reportedFailure = true;
-            engine::Log::Error("Cannot write analytics events to {}", file.string());
+            engine::Log::Error("Cannot write analytics events to {}", file);
         }
     }
-    sent += buffer.size();
-    buffer.clear();
+    sent += pendingCount;
+    pendingCount = 0;
+    pending.clear();
 }
 
 }  // namespace corvane

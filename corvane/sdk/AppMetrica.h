@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "corvane/systems/analytics/AnalyticsEvent.h"
 #include "engine/core/Component.h"
@@ -11,7 +11,8 @@ namespace corvane {
 
 // The analytics service object. Reported events are buffered and, on SendEventsBuffer,
 // appended to the local sink: one JSON line per event (name, parameters in order, time)
-// in analytics/appmetrica.jsonl under the data directory.
+// in analytics/appmetrica.jsonl under the data directory. The lines are written into a
+// kept buffer, so reporting makes no allocation once it has grown.
 class AppMetrica : public engine::Component {
   public:
     static constexpr const char* SinkFileName = "analytics/appmetrica.jsonl";
@@ -20,7 +21,7 @@ class AppMetrica : public engine::Component {
     void Configure(std::string apiKey) { this->apiKey = std::move(apiKey); }
     bool HasApiKey() const { return !apiKey.empty(); }
 
-    void ReportEvent(const std::string& name, const AnalyticsParameters& parameters);
+    void ReportEvent(std::string_view name, const AnalyticsParameters& parameters);
     void SendEventsBuffer();
 
     // Empty when the app has no data directory; events are then only counted.
@@ -28,8 +29,14 @@ class AppMetrica : public engine::Component {
     std::size_t SentCount() const { return sent; }
 
   private:
+    // The sink's path for the current app, remade only when the data directory changes.
+    const std::string& SinkPath();
+
     std::string apiKey;
-    std::vector<std::string> buffer;
+    std::string pending;  // the buffered lines, each ending in a newline
+    std::size_t pendingCount = 0;
+    std::string sinkDir;
+    std::string sinkPath;
     std::size_t sent = 0;
     bool reportedFailure = false;
 };

@@ -68,6 +68,8 @@ void MediationSdk::InitializeSdk() {
     engine::Node* node = engine::CreateNode("Mediation SDK");
     engine::DontDestroyOnLoad(node);
     s.behaviour = node->AddComponent<MediationSdkBehaviour>();
+    // The banner's strip is built now, hidden, so a banner arriving mid-race only shows it.
+    s.bannerView = BannerAdView::Create(*node);
     s.initializing = true;
     Schedule(0.0, [] {
         auto& st = S();

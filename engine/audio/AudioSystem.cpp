@@ -58,6 +58,7 @@ AudioSystem::AudioSystem(bool wantDevice, const DeviceOpener& openDevice) {
     }
     if (!backend_)
         backend_ = std::make_unique<SilentAudioBackend>();
+    oneShots_.reserve(kMaxOneShots);  // voices are added as needed, the list never moves
     previous_ = current_;
     current_ = this;
 }
@@ -65,6 +66,7 @@ AudioSystem::AudioSystem(bool wantDevice, const DeviceOpener& openDevice) {
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)),
       silent_(dynamic_cast<SilentAudioBackend*>(backend_.get()) != nullptr) {
+    oneShots_.reserve(kMaxOneShots);
     previous_ = current_;
     current_ = this;
 }

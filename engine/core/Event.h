@@ -73,9 +73,17 @@ class Event {
     // A keyed handler; pass the owner's life (ListenerLife::Of(this)) when the handler
     // reaches into a scene object.
     void Add(ListenerId id, Handler handler, ListenerLife life = {}) {
+        // A list no call is walking is changed in place, without copying its handlers.
+        if (List* list = Unshared()) {
+            std::erase_if(*list, [](const Entry& e) { return !e.life.Alive(); });
+            list->push_back({id, std::move(handler), std::move(life)});
+            return;
+        }
         auto next = std::make_shared<List>();
-        if (listeners_) {
-            next->reserve(listeners_->size() + 1);
+        if (!listeners_) {
+            next->reserve(kFirstRoom);
+        } else {
+            next->reserve(std::max<std::size_t>(listeners_->size() + 1, kFirstRoom));
             // Listeners whose owner died are dropped here rather than kept for ever.
             for (const Entry& e : *listeners_)
                 if (e.life.Alive())
@@ -96,6 +104,10 @@ class Event {
             return false;
         for (auto i = listeners_->size(); i-- > 0;) {
             if ((*listeners_)[i].id == id && (*listeners_)[i].life.Alive()) {
+                if (List* list = Unshared()) {
+                    list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+                    return true;
+                }
                 auto next = std::make_shared<List>(*listeners_);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
                 listeners_ = std::move(next);
@@ -143,6 +155,12 @@ class Event {
         ListenerLife life;
     };
     using List = std::vector<Entry>;
+    static constexpr std::size_t kFirstRoom = 4;
+    // The list, when this event alone holds it: no Invoke is walking a snapshot of it.
+    List* Unshared() {
+        return listeners_ && listeners_.use_count() == 1 ? const_cast<List*>(listeners_.get())
+                                                         : nullptr;
+    }
     std::shared_ptr<const List> listeners_;
 };
 

@@ -13,6 +13,75 @@ void Routine::promise_type::unhandled_exception() {
     Log::Error("a routine ended with an exception");
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+// Free routine frames by size, in steps of kGrain bytes. Routines run on the main thread
+// only, so the lists need no lock. Each keeps at most kKept frames; the pool is never
+// torn down, since frames may be freed during static destruction.
+struct FramePool {
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kBuckets = 32;  // frames up to 2 KB
+    static constexpr std::size_t kKept = 64;
+    struct Free {
+        Free* next;
+    };
+    Free* heads[kBuckets] = {};
+    std::size_t counts[kBuckets] = {};
+
+    static std::size_t Bucket(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+};
+
+FramePool& Pool() {
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t bucket = FramePool::Bucket(size);
+    // Under AddressSanitizer every frame is its own allocation, so a frame used after its
+    // routine ended is still caught.
+    if (!kPoolFrames || bucket == 0 || bucket > FramePool::kBuckets)
+        return ::operator new(size);
+    FramePool& pool = Pool();
+    if (FramePool::Free* frame = pool.heads[bucket - 1]) {
+        pool.heads[bucket - 1] = frame->next;
+        --pool.counts[bucket - 1];
+        return frame;
+    }
+    return ::operator new(bucket* FramePool::kGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t bucket = FramePool::Bucket(size);
+    if (!kPoolFrames || bucket == 0 || bucket > FramePool::kBuckets) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = Pool();
+    if (pool.counts[bucket - 1] >= FramePool::kKept) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FramePool::Free*>(frame);
+    free->next = pool.heads[bucket - 1];
+    pool.heads[bucket - 1] = free;
+    ++pool.counts[bucket - 1];
+}
+
 namespace detail {
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = wait;

@@ -47,9 +47,18 @@ class Scene {
     template <class T>
     T* FindFirstCached(Cached<T>& cache) const {
         if (cache.scene != this || cache.created != Node::CreatedCount()) {
+            // Listed straight into the kept list, in FindComponents' order, so a refresh
+            // builds no list of its own.
             cache.all.clear();
-            for (T* t : FindComponents<T>(true))
-                cache.all.emplace_back(t);
+            for (const auto& r : roots_)
+                r->Visit(true, [&cache](const Node& n) {
+                    for (std::size_t i = 0; i < n.ComponentCount(); ++i) {
+                        Component* c = n.ComponentAt(i);
+                        if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying())
+                            cache.all.emplace_back(t);
+                    }
+                    return true;
+                });
             cache.created = Node::CreatedCount();
             cache.scene = this;
         }

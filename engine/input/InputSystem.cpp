@@ -10,6 +10,11 @@ InputSystem* InputSystem::current_ = nullptr;
 
 InputSystem::InputSystem() : previous_(current_) {
     current_ = this;
+    // The queue and its carry-over swap every frame; room for a busy frame in both means
+    // neither grows when a press and a move land together.
+    constexpr std::size_t kRoom = 16;
+    queue_.reserve(kRoom);
+    deferred_.reserve(kRoom);
 }
 
 InputSystem::~InputSystem() {

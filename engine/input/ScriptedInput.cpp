@@ -1,12 +1,46 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/input/InputSystem.h"
 
 namespace engine {
 
+void ScriptedInput::DropPlayed() {
+    // Walking back, the first positional action of each finger is its last place; those
+    // are kept (in order) for drags still to start, the rest of the played ones go.
+    const auto positional = [](Kind kind) {
+        return kind == Kind::Press || kind == Kind::Move || kind == Kind::Drag;
+    };
+    constexpr std::size_t kFingers = 16;
+    std::array<int, kFingers> seen{};
+    std::size_t seenCount = 0;
+    std::size_t write = next_;
+    for (std::size_t k = next_; k-- > 0;) {
+        const Action& a = actions_[k];
+        if (!positional(a.kind))
+            continue;
+        const bool known =
+            std::find(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(seenCount),
+                      a.finger) != seen.begin() + static_cast<std::ptrdiff_t>(seenCount);
+        if (known)
+            continue;
+        if (seenCount < kFingers)
+            seen[seenCount++] = a.finger;
+        // With more fingers than that, an older place may be kept too; never one too few.
+        if (--write != k)
+            actions_[write] = std::move(actions_[k]);
+    }
+    actions_.erase(actions_.begin(), actions_.begin() + static_cast<std::ptrdiff_t>(write));
+    next_ -= write;
+}
+
 ScriptedInput& ScriptedInput::Add(Action a) {
+    // A script fed while it plays (the autoplayer) would grow for ever: once the list is
+    // full, the played actions make room instead.
+    if (actions_.size() == actions_.capacity() && next_ > 0)
+        DropPlayed();
     // Keep the list in time order; equal times keep the order they were given in.
     auto at =
         std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(),

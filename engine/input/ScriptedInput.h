@@ -70,6 +70,8 @@ class ScriptedInput {
         glm::vec2 from{0.0f};
     };
     ScriptedInput& Add(Action a);
+    // Forgets the played actions, keeping each finger's last place.
+    void DropPlayed();
 
     std::vector<Action> actions_;
     std::size_t next_ = 0;  // first action not fully played

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ class NamedEvent : public AnalyticsEvent {
     explicit NamedEvent(std::string name, AnalyticsParameters params = {})
         : name_(std::move(name)), params_(std::move(params)) {}
     std::string GetEventName() const override { return name_; }
-    AnalyticsParameters GetEventParameters() const override { return params_; }
+    void AppendEventParameters(AnalyticsParameters& out) const override {
+        out.insert(out.end(), params_.begin(), params_.end());
+    }
 
   private:
     std::string name_;
@@ -130,6 +133,78 @@ TEST_F(AnalyticsManagerTest, AppMetricaMakesTextValidAndKeepsSendingAfterABadEve
     EXPECT_EQ(lines[0]["event"], "skin_\uFFFD");
     EXPECT_EQ(lines[0]["parameters"].dump(), "{\"na\uFFFDme\":\"Zo\uFFFD\",\"level\":2}");
     EXPECT_EQ(lines[1]["event"], "level_start");
+}
+
+// The line as the writer built on nlohmann's ordered tree wrote it.
+std::string TreeWriterLine(const std::string& name, const AnalyticsParameters& parameters,
+                           double time) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters)
+        std::visit([&, &key = key](const auto& v) { params[key] = v; }, value);
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    line["parameters"] = std::move(params);
+    line["time"] = time;
+    return line.dump();
+}
+
+TEST_F(AnalyticsManagerTest, AppMetricaLinesMatchTheTreeWriterByteForByte) {
+    AppMetricaManager::Initialize();
+    AppMetrica* service = AppMetricaManager::Service();
+    ASSERT_NE(service, nullptr);
+    struct Case {
+        const char* label;
+        std::string name;
+        AnalyticsParameters parameters;
+    };
+    const Case cases[] = {
+        {"no parameters", "level_start", {}},
+        {"every kind of value",
+         "level_finish",
+         {{"level_number", std::int64_t{9}},
+          {"negative", std::int64_t{-9223372036854775807 - 1}},
+          {"big", std::int64_t{9223372036854775807}},
+          {"tenth", 0.1},
+          {"whole", 3.0},
+          {"tiny", 5e-324},
+          {"huge", 1.7976931348623157e308},
+          {"small", 0.00012},
+          {"e16", 1e16},
+          {"nan", std::numeric_limits<double>::quiet_NaN()},
+          {"inf", -std::numeric_limits<double>::infinity()},
+          {"yes", true},
+          {"no", false},
+          {"empty", std::string()},
+          {"text", std::string("Zoë \"the\" racer \\ / 🏀 \b\t\n\f\r\x01\x1f\x7f")}}},
+        {"a key given twice", "ad", {{"a", std::int64_t{1}}, {"b", true}, {"a", std::string("x")}}},
+        {"escapes in the name and keys", "na\"me\n", {{"k\\ey\t", std::int64_t{0}}}},
+    };
+    const auto file = dir.Path() / "analytics" / "appmetrica.jsonl";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(file);
+        service->ReportEvent(c.name, c.parameters);
+        service->SendEventsBuffer();
+        std::ifstream in(file);
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        const double time = nlohmann::ordered_json::parse(line)["time"].get<double>();
+        EXPECT_EQ(line, TreeWriterLine(c.name, c.parameters, time));
+        EXPECT_FALSE(std::getline(in, line)) << "one line per event";
+    }
+}
+
+TEST_F(AnalyticsManagerTest, AppMetricaLogsOnceWhenItsSinkCannotBeWritten) {
+    std::ofstream(dir.Path() / "analytics") << "a file where the folder should be";
+    AppMetricaManager::Initialize();
+    engine::LogCapture log;
+    AppMetrica* service = AppMetricaManager::Service();
+    for (int i = 0; i < 3; ++i) {
+        service->ReportEvent("level_start", {});
+        service->SendEventsBuffer();
+    }
+    EXPECT_EQ(log.CountContaining("Cannot write analytics events to"), 1u);
+    EXPECT_EQ(service->SentCount(), 3u);
 }
 
 TEST(AppsFlyerKey, OnlyTwentyTwoLettersAndDigitsPass) {

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
@@ -17,6 +20,12 @@ class SaveManagerTest : public testing::FrameworkTest {
     std::filesystem::path File() const { return dir.Path() / "save.json"; }
     void WriteRaw(const std::string& text) {
         std::ofstream(File(), std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string ReadText() const {
+        std::ifstream in(File(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     int FilesInDir() const {
         int n = 0;
@@ -251,6 +260,93 @@ TEST_F(SaveManagerTest, TextThatIsNotUtf8IsMadeValidAndStopsNoOtherSave) {
     EXPECT_EQ(SaveManager::Load("CurrentStage", 0), 9) << "later saves reached the file";
     EXPECT_TRUE(SaveManager::Exists("SkinBought_\uFFFD\uFFFD"));
     EXPECT_TRUE(SaveManager::Exists("SkinBought_\xC0\xAF")) << "the same rule finds the key";
+}
+
+// The file as the writer built on nlohmann's tree wrote it; the hand-written one must give
+// the same bytes.
+std::string TreeWriterText(const std::map<std::string, SaveManager::Value>& values) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+        entries[key] = std::visit(
+            [](const auto& x) -> nlohmann::json {
+                using X = std::decay_t<decltype(x)>;
+                const char* type = std::is_same_v<X, bool>           ? "bool"
+                                   : std::is_same_v<X, std::int32_t> ? "int"
+                                   : std::is_same_v<X, float>        ? "float"
+                                   : std::is_same_v<X, double>       ? "double"
+                                                                     : "text";
+                if constexpr (std::is_floating_point_v<X>) {
+                    if (!std::isfinite(x))
+                        return {{"type", type},
+                                {"value", std::isnan(x) ? "nan"
+                                          : x > 0       ? "inf"
+                                                        : "-inf"}};
+                }
+                return {{"type", type}, {"value", x}};
+            },
+            value);
+    return nlohmann::json{{"format", "velmora-save"}, {"version", 1}, {"entries", entries}}.dump(
+               2) +
+           "\n";
+}
+
+TEST_F(SaveManagerTest, FileBytesMatchTheTreeWriterOnARichSave) {
+    using V = SaveManager::Value;
+    const std::map<std::string, V> values = {
+        {"flag", V(true)},
+        {"off", V(false)},
+        {"min", V(std::int32_t{-2147483647 - 1})},
+        {"max", V(std::int32_t{2147483647})},
+        {"zero", V(std::int32_t{0})},
+        {"f.tenth", V(0.1f)},
+        {"f.whole", V(3.0f)},
+        {"f.big", V(3.4e38f)},
+        {"f.tiny", V(1.4e-45f)},
+        {"f.negzero", V(-0.0f)},
+        {"f.nan", V(std::numeric_limits<float>::quiet_NaN())},
+        {"d.small", V(0.000123)},
+        {"d.smaller", V(1.5e-5)},
+        {"d.time", V(1797966024.612221123)},
+        {"d.e15", V(1e15)},
+        {"d.e16", V(1e16)},
+        {"d.e22", V(-1.25e22)},
+        {"d.max", V(std::numeric_limits<double>::max())},
+        {"d.inf", V(std::numeric_limits<double>::infinity())},
+        {"d.ninf", V(-std::numeric_limits<double>::infinity())},
+        {"empty", V(std::string())},
+        {"name", V(std::string("Zoë \"the\" racer \\ / 🏀 \x7f"))},
+        {"controls", V(std::string("\b\t\n\f\r\x01\x1f end"))},
+        {"key \"quoted\"\t\x02", V(std::int32_t{7})},
+        {"", V(std::string("empty key"))},
+    };
+    SaveManager::DeleteAll();
+    SaveManager::Save("only", 1);
+    SaveManager::Delete("only");
+    EXPECT_EQ(ReadText(), TreeWriterText({})) << "an empty store";
+    for (const auto& [key, value] : values)
+        std::visit([&key = key](const auto& x) { SaveManager::Save(key, x); }, value);
+    EXPECT_EQ(ReadText(), TreeWriterText(values));
+    // Replacing values in place keeps the bytes in step too.
+    auto changed = values;
+    changed["flag"] = V(false);
+    changed["name"] = V(std::string("short"));
+    SaveManager::Save("flag", false);
+    SaveManager::Save("name", std::string("short"));
+    EXPECT_EQ(ReadText(), TreeWriterText(changed));
+}
+
+TEST_F(SaveManagerTest, SaveFolderThatDoesNotExistYetIsMadeOnTheFirstWrite) {
+    app.reset();
+    CorvaneCore::ResetStaticState();
+    engine::AppConfig config;
+    config.saveDir = dir.Path() / "not" / "yet";
+    app = std::make_unique<engine::App>(config);
+    SaveManager::Save("k", 4);
+    EXPECT_TRUE(std::filesystem::is_regular_file(config.saveDir / "save.json"));
+    app.reset();
+    CorvaneCore::ResetStaticState();
+    app = std::make_unique<engine::App>(config);
+    EXPECT_EQ(SaveManager::Load("k", 0), 4);
 }
 
 }  // namespace

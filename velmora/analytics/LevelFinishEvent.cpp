@@ -2,14 +2,12 @@
 
 namespace velmora {
 
-corvane::AnalyticsParameters LevelFinishEvent::GetEventParameters() const {
-    corvane::AnalyticsParameters p;
+void LevelFinishEvent::AppendEventParameters(corvane::AnalyticsParameters& p) const {
     AddLevelParameters(p);
     p.emplace_back("result", Result);
     p.emplace_back("time", std::int64_t{Time});
     p.emplace_back("progress", std::int64_t{Progress});
     p.emplace_back("continue", std::int64_t{Continue});
-    return p;
 }
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ class LevelFinishEvent : public LevelStartEvent {
     std::int32_t Continue = 0;
 
     std::string GetEventName() const override { return "level_finish"; }
-    corvane::AnalyticsParameters GetEventParameters() const override;
+    void AppendEventParameters(corvane::AnalyticsParameters& out) const override;
 };
 
 }  // namespace velmora

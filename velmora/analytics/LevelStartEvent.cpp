@@ -11,10 +11,8 @@ void LevelStartEvent::AddLevelParameters(corvane::AnalyticsParameters& p) const 
     p.emplace_back("level_type", LevelType);
 }
 
-corvane::AnalyticsParameters LevelStartEvent::GetEventParameters() const {
-    corvane::AnalyticsParameters p;
+void LevelStartEvent::AppendEventParameters(corvane::AnalyticsParameters& p) const {
     AddLevelParameters(p);
-    return p;
 }
 
 }  // namespace velmora

@@ -18,7 +18,7 @@ class LevelStartEvent : public corvane::AnalyticsEvent, public corvane::IAppMetr
     std::string LevelType;
 
     std::string GetEventName() const override { return "level_start"; }
-    corvane::AnalyticsParameters GetEventParameters() const override;
+    void AppendEventParameters(corvane::AnalyticsParameters& out) const override;
 
   protected:
     void AddLevelParameters(corvane::AnalyticsParameters& p) const;

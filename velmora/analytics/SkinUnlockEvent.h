@@ -15,11 +15,11 @@ class SkinUnlockEvent : public corvane::AnalyticsEvent, public corvane::IAppMetr
     std::string UnlockType;
 
     std::string GetEventName() const override { return "skin_unlock"; }
-    corvane::AnalyticsParameters GetEventParameters() const override {
-        return {{"skin_type", SkinType},
-                {"skin_name", SkinName},
-                {"skin_rarity", SkinRarity},
-                {"unlock_type", UnlockType}};
+    void AppendEventParameters(corvane::AnalyticsParameters& out) const override {
+        out.emplace_back("skin_type", SkinType);
+        out.emplace_back("skin_name", SkinName);
+        out.emplace_back("skin_rarity", SkinRarity);
+        out.emplace_back("unlock_type", UnlockType);
     }
 };
 

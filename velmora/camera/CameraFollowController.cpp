@@ -123,11 +123,14 @@ void CameraFollowController::StopIdleAnimation() {
 
 void CameraFollowController::AnimateZMoveSpeed(float targetValue) {
     moveZSpeedTween.Kill();
-    auto value = std::make_shared<float>(0.0f);
+    // The tween runs from 0 on a value of its own; the callbacks hold only this, so they
+    // fit in their function objects without an allocation. The target ends the tween with
+    // this component.
+    zSpeedTweenValue = 0.0f;
     currentZFollowSpeed = 0.0f;
-    moveZSpeedTween = engine::Tween::To([value] { return *value; },
-                                        [this, value](float v) {
-                                            *value = v;
+    moveZSpeedTween = engine::Tween::To([this] { return zSpeedTweenValue; },
+                                        [this](float v) {
+                                            zSpeedTweenValue = v;
                                             currentZFollowSpeed = v;
                                         },
                                         targetValue, 0.2f)

@@ -87,6 +87,7 @@ class CameraFollowController : public engine::Component {
     float shopTargetFov = 50.0f;
     float shopInitFov = 60.0f;
     float currentZFollowSpeed = 0.0f;
+    float zSpeedTweenValue = 0.0f;  // what the follow-speed tween animates
     float maxFovValue = 72.0f;
     float playerForwardSpeedClamped = 0.0f;
     engine::TweenHandle scaleTween;

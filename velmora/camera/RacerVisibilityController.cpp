@@ -1,9 +1,10 @@
 #include "velmora/camera/RacerVisibilityController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include <glm/trigonometric.hpp>
 
@@ -30,16 +31,33 @@ constexpr float kRacerWidthShare = 0.55f;  // of its height on screen, arms incl
 constexpr float kCrownSize = 0.45f;        // world units
 
 float TextWidth(const engine::TextLabel& label) {
-    // Names never change during a race; measure each once at unit size.
-    static std::unordered_map<std::string, float> widths;
-    auto it = widths.find(label.text);
-    if (it == widths.end()) {
+    // Names never change during a race; measure each text once at unit size. The widths
+    // sit in a fixed table found by the text's hash, so a new text adds no allocation and
+    // the table cannot grow without end; when it is crowded the text is measured afresh.
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t length = 0;
+        float width = 0.0f;
+        bool used = false;
+    };
+    static std::array<Slot, 1024> slots;
+    const std::size_t hash = std::hash<std::string>{}(label.text);
+    const auto measure = [&label] {
         const engine::Font& font =
             label.bold ? engine::Font::DefaultBold() : engine::Font::Default();
-        it = widths.emplace(label.text, engine::TextLayout::MeasureWidth(font, label.text, 1.0f))
-                 .first;
+        return engine::TextLayout::MeasureWidth(font, label.text, 1.0f);
+    };
+    float width = -1.0f;
+    for (std::size_t probe = 0; probe < 16 && width < 0.0f; ++probe) {
+        Slot& slot = slots[(hash + probe) % slots.size()];
+        if (!slot.used)
+            slot = {hash, label.text.size(), measure(), true};
+        if (slot.hash == hash && slot.length == label.text.size())
+            width = slot.width;
     }
-    return it->second * label.fontSize * (1.0f + 2.0f * label.outlineWidth);
+    if (width < 0.0f)
+        width = measure();
+    return width * label.fontSize * (1.0f + 2.0f * label.outlineWidth);
 }
 
 void Grow(ScreenRect& into, const ScreenRect& r, bool& any) {
@@ -301,6 +319,21 @@ void RacerVisibilityController::OnDestroy() {
     fixedLabels.clear();
     registrySeen.clear();
     activeFixed.clear();
+}
+
+void RacerVisibilityController::Awake() {
+    // Room for more racers and course labels than a level has, so the per-frame lists and
+    // the finish's new labels fit without growing mid-race.
+    constexpr std::size_t kRoom = 64;
+    tracked.reserve(kRoom);
+    fixedLabels.reserve(kRoom);
+    registrySeen.reserve(4 * kRoom);
+    activeFixed.reserve(kRoom);
+    requests.reserve(kRoom);
+    requestOwner.reserve(kRoom);
+    blockers.reserve(kRoom);
+    bodyTargets.reserve(kRoom);
+    laidOut.reserve(kRoom);
 }
 
 void RacerVisibilityController::LateUpdate() {

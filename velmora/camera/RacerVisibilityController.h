@@ -57,6 +57,7 @@ class RacerVisibilityController : public engine::Component {
     float BodyAlphaOf(const engine::Node& racer) const;
     float LabelAlphaOf(const engine::Node& racer) const;
 
+    void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 

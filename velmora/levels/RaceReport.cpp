@@ -33,6 +33,8 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void RaceReport::Awake() {
+    timeline.reserve(64);  // more steps than a level's loop has
+    leaderboard.all.reserve(4);
     stage = LoadLevelManager::CurrentStage();
     corvane::FadeGameManager::OnFadeComplete().Add(this, &RaceReport::OnFadeComplete);
     corvane::GameStateManager::OnGameStateChange().Add(this, &RaceReport::OnGameState);
@@ -67,7 +69,7 @@ void RaceReport::OnShop(ShopPanelStateChangedEvent data) {
     Note(data.IsOpen ? "shop_opened" : "shop_closed");
 }
 
-void RaceReport::Note(const std::string& step) {
+void RaceReport::Note(const char* step) {
     timeline.push_back({engine::Time::UnscaledTime(), step});
 }
 
@@ -116,7 +118,7 @@ void RaceReport::Update() {
     if (playerScored && !leaderboardNoted) {
         const LeaderboardController* board =
             engine::SceneManager::Get().ActiveScene().FindFirstCached(leaderboard);
-        if (board && !board->Rows().empty()) {
+        if (board && board->HasRows()) {
             leaderboardNoted = true;
             Note("leaderboard_opened");
         }

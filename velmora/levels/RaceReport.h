@@ -28,8 +28,8 @@ class RaceReport : public engine::Component {
 
     bool AllFinished() const;
     nlohmann::json ToJson() const;
-    // Adds a step to the timeline at the current simulated time.
-    void Note(const std::string& step);
+    // Adds a step to the timeline at the current simulated time; the name is a literal.
+    void Note(const char* step);
     // Continue was pressed: the level's coins have been paid and its progress saved.
     bool Continued() const { return continued; }
 
@@ -55,7 +55,7 @@ class RaceReport : public engine::Component {
 
     struct Step {
         double t;
-        std::string step;
+        const char* step;
     };
     std::vector<Step> timeline;
     std::optional<std::string> result;

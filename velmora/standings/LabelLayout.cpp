@@ -1,6 +1,7 @@
 #include "velmora/standings/LabelLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace velmora {
@@ -19,23 +20,34 @@ float AxisShift(float lo, float hi, float areaLo, float areaHi) {
 
 // Steps in units of the label's own size, cheapest first: a step up reads as the same
 // label lifted, a step aside costs a little more, a step down (onto its racer) the most.
-const std::vector<glm::vec2>& Steps() {
-    static const std::vector<glm::vec2> steps = [] {
-        std::vector<glm::vec2> out;
+const std::array<glm::vec2, 49>& Steps() {
+    static const std::array<glm::vec2, 49> steps = [] {
+        std::array<glm::vec2, 49> out{};
+        std::size_t n = 0;
         for (float dy : {0.0f, 0.55f, 1.1f, 1.65f, 2.2f, -0.55f, -1.1f})
             for (float dx : {0.0f, 0.55f, -0.55f, 1.1f, -1.1f, 1.65f, -1.65f})
-                out.emplace_back(dx, dy);
+                out[n++] = {dx, dy};
         auto cost = [](glm::vec2 s) {
             return std::abs(s.x) * 1.2f + (s.y >= 0.0f ? s.y : -s.y * 1.6f);
         };
-        std::stable_sort(out.begin(), out.end(),
-                         [&](glm::vec2 a, glm::vec2 b) { return cost(a) < cost(b); });
+        // Stable, in place: equal costs keep their order.
+        for (std::size_t i = 1; i < out.size(); ++i)
+            for (std::size_t j = i; j > 0 && cost(out[j]) < cost(out[j - 1]); --j)
+                std::swap(out[j], out[j - 1]);
         return out;
     }();
     return steps;
 }
 
 }  // namespace
+
+LabelLayout::LabelLayout() {
+    // Room for a race's labels and blockers, so a layout run every frame never grows.
+    constexpr std::size_t kRoom = 64;
+    out_.reserve(kRoom);
+    order_.reserve(kRoom);
+    taken_.reserve(2 * kRoom);
+}
 
 glm::vec2 LabelLayout::ClampShift(const ScreenRect& rect, const ScreenRect& area) {
     return {AxisShift(rect.min.x, rect.max.x, area.min.x, area.max.x),

@@ -57,6 +57,8 @@ class LabelLayout {
     // The shift that brings rect inside area (centred on an axis it cannot fit).
     static glm::vec2 ClampShift(const ScreenRect& rect, const ScreenRect& area);
 
+    LabelLayout();
+
   private:
     std::vector<Placement> out_;
     std::vector<std::size_t> order_;

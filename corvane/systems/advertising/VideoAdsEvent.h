@@ -16,11 +16,11 @@ class VideoAdsEvent : public AnalyticsEvent, public IAppMetricaEvent {
           Result(std::move(result)),
           Connection(connection) {}
 
-    AnalyticsParameters GetEventParameters() const override {
-        return {{"ad_type", AdType},
-                {"placement", Placement},
-                {"result", Result},
-                {"connection", Connection}};
+    void AppendEventParameters(AnalyticsParameters& out) const override {
+        out.emplace_back("ad_type", AdType);
+        out.emplace_back("placement", Placement);
+        out.emplace_back("result", Result);
+        out.emplace_back("connection", Connection);
     }
 
     std::string AdType;

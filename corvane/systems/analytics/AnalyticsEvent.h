@@ -18,8 +18,14 @@ class AnalyticsEvent {
   public:
     virtual ~AnalyticsEvent() = default;
     virtual std::string GetEventName() const = 0;
+    // Adds the parameters, in order, to `out`, which a sender may keep from event to event.
+    virtual void AppendEventParameters(AnalyticsParameters& out) const = 0;
     // Built fresh at each call.
-    virtual AnalyticsParameters GetEventParameters() const = 0;
+    AnalyticsParameters GetEventParameters() const {
+        AnalyticsParameters p;
+        AppendEventParameters(p);
+        return p;
+    }
 };
 
 // Routing markers.

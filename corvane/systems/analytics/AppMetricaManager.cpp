@@ -25,6 +25,7 @@ void AppMetricaManager::Initialize() {
     auto* service = node->AddComponent<AppMetrica>();
     service->Configure(reader.String("apiKey"));
     S().service = service;
+    S().parameters.reserve(16);  // more than any event carries
     AnalyticsManager::Subscribe<IAppMetricaEvent>(&AppMetricaManager::SendEvent);
 }
 
@@ -32,14 +33,11 @@ void AppMetricaManager::SendEvent(const AnalyticsEvent& data) {
     AppMetrica* service = S().service.Get();
     if (!service)
         return;
-    // The sink writes JSON, which holds only valid UTF-8; the save store uses the same rule.
-    AnalyticsParameters parameters = data.GetEventParameters();
-    for (auto& [key, value] : parameters) {
-        key = engine::ValidUtf8(key);
-        if (auto* text = std::get_if<std::string>(&value))
-            *text = engine::ValidUtf8(*text);
-    }
-    service->ReportEvent(engine::ValidUtf8(data.GetEventName()), parameters);
+    // The parameter list is kept from event to event. The sink makes text valid UTF-8.
+    AnalyticsParameters& parameters = S().parameters;
+    parameters.clear();
+    data.AppendEventParameters(parameters);
+    service->ReportEvent(data.GetEventName(), parameters);
     service->SendEventsBuffer();
 }
 

@@ -17,6 +17,7 @@ class AppMetricaManager {
   private:
     struct State {
         engine::Ref<AppMetrica> service;
+        AnalyticsParameters parameters;
     };
     static State& S();
 };

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "corvane/core/AppScope.h"
+#include "corvane/utilities/JsonText.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -25,33 +26,101 @@ namespace {
 constexpr const char* kFormat = "velmora-save";
 constexpr int kVersion = 1;
 
-std::filesystem::path CurrentFile() {
+// The current app's save directory, or null when the store is memory-only.
+const std::filesystem::path* CurrentDir() {
     const engine::App* app = engine::App::Current();
     if (!app || app->Config().saveDir.empty())
-        return {};
-    return app->Config().saveDir / SaveManager::FileName;
+        return nullptr;
+    return &app->Config().saveDir;
 }
 
-nlohmann::json ToJson(const SaveManager::Value& v) {
-    return std::visit(
-        [](const auto& x) -> nlohmann::json {
+std::filesystem::path CurrentFile() {
+    const auto* dir = CurrentDir();
+    return dir ? *dir / SaveManager::FileName : std::filesystem::path();
+}
+
+// The document is written by hand into a kept buffer, byte for byte as nlohmann's
+// dump(2) writes it, so a save makes no allocation once the buffer has grown.
+void AppendIndent(std::string& out, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void AppendEntry(std::string& out, const SaveManager::Value& v) {
+    std::visit(
+        [&out](const auto& x) {
             using X = std::decay_t<decltype(x)>;
             const char* type = std::is_same_v<X, bool>           ? "bool"
                                : std::is_same_v<X, std::int32_t> ? "int"
                                : std::is_same_v<X, float>        ? "float"
                                : std::is_same_v<X, double>       ? "double"
                                                                  : "text";
-            if constexpr (std::is_floating_point_v<X>) {
+            out += "{\n";
+            AppendIndent(out, 3);
+            out += "\"type\": ";
+            json_text::AppendString(out, type);
+            out += ",\n";
+            AppendIndent(out, 3);
+            out += "\"value\": ";
+            if constexpr (std::is_same_v<X, bool>) {
+                out += x ? "true" : "false";
+            } else if constexpr (std::is_same_v<X, std::int32_t>) {
+                json_text::AppendNumber(out, std::int64_t{x});
+            } else if constexpr (std::is_floating_point_v<X>) {
                 // JSON has no NaN or infinity; they are kept as text.
                 if (!std::isfinite(x))
-                    return {{"type", type},
-                            {"value", std::isnan(x) ? "nan"
-                                      : x > 0       ? "inf"
-                                                    : "-inf"}};
+                    json_text::AppendString(out, std::isnan(x) ? "nan" : x > 0 ? "inf" : "-inf");
+                else
+                    json_text::AppendNumber(out, static_cast<double>(x));
+            } else {
+                json_text::AppendString(out, x);
             }
-            return {{"type", type}, {"value", x}};
+            out += '\n';
+            AppendIndent(out, 2);
+            out += '}';
         },
         v);
+}
+
+// Returns false when some text is not valid UTF-8, which JSON cannot hold.
+bool WriteDocument(std::string& out,
+                   const std::map<std::string, SaveManager::Value, std::less<>>& entries) {
+    out.clear();
+    out += "{\n";
+    AppendIndent(out, 1);
+    out += "\"entries\": ";
+    if (entries.empty()) {
+        out += "{}";
+    } else {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [key, value] : entries) {
+            if (!engine::IsValidUtf8(key))
+                return false;
+            if (const auto* text = std::get_if<std::string>(&value);
+                text && !engine::IsValidUtf8(*text))
+                return false;
+            if (!first)
+                out += ",\n";
+            first = false;
+            AppendIndent(out, 2);
+            json_text::AppendString(out, key);
+            out += ": ";
+            AppendEntry(out, value);
+        }
+        out += '\n';
+        AppendIndent(out, 1);
+        out += '}';
+    }
+    out += ",\n";
+    AppendIndent(out, 1);
+    out += "\"format\": ";
+    json_text::AppendString(out, kFormat);
+    out += ",\n";
+    AppendIndent(out, 1);
+    out += "\"version\": ";
+    json_text::AppendNumber(out, std::int64_t{kVersion});
+    out += "\n}\n";
+    return true;
 }
 
 // Throws std::runtime_error naming the problem.
@@ -141,14 +210,18 @@ SaveManager::State& SaveManager::S() {
 
 SaveManager::State& SaveManager::Loaded() {
     State& s = S();
-    const auto file = CurrentFile();
+    const auto* dir = CurrentDir();
     // A new app is a restart: what the file holds now is what counts.
     const bool newApp = AppScope::IsNewApp(&s);
-    if (newApp || !s.loaded || s.file != file) {
+    const bool sameFile = dir ? !s.file.empty() && s.dir.native() == dir->native() : s.file.empty();
+    if (newApp || !s.loaded || !sameFile) {
         s.entries.clear();
-        s.file = file;
+        s.dir = dir ? *dir : std::filesystem::path();
+        s.file = dir ? *dir / FileName : std::filesystem::path();
         s.loaded = true;
         ReadFile(s);
+        // Room for what was read and a few dozen new keys, so saves seldom enlarge it.
+        s.text.reserve(128 * s.entries.size() + 4096);
     }
     return s;
 }
@@ -186,7 +259,7 @@ void SaveManager::ReadFile(State& s) {
         if (!doc.contains("version") || !doc["version"].is_number_integer() ||
             doc["version"].get<int>() > kVersion)
             throw std::runtime_error("its version is unknown");
-        std::map<std::string, Value> entries;
+        std::map<std::string, Value, std::less<>> entries;
         for (const auto& [key, value] : doc["entries"].items())
             entries.emplace(key, FromJson(key, value));
         s.entries = std::move(entries);
@@ -201,32 +274,31 @@ void SaveManager::ReadFile(State& s) {
 void SaveManager::WriteFile(State& s) {
     if (s.file.empty())
         return;
-    nlohmann::json entries = nlohmann::json::object();
-    for (const auto& [key, value] : s.entries)
-        entries[key] = ToJson(value);
-    std::string text;
-    int err = 0;
-    try {
-        text =
-            nlohmann::json{{"format", kFormat}, {"version", kVersion}, {"entries", entries}}.dump(
-                2) +
-            "\n";
-    } catch (const std::exception&) {
-        // Text is made valid on the way in, so this is not expected; a failed write must
-        // still not leave through Save.
-        err = EINVAL;
-    }
-    // Written next to the target, so the rename stays within one file system.
-    const auto file = Resolved(s.file);
+    int err = WriteDocument(s.text, s.entries) ? 0 : EINVAL;
+    // Written next to the target, so the rename stays within one file system. A plain
+    // file (the usual case) is written without building any path.
     std::error_code ec;
-    if (!err)
-        std::filesystem::create_directories(file.parent_path(), ec);
-    const auto temp = std::filesystem::path(file.string() + ".tmp");
-    const int fd = err ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path resolved;
+    const std::filesystem::path* file = &s.file;
+    if (std::filesystem::is_symlink(s.file, ec)) {
+        resolved = Resolved(s.file);
+        file = &resolved;
+    }
+    s.temp.assign(file->native());
+    s.temp += ".tmp";
+    const auto openTemp = [&s] {
+        return ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    };
+    int fd = err ? -1 : openTemp();
+    if (fd < 0 && !err && errno == ENOENT) {
+        // The save folder is made on the first write that needs it.
+        std::filesystem::create_directories(file->parent_path(), ec);
+        fd = openTemp();
+    }
     bool ok = fd >= 0;
     std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    while (ok && written < s.text.size()) {
+        const ssize_t n = ::write(fd, s.text.data() + written, s.text.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         ok = n > 0;
@@ -240,17 +312,16 @@ void SaveManager::WriteFile(State& s) {
         ok = ::close(fd) == 0 && ok;
     }
     if (ok) {
-        std::filesystem::rename(temp, file, ec);
-        ok = !ec;
+        ok = ::rename(s.temp.c_str(), file->c_str()) == 0;
         if (!ok)
-            err = ec.value();
+            err = errno;
     }
     if (ok) {
         s.writeFailed = false;
         return;
     }
     if (fd >= 0)
-        std::filesystem::remove(temp, ec);
+        ::unlink(s.temp.c_str());
     // One line per run of failures, not one per save.
     if (!s.writeFailed) {
         s.writeFailed = true;
@@ -259,17 +330,22 @@ void SaveManager::WriteFile(State& s) {
     }
 }
 
-void SaveManager::Put(const std::string& identifier, Value value) {
+void SaveManager::Put(std::string_view identifier, Value value) {
     State& s = Loaded();
     // The file is JSON, which holds only valid UTF-8: one bad name must not stop every
     // later save.
-    if (auto* text = std::get_if<std::string>(&value))
+    if (auto* text = std::get_if<std::string>(&value); text && !engine::IsValidUtf8(*text))
         *text = engine::ValidUtf8(*text);
-    s.entries[engine::ValidUtf8(identifier)] = std::move(value);
+    auto it = engine::IsValidUtf8(identifier) ? s.entries.find(identifier)
+                                              : s.entries.find(engine::ValidUtf8(identifier));
+    if (it != s.entries.end())
+        it->second = std::move(value);
+    else
+        s.entries.emplace(engine::ValidUtf8(identifier), std::move(value));
     WriteFile(s);
 }
 
-const SaveManager::Value* SaveManager::Find(const std::string& identifier) {
+const SaveManager::Value* SaveManager::Find(std::string_view identifier) {
     State& s = Loaded();
     auto it = engine::IsValidUtf8(identifier) ? s.entries.find(identifier)
                                               : s.entries.find(engine::ValidUtf8(identifier));
@@ -291,7 +367,7 @@ void SaveManager::DeleteAll() {
     }
 }
 
-bool SaveManager::Exists(const std::string& identifier) {
+bool SaveManager::Exists(std::string_view identifier) {
     return Find(identifier) != nullptr;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -23,11 +25,11 @@ class SaveManager {
     static constexpr const char* FileName = "save.json";
 
     template <class T>
-    static void Save(const std::string& identifier, T value) {
+    static void Save(std::string_view identifier, T value) {
         Put(identifier, Value(Normalize(std::move(value))));
     }
     template <class T>
-    static auto Load(const std::string& identifier, T defaultValue) {
+    static auto Load(std::string_view identifier, T defaultValue) {
         using V = decltype(Normalize(std::move(defaultValue)));
         auto normalized = Normalize(std::move(defaultValue));
         const Value* v = Find(identifier);
@@ -39,7 +41,7 @@ class SaveManager {
     }
     static void Delete(const std::string& identifier);
     static void DeleteAll();
-    static bool Exists(const std::string& identifier);
+    static bool Exists(std::string_view identifier);
     // Every stored key, in order.
     static std::vector<std::string> Keys();
 
@@ -58,16 +60,20 @@ class SaveManager {
 
     struct State {
         bool loaded = false;
+        std::filesystem::path dir;   // the save directory the entries came from
         std::filesystem::path file;  // the file the entries came from
-        std::map<std::string, Value> entries;
+        std::map<std::string, Value, std::less<>> entries;
         bool writeFailed = false;
+        // Kept between writes so a write makes no allocation once they have grown.
+        std::string text;
+        std::string temp;
     };
     static State& S();
     static State& Loaded();
     static void ReadFile(State& s);
     static void WriteFile(State& s);
-    static void Put(const std::string& identifier, Value value);
-    static const Value* Find(const std::string& identifier);
+    static void Put(std::string_view identifier, Value value);
+    static const Value* Find(std::string_view identifier);
 };
 
 }  // namespace corvane

@@ -1,3 +1,6 @@
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/App.h"
@@ -36,6 +39,21 @@ class Steps : public Component {
         co_await Child();
         step += 100;
     }
+    // Notes where its frame lives, waits a frame, ends.
+    Routine Located(void** at) {
+        struct Where {
+            void** at;
+            bool await_ready() const noexcept { return false; }
+            bool await_suspend(Routine::Handle h) noexcept {
+                *at = h.address();
+                return false;  // goes straight on
+            }
+            void await_resume() const noexcept {}
+        };
+        co_await Where{at};
+        co_await NextFrame();
+        ++step;
+    }
     Routine Forever() {
         for (;;) {
             ++step;
@@ -66,6 +84,35 @@ TEST_F(RoutineTest, RunsToFirstWaitThenOnceAFrame) {
     Frames(1);
     EXPECT_EQ(s->step, 3);
     EXPECT_EQ(app.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AFrameThatEndedIsReusedAndLiveFramesAreNotShared) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames are not pooled under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "frames are not pooled under AddressSanitizer";
+#endif
+#endif
+    void* first = nullptr;
+    void* second = nullptr;
+    void* third = nullptr;
+    s->StartRoutine(s->Located(&first));
+    s->StartRoutine(s->Located(&second));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second) << "two live routines in one frame";
+    Frames(2);
+    EXPECT_EQ(s->step, 2);
+    EXPECT_EQ(app.Routines().Count(), 0u);
+    // Other allocations of every small size would take freed heap blocks first.
+    std::vector<std::unique_ptr<char[]>> others;
+    for (std::size_t size = 16; size <= 2048; size += 16)
+        for (int k = 0; k < 2; ++k)
+            others.push_back(std::make_unique<char[]>(size));
+    s->StartRoutine(s->Located(&third));
+    EXPECT_TRUE(third == first || third == second) << "the ended frames were not reused";
+    Frames(2);
+    EXPECT_EQ(s->step, 3);
 }
 
 TEST_F(RoutineTest, GameSecondsStopWithTheTimeScaleRealSecondsDoNot) {

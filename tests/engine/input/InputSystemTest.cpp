@@ -122,6 +122,33 @@ TEST_F(InputSystemTest, ScriptPlaysPressDragAndReleaseOnTheClock) {
     EXPECT_TRUE(In().Script().Finished());
 }
 
+TEST_F(InputSystemTest, AScriptFedWhileItPlaysStillStartsDragsFromEachFingersLastPlace) {
+    // Finger 1 is put down once; finger 0 then moves every frame, as an autoplayer's does,
+    // so that the played actions are dropped many times over.
+    In().Script().Press(0.0, {50, 50}, 1).Press(0.0, {0, 300}, 0);
+    const double step = app.FrameStep();
+    int frame = 0;
+    for (; frame < 600; ++frame) {
+        In().Script().MoveTo((frame + 1) * step, {static_cast<float>(frame), 300}, 0);
+        Frame();
+    }
+    const double now = frame * step;
+    In().Script()
+        .DragTo(now, now + 10 * step, {150, 50}, 1)
+        .DragTo(now, now + 10 * step, {0, 300}, 0);
+    Frame();
+    Frame();
+    std::vector<glm::vec2> at(2);
+    for (const Touch& t : Input::Touches())
+        at[static_cast<std::size_t>(t.fingerId)] = t.position;
+    // Each drag has gone a little way from where its own finger last was.
+    EXPECT_GT(at[1].x, 50.0f);
+    EXPECT_LT(at[1].x, 80.0f);
+    EXPECT_NEAR(at[1].y, 50.0f, 1e-3f);
+    EXPECT_LT(at[0].x, 599.0f);
+    EXPECT_GT(at[0].x, 400.0f);
+}
+
 TEST_F(InputSystemTest, NormalizedScriptPositionsFollowTheScreenSize) {
     In().SetScreenSize(1080, 1920);
     In().Script().Press(0.0, ScriptedInput::Normalized(0.25f, 0.75f));

@@ -166,6 +166,10 @@ void LeaderboardController::OnContinueButtonClick() {
     StartGameStateManager::StartFadeIn().Invoke();
 }
 
+bool LeaderboardController::HasRows() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const auto& r) { return r.Get(); });
+}
+
 std::vector<UnitPlaceDataPanel*> LeaderboardController::Rows() const {
     std::vector<UnitPlaceDataPanel*> out;
     for (const auto& r : rows_)

@@ -48,6 +48,8 @@ class LeaderboardController : public engine::Component {
     bool CanClick() const { return canClick; }
     // The rows created, in standings order (those still alive).
     std::vector<UnitPlaceDataPanel*> Rows() const;
+    // Whether Rows() would list any, without building the list.
+    bool HasRows() const;
 
     void Awake() override;
     void OnDestroy() override;

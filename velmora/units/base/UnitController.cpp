@@ -247,21 +247,17 @@ void UnitController::BallOnHoop() {
 }
 
 void UnitController::SlowDawnDrag(float /*targetValue*/) {
-    engine::Ref<UnitController> self(this);
-    engine::Tween::DelayedCall(0.2f, [self] {
-        UnitController* unit = self.Get();
-        if (!unit)
-            return;
-        engine::Tween::DoScale(unit->GetNode(), glm::vec3(0.0f), 0.3f)
+    // Both tweens are bound to this unit, so they end with it and their callbacks can
+    // hold it bare: that fits in the function objects without an allocation.
+    engine::Tween::DelayedCall(0.2f, [this] {
+        engine::Tween::DoScale(GetNode(), glm::vec3(0.0f), 0.3f)
             .SetEase(engine::Ease::InBack)
-            .OnComplete([self] {
-                UnitController* u = self.Get();
-                if (!u)
-                    return;
-                u->GetNode().SetActive(false);
-                u->OnBallOnHoop();
+            .SetTarget(this)
+            .OnComplete([this] {
+                GetNode().SetActive(false);
+                OnBallOnHoop();
             });
-    });
+    }).SetTarget(this);
 }
 
 void UnitController::HitBoxesEffect() {

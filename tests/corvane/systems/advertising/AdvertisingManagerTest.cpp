@@ -328,7 +328,9 @@ TEST_F(InterstitialInputTest, TheCloseButtonCannotCloseTheAdBeforeTheSkipDelay) 
 
 TEST_F(AdvertisingTest, TheBannerShowsAtTheBottomAndReportsOnceInParameterOrder) {
     LaunchAgain();
-    EXPECT_EQ(MediationSdk::BannerView(), nullptr);
+    // Built ahead with the SDK, but nothing shows before an ad has loaded.
+    ASSERT_NE(MediationSdk::BannerView(), nullptr);
+    EXPECT_FALSE(MediationSdk::BannerView()->Visible());
     Wait(1.5);
     BannerAdView* banner = MediationSdk::BannerView();
     ASSERT_NE(banner, nullptr);
