@@ -241,6 +241,19 @@ PhysicsSystem::Impl::Impl() {
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Static objects are moved by hand; only moving ones need their bounds each step.
     world->setForceUpdateAllAabbs(false);
+    // Room for a busy course's contacts from the start, so that the per-step lists do not
+    // grow in the middle of a race.
+    constexpr std::size_t kPairs = 128;
+    touching.reserve(kPairs);
+    current.reserve(kPairs);
+    touchingContacts.reserve(4 * kPairs);
+    currentContacts.reserve(4 * kPairs);
+    found.reserve(kPairs);
+    events.reserve(kPairs);
+    receivers.reserve(kPairs);
+    sweepHits.reserve(32);
+    sweptTriggers.reserve(32);
+    sweptFractions.reserve(32);
 }
 
 PhysicsSystem::Impl::~Impl() {
