@@ -11,8 +11,8 @@ struct Entry {
     AudioClipPtr clip;
 };
 
-std::map<std::string, Entry>& Table() {
-    static std::map<std::string, Entry> table;
+std::map<std::string, Entry, std::less<>>& Table() {
+    static std::map<std::string, Entry, std::less<>> table;
     return table;
 }
 
@@ -20,7 +20,8 @@ std::map<std::string, Entry>& Table() {
 
 void AudioClips::Register(const std::string& name, Maker maker) {
     if (!maker) {
-        Table().erase(name);
+        if (auto it = Table().find(name); it != Table().end())
+            Table().erase(it);
         return;
     }
     Entry& e = Table()[name];
@@ -28,11 +29,11 @@ void AudioClips::Register(const std::string& name, Maker maker) {
     e.clip.reset();
 }
 
-bool AudioClips::Has(const std::string& name) {
-    return Table().count(name) > 0;
+bool AudioClips::Has(std::string_view name) {
+    return Table().find(name) != Table().end();
 }
 
-AudioClipPtr AudioClips::Get(const std::string& name) {
+AudioClipPtr AudioClips::Get(std::string_view name) {
     auto it = Table().find(name);
     if (it == Table().end())
         return nullptr;

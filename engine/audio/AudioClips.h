@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -18,9 +19,10 @@ class AudioClips {
     // clip, while clips already handed out play on as they are. An empty maker removes
     // the name.
     static void Register(const std::string& name, Maker maker);
-    static bool Has(const std::string& name);
+    // Looked up without making a string, so playing a sound allocates nothing.
+    static bool Has(std::string_view name);
     // nullptr for a name nobody registered.
-    static AudioClipPtr Get(const std::string& name);
+    static AudioClipPtr Get(std::string_view name);
     // The registered names, in order.
     static std::vector<std::string> Names();
 };
