@@ -66,7 +66,7 @@ void Node::CountWatchesAbove(std::int64_t delta) const {
 
 void Node::RaiseWatches() {
     for (TransformWatch* w : watches_)
-        w->moved = true;
+        w->Raise();
     for (auto& c : children_)
         if (c->watchedBelow_)
             c->RaiseWatches();

@@ -20,14 +20,26 @@ class Scene;
 // A flag a node raises when it or an ancestor is written, re-parented or given another
 // layer: a follower (a physics object) then need not poll the chain every step to learn
 // that nothing moved. Whoever lowers the flag takes the node's state as known from then.
+// A watch given a `raised` list adds itself to it each time its flag goes up, so the
+// follower can look at the raised ones only instead of every watch it keeps.
 struct TransformWatch {
     TransformWatch() = default;
     TransformWatch(const TransformWatch&) = delete;
     TransformWatch& operator=(const TransformWatch&) = delete;
     ~TransformWatch();
 
+    void Raise() {
+        if (moved)
+            return;
+        moved = true;
+        if (raised)
+            raised->push_back(this);
+    }
+
     bool moved = true;
     Node* node = nullptr;  // the node watched, while it lives
+    std::vector<TransformWatch*>* raised = nullptr;
+    void* owner = nullptr;  // for whoever reads `raised`
 };
 
 // A scene object and its transform. Children and components are owned; the order of
@@ -48,7 +60,7 @@ class Node : public Object {
             return;
         layer_ = layer;
         for (TransformWatch* w : watches_)
-            w->moved = true;
+            w->Raise();
     }
     Scene* GetScene() const { return scene_; }
 

@@ -41,6 +41,7 @@ struct Collider::Backend {
     int layer = 0;                                   // as the broadphase last saw it
     btTransform local = btTransform::getIdentity();  // relative to the body, for children
     TransformWatch watch;                            // own object: lowered when its pose was set
+    std::uint64_t order = 0;                         // joined the world after those with less
 };
 
 struct Rigidbody::Backend {
@@ -59,8 +60,12 @@ struct Rigidbody::Backend {
     int stillSteps = 0;             // kinematic: steps its node has not moved
     std::size_t colliderCount = 0;  // colliders at the last full sync
     bool hasSolid = false;
-    bool direct = false;   // the one solid's shape is the body's, without the compound
-    TransformWatch watch;  // lowered when `revision` was taken
+    bool direct = false;  // the one solid's shape is the body's, without the compound
+    // Kinematic and still since before the last step: the step leaves it alone until its
+    // node moves or it is told something (Wake).
+    bool parked = false;
+    std::uint64_t order = 0;  // joined the world after those with less
+    TransformWatch watch;     // lowered when `revision` was taken
 };
 
 struct PhysicsSystem::Impl {
@@ -76,6 +81,16 @@ struct PhysicsSystem::Impl {
 
     std::vector<Collider*> colliders;  // in the world
     std::vector<Rigidbody*> bodies;    // in the world
+    // The bodies a step looks at (all but the parked ones) in the order of `bodies`, and
+    // the watches raised since the last step: a long course of still obstacles costs a
+    // step nothing.
+    std::vector<Rigidbody*> awake;
+    bool awakeUnsorted = false;
+    std::vector<TransformWatch*> raisedBodies, raisedColliders;
+    std::vector<Collider*> colliderScratch;
+    std::uint64_t nextOrder = 0;
+    // A parked body takes part in the next step again.
+    void Wake(Rigidbody* b);
 
     struct PairKey {
         std::uint64_t a, b;
@@ -113,7 +128,7 @@ struct PhysicsSystem::Impl {
     std::vector<Collider*> rehome;
     struct WriteItem {
         int depth;
-        std::size_t order;  // place in `bodies`
+        std::size_t order;  // place in `awake`
         Rigidbody* body;
     };
     std::vector<WriteItem> writeOrder;

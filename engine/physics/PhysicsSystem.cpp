@@ -257,6 +257,10 @@ PhysicsSystem::Impl::Impl() {
 }
 
 PhysicsSystem::Impl::~Impl() {
+    for (Collider* c : colliders)
+        c->backend_->watch.raised = nullptr;
+    for (Rigidbody* b : bodies)
+        b->backend_->watch.raised = nullptr;
     for (Collider* c : colliders) {
         if (c->backend_->object)
             world->removeCollisionObject(c->backend_->object.get());
@@ -318,11 +322,19 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     be.shape = MakeShape(*c, be.shapeScale);
     be.revision = c->GetNode().TransformRevision();
     c->GetNode().AddWatch(&be.watch);
+    be.watch.raised = &raisedColliders;
+    be.watch.owner = c;
+    be.order = nextOrder++;
     be.childIndex = -1;
     be.tag = ObjectTag{c, nullptr, body};
     colliders.push_back(c);
-    if (body)
+    // Each watch is raised at most once between steps: room for all, made while loading.
+    if (raisedColliders.capacity() < colliders.size() + 16)
+        raisedColliders.reserve(2 * colliders.size() + 16);
+    if (body) {
         body->colliders_.push_back(c);
+        Wake(body);
+    }
 
     if (body && !c->IsTrigger()) {
         RebuildBody(body);
@@ -358,6 +370,8 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
 void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     Collider::Backend& be = *c->backend_;
     c->GetNode().RemoveWatch(&be.watch);
+    be.watch.raised = nullptr;
+    std::erase(raisedColliders, &be.watch);
     std::erase(colliders, c);
     Rigidbody* body = c->body_;
     c->inWorld_ = false;
@@ -368,6 +382,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     }
     if (body) {
         std::erase(body->colliders_, c);
+        Wake(body);
         if (be.childIndex >= 0 && body->inWorld_)
             RebuildBody(body);
     }
@@ -391,7 +406,14 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     be.body->setDamping(0, 0);
     b->inWorld_ = true;
     bodies.push_back(b);
+    be.order = nextOrder++;
+    be.parked = false;
+    awake.push_back(b);  // the last joined: the order holds
     b->GetNode().AddWatch(&be.watch);
+    be.watch.raised = &raisedBodies;
+    be.watch.owner = b;
+    if (raisedBodies.capacity() < bodies.size() + 16)
+        raisedBodies.reserve(2 * bodies.size() + 16);
     be.comOffset = glm::vec3(0.0f);
     be.body->setWorldTransform(BodyPoseFromNode(b));
     world->addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -411,9 +433,14 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
 void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     Rigidbody::Backend& be = *b->backend_;
     b->GetNode().RemoveWatch(&be.watch);
+    be.watch.raised = nullptr;
+    std::erase(raisedBodies, &be.watch);
     world->removeRigidBody(be.body.get());
     b->inWorld_ = false;
     std::erase(bodies, b);
+    if (!be.parked)
+        std::erase(awake, b);
+    be.parked = false;
     const std::vector<Collider*> mine = b->colliders_;
     for (Collider* c : mine)
         RemoveCollider(c);
@@ -430,6 +457,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
 }
 
 void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
+    Wake(b);
     Rigidbody::Backend& be = *b->backend_;
     btRigidBody* body = be.body.get();
     world->removeRigidBody(body);
@@ -586,14 +614,34 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
     }
     // Kinematic bodies sleep while their node stays put (SyncBeforeStep wakes them).
     be.stillSteps = 0;
+    Wake(b);
     body->forceActivationState(DISABLE_DEACTIVATION);
     body->activate(true);
 }
 
 // ---- the step -------------------------------------------------------------------------
 
+void PhysicsSystem::Impl::Wake(Rigidbody* b) {
+    Rigidbody::Backend& be = *b->backend_;
+    if (!be.parked || !b->inWorld_ || be.owner != this)
+        return;
+    be.parked = false;
+    awake.push_back(b);
+    awakeUnsorted = true;
+}
+
 void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
-    bodyScratch.assign(bodies.begin(), bodies.end());
+    for (TransformWatch* w : raisedBodies)
+        Wake(static_cast<Rigidbody*>(w->owner));
+    raisedBodies.clear();
+    if (awakeUnsorted) {
+        std::sort(awake.begin(), awake.end(), [](const Rigidbody* x, const Rigidbody* y) {
+            return x->backend_->order < y->backend_->order;
+        });
+        awakeUnsorted = false;
+    }
+    bool parking = false;
+    bodyScratch.assign(awake.begin(), awake.end());
     for (Rigidbody* b : bodyScratch) {
         if (!b->inWorld_)
             continue;
@@ -625,6 +673,11 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             b->drivenLastStep_ = b->driven_;
             b->driven_ = false;
             be.stepStart = be.body->getWorldTransform();
+            // Every later step would do just this until something wakes it.
+            if (!b->drivenLastStep_) {
+                be.parked = true;
+                parking = true;
+            }
             continue;
         }
         be.colliderCount = b->colliders_.size();
@@ -712,8 +765,22 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
         be.stepStart = b->isKinematic_ ? before : body->getWorldTransform();
     }
 
+    if (parking)
+        std::erase_if(awake, [](const Rigidbody* b) { return b->backend_->parked; });
+
+    // Only colliders whose watch went up since the last step, in the order they joined.
+    colliderScratch.clear();
+    for (TransformWatch* w : raisedColliders)
+        colliderScratch.push_back(static_cast<Collider*>(w->owner));
+    raisedColliders.clear();
+    std::sort(colliderScratch.begin(), colliderScratch.end(),
+              [](const Collider* x, const Collider* y) {
+                  return x->backend_->order < y->backend_->order;
+              });
+    colliderScratch.erase(std::unique(colliderScratch.begin(), colliderScratch.end()),
+                          colliderScratch.end());
     rehome.clear();
-    for (Collider* c : colliders) {
+    for (Collider* c : colliderScratch) {
         Collider::Backend& be = *c->backend_;
         // Neither moved (nor an ancestor, nor a body it rides on) nor given another layer
         // since its pose was last set: nothing to look at.
@@ -992,7 +1059,8 @@ void PhysicsSystem::Impl::FindAndDispatchContacts() {
 void PhysicsSystem::Impl::SweepFastBodies() {
     sweptTriggers.clear();
     sweptFractions.clear();
-    for (Rigidbody* b : bodies) {
+    // Parked bodies did not move.
+    for (Rigidbody* b : awake) {
         Rigidbody::Backend& be = *b->backend_;
         if (!be.hasSolid)
             continue;
@@ -1074,8 +1142,9 @@ void PhysicsSystem::Impl::RebalanceStatics() {
 
 void PhysicsSystem::Impl::WriteBack() {
     writeOrder.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        Rigidbody* b = bodies[i];
+    // Parked bodies are kinematic.
+    for (std::size_t i = 0; i < awake.size(); ++i) {
+        Rigidbody* b = awake[i];
         if (b->isKinematic_)
             continue;
         // Moved from outside since the sync (a contact callback): that write wins and

@@ -106,6 +106,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
         return;
     backend_->body->setLinearVelocity(ToBt(v) * backend_->body->getLinearFactor());
     driven_ = true;
+    backend_->owner->Wake(this);
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
@@ -116,6 +117,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     if (!inWorld_ || Refuses(Finite(w), "angular velocity"))
         return;
     backend_->body->setAngularVelocity(ToBt(w) * backend_->body->getAngularFactor());
+    backend_->owner->Wake(this);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -165,12 +167,16 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
     if (Refuses(Finite(position), "position"))
         return;
     pendingPosition_ = position;
+    if (inWorld_ && backend_->owner)
+        backend_->owner->Wake(this);
 }
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
     const glm::quat q = glm::normalize(rotation);
     if (Refuses(Finite(q), "rotation"))
         return;
     pendingRotation_ = q;
+    if (inWorld_ && backend_->owner)
+        backend_->owner->Wake(this);
 }
 
 glm::vec3 Rigidbody::Position() const {
