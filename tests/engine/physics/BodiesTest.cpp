@@ -234,6 +234,68 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeAndKeepsItsPoseWhenMadeDynamic) {
     EXPECT_GT(std::abs(glm::dot(body->GetNode().Rotation(), turned)), 0.9999f);
 }
 
+// A kinematic body that has held still for a while is left out of the step (a course holds
+// hundreds); every way of moving or changing it must bring it back, and a ball dropped on it
+// afterwards lands where it now is.
+TEST_F(PhysicsTest, AKinematicBodyLongStillTakesEveryChange) {
+    struct Case {
+        const char* what;
+        void (*change)(Rigidbody& platform, Node& holder);
+        float top;  // where the platform's top is afterwards (-1: it is gone from under)
+    };
+    const Case cases[] = {
+        {"its node written",
+         [](Rigidbody& p, Node&) {
+             p.GetNode().SetLocalPosition({0, 2, 0});
+         },
+         2.5f},
+        {"its parent written",
+         [](Rigidbody&, Node& h) { h.SetPosition(h.Position() + glm::vec3(0, 1, 0)); }, 1.5f},
+        {"MovePosition",
+         [](Rigidbody& p, Node&) { p.MovePosition(p.GetNode().Position() + glm::vec3(0, 3, 0)); },
+         3.5f},
+        {"scaled",
+         [](Rigidbody& p, Node&) {
+             p.GetNode().SetLocalScale({1, 3, 1});
+         },
+         1.5f},
+        {"given a layer the ball ignores",
+         [](Rigidbody& p, Node&) { p.GetNode().SetLayer(Layers::NameToLayer("Ignore Unit")); },
+         -1.0f},
+        {"made dynamic", [](Rigidbody& p, Node&) { p.SetIsKinematic(false); }, -1.0f},
+    };
+    std::vector<Rigidbody*> platforms;
+    std::vector<Node*> holders;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Node* holder = CreateNode("Holder");
+        holder->SetPosition({10.0f * static_cast<float>(i), 0, 0});
+        Rigidbody* p = Body<BoxCollider>("Platform", holder->Position(), glm::vec3(4, 1, 4));
+        p->GetNode().SetParent(holder);
+        p->SetIsKinematic(true);
+        platforms.push_back(p);
+        holders.push_back(holder);
+    }
+    Steps(20);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        cases[i].change(*platforms[i], *holders[i]);
+    Steps(2);
+    std::vector<Rigidbody*> balls;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Rigidbody* ball = Body<SphereCollider>("Ball", {10.0f * static_cast<float>(i), 5, 0}, 0.5f);
+        ball->GetNode().SetLayer(Layers::NameToLayer("Unit"));
+        balls.push_back(ball);
+    }
+    Steps(150);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const float y = balls[i]->GetNode().Position().y;
+        if (cases[i].top < 0)
+            EXPECT_LT(y, -1.0f) << "nothing holds the ball up";
+        else
+            EXPECT_NEAR(y, cases[i].top + 0.5f, 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, MovingAKinematicBodyPushesDynamicOnes) {
     Ground();
     Rigidbody* pusher = Body<BoxCollider>("Pusher", {-3, 0.5f, 0}, glm::vec3(1.0f));
