@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -290,6 +291,10 @@ void Animator::Advance(float dt) {
         }
     }
 
+    // The state machine runs in every run (game code reads states and triggers); the pose
+    // is only ever seen.
+    if (!App::Presents())
+        return;
     pose_ = SampleState(current_, currentTime_);
     if (next_ >= 0)
         pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_,

@@ -65,7 +65,8 @@ class Animator : public Component {
     void Play(const std::string& stateName);
     // Puts the parts back at rest and finds them again (after the model was rebuilt).
     void Rebind();
-    // Advances by dt seconds of game time and poses the parts.
+    // Advances by dt seconds of game time and poses the parts (in a run that presents
+    // nothing, the parts and CurrentPose stay as they were).
     void Advance(float dt);
     const Pose& CurrentPose() const { return pose_; }
 

@@ -17,8 +17,8 @@ namespace engine {
 struct AppConfig {
     bool headless = true;
     // Work whose only product is the picture (laying out floating labels, fading what
-    // covers the player) runs. The game's headless runs draw nothing and turn it off; tests
-    // of that work keep it on.
+    // covers the player, posing models, idle decoration) runs. The game's headless runs
+    // draw nothing and turn it off; tests of that work keep it on.
     bool presentation = true;
     int frameRate = 60;  // headless frames per simulated second
     std::uint64_t seed = 0;
@@ -38,6 +38,9 @@ class App {
 
     static App* Current() { return current_; }
     static App& Get() { return *current_; }
+    // Whether the current run shows what it does (AppConfig::presentation); work that is
+    // only ever seen (model poses, idle decoration, label layout) asks this first.
+    static bool Presents() { return !current_ || current_->config_.presentation; }
 
     const AppConfig& Config() const { return config_; }
     SceneManager& Scenes() { return *scenes_; }

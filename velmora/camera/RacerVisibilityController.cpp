@@ -340,7 +340,7 @@ void RacerVisibilityController::LateUpdate() {
     if (!childCamera || !childCamera->Enabled())
         return;
     // Fades and label places are only ever seen; a run that draws nothing skips them.
-    if (const engine::App* app = engine::App::Current(); app && !app->Config().presentation)
+    if (!engine::App::Presents())
         return;
     const float dt = engine::Time::UnscaledDeltaTime();
     const auto& units = UIDistanceTraveledController::GetUnitsSortedList();

@@ -1,5 +1,6 @@
 #include "velmora/course/boosts/SpeedBoostAnimationsController.h"
 
+#include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
@@ -8,6 +9,9 @@ namespace velmora {
 
 void SpeedBoostAnimationsController::RunIdleAnimations() {
     if (!engine::RequireConfigured(*this, {{"modelTransform", modelTransform}}))
+        return;
+    // The model's bob and turn are only seen (the pad's trigger is not on it).
+    if (!engine::App::Presents())
         return;
     moveTween = engine::Tween::DoLocalMoveY(*modelTransform, 0.5f, 1.0f)
                     .SetEase(engine::Ease::Linear)
