@@ -193,4 +193,25 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesAndDisabledAnimatorsStandStill) {
     EXPECT_NEAR(animator->NormalizedTime(), 0.0f, 1e-6f);
 }
 
+// A run that presents nothing keeps the state machine (game code reads states and uses up
+// triggers) but leaves the parts where they stand.
+TEST(AnimatorWithoutPresentation, RunsItsStatesAndLeavesThePartsAlone) {
+    engine::AppConfig config;
+    config.presentation = false;
+    engine::App app(config);
+    app.Scenes().SetBuildList({{"Empty", nullptr}});
+    app.Scenes().LoadSceneImmediate(0);
+    engine::Node* model = animtest::BuildModel();
+    auto* animator = model->AddComponent<Animator>();
+    animator->SetController(Controller());
+    engine::Node* pivot = model->Find("Pivot");
+    const glm::vec3 rest = pivot->LocalPosition();
+    animator->SetTrigger("Go");
+    for (int i = 0; i < 60; ++i)
+        app.Tick(app.FrameStep());
+    EXPECT_EQ(animator->CurrentStateName(), "Fade");
+    EXPECT_FALSE(animator->GetTrigger(Animator::StringToHash("Go")));
+    EXPECT_EQ(pivot->LocalPosition(), rest);
+}
+
 }  // namespace
