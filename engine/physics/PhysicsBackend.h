@@ -86,6 +86,11 @@ struct PhysicsSystem::Impl {
     // step nothing.
     std::vector<Rigidbody*> awake;
     bool awakeUnsorted = false;
+    std::vector<Collider*> riding;  // own objects (triggers) on a body: awake in Bullet
+    // What Bullet's step would look for among all its objects, from the lists above.
+    void SaveKinematicState(float dt);
+    void UpdateMovingBounds();
+    std::vector<btCollisionObject*> moving;
     std::vector<TransformWatch*> raisedBodies, raisedColliders;
     std::vector<Collider*> colliderScratch;
     std::uint64_t nextOrder = 0;

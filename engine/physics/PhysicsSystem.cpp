@@ -36,6 +36,22 @@ int LayerOf(const btCollisionObject* o) {
     return tag->collider ? tag->collider->GetNode().Layer() : 0;
 }
 
+// Bullet's world walks every object it holds twice a step to find the few that move
+// (to save kinematic motion and to update bounds). A course holds hundreds that never
+// move; the system knows the ones that can, so only those are walked, in the world's order.
+class StepWorld final : public btDiscreteDynamicsWorld {
+  public:
+    StepWorld(PhysicsSystem::Impl& owner, btDispatcher* dispatcher, btBroadphaseInterface* pairs,
+              btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, pairs, solver, config), owner_(owner) {}
+
+    void saveKinematicState(btScalar timeStep) override { owner_.SaveKinematicState(timeStep); }
+    void updateAabbs() override { owner_.UpdateMovingBounds(); }
+
+  private:
+    PhysicsSystem::Impl& owner_;
+};
+
 // A side whose contacts count: a dynamic body with solids, or a trigger volume. Two solids
 // of which neither is dynamic push nothing and report nothing.
 bool Responds(const ObjectTag& t) {
@@ -235,8 +251,8 @@ PhysicsSystem::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), config.get());
+    world = std::make_unique<StepWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+                                        config.get());
     filter = std::make_unique<LayerFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Static objects are moved by hand; only moving ones need their bounds each step.
@@ -362,6 +378,8 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     if (!body) {
         ++staticsAdded;
         stepsSinceStatics = 0;
+    } else {
+        riding.push_back(c);
     }
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
@@ -379,6 +397,8 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     if (be.object) {
         world->removeCollisionObject(be.object.get());
         be.object.reset();
+        if (body)
+            std::erase(riding, c);
     }
     if (body) {
         std::erase(body->colliders_, c);
@@ -620,6 +640,30 @@ void PhysicsSystem::Impl::ApplyBodySettings(Rigidbody* b) {
 }
 
 // ---- the step -------------------------------------------------------------------------
+
+void PhysicsSystem::Impl::SaveKinematicState(float dt) {
+    for (Rigidbody* b : awake) {
+        btRigidBody* body = b->backend_->body.get();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(dt);
+    }
+}
+
+void PhysicsSystem::Impl::UpdateMovingBounds() {
+    moving.clear();
+    for (Rigidbody* b : awake)
+        moving.push_back(b->backend_->body.get());
+    for (Collider* c : riding)
+        moving.push_back(c->backend_->object.get());
+    // The broadphase trees depend on the order bounds are set in.
+    std::sort(moving.begin(), moving.end(),
+              [](const btCollisionObject* x, const btCollisionObject* y) {
+                  return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+              });
+    for (btCollisionObject* o : moving)
+        if (o->isActive())
+            world->updateSingleAabb(o);
+}
 
 void PhysicsSystem::Impl::Wake(Rigidbody* b) {
     Rigidbody::Backend& be = *b->backend_;
