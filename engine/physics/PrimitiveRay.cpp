@@ -134,11 +134,12 @@ struct ChildRelay : btCollisionWorld::RayResultCallback {
     int index;
 };
 
+// Walks the broadphase for a PrimitiveRay.
 class PrimitiveRayCallback : public btBroadphaseRayCallback {
   public:
     PrimitiveRayCallback(const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& result)
-        : from_(from), to_(to), result_(result) {
+        : ray_(from, to, result) {
         // The broadphase walks its trees with these, as for Bullet's own ray test.
         const btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
@@ -149,81 +150,85 @@ class PrimitiveRayCallback : public btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == 0.0f)
-            return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle()))
-            return true;
-        Test(object, object->getCollisionShape(), object->getWorldTransform(), -1);
-        return true;
+        return ray_.Visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
   private:
-    void Report(const btCollisionObject* object, const btTransform& xf, const Hit& hit, int child) {
-        if (hit.fraction >= result_.m_closestHitFraction)
-            return;
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = -1;
-        info.m_triangleIndex = child;
-        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr,
-                                           (xf.getBasis() * hit.normal).normalized(), hit.fraction);
-        result_.addSingleResult(r, true);
-    }
-
-    void Test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& xf,
-              int child) {
-        Hit hit;
-        switch (shape->getShapeType()) {
-            case COMPOUND_SHAPE_PROXYTYPE: {
-                const auto* compound = static_cast<const btCompoundShape*>(shape);
-                for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                    Test(object, compound->getChildShape(i), xf * compound->getChildTransform(i),
-                         i);
-                return;
-            }
-            case BOX_SHAPE_PROXYTYPE: {
-                const btTransform inv = xf.inverse();
-                const btVector3 a = inv * from_;
-                if (SegmentBox(a, inv * to_ - a,
-                               static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                               hit))
-                    Report(object, xf, hit, child);
-                return;
-            }
-            case SPHERE_SHAPE_PROXYTYPE: {
-                const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-                if (SegmentSphere(from_, to_ - from_, xf.getOrigin(), r, hit)) {
-                    hit.normal = xf.getBasis().transpose() * hit.normal;  // reported in world
-                    Report(object, xf, hit, child);
-                }
-                return;
-            }
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-                const btTransform inv = xf.inverse();
-                const btVector3 a = inv * from_;
-                if (SegmentCapsule(a, inv * to_ - a, capsule->getUpAxis(), capsule->getHalfHeight(),
-                                   capsule->getRadius(), hit))
-                    Report(object, xf, hit, child);
-                return;
-            }
-            default: {
-                btTransform rayFrom = btTransform::getIdentity(), rayTo = rayFrom;
-                rayFrom.setOrigin(from_);
-                rayTo.setOrigin(to_);
-                ChildRelay relay(result_, child);
-                btCollisionObjectWrapper wrap(nullptr, shape, object, xf, -1, -1);
-                btCollisionWorld::rayTestSingleInternal(rayFrom, rayTo, &wrap, relay);
-                return;
-            }
-        }
-    }
-
-    btVector3 from_, to_;
-    btCollisionWorld::RayResultCallback& result_;
+    PrimitiveRay ray_;
 };
 
 }  // namespace
+
+bool PrimitiveRay::Visit(const btCollisionObject* object) {
+    if (result_.m_closestHitFraction == 0.0f)
+        return false;
+    if (!result_.needsCollision(const_cast<btCollisionObject*>(object)->getBroadphaseHandle()))
+        return true;
+    Test(object, object->getCollisionShape(), object->getWorldTransform(), -1);
+    return result_.m_closestHitFraction != 0.0f;
+}
+
+void PrimitiveRay::Report(const btCollisionObject* object, const btTransform& xf, btScalar fraction,
+                          const btVector3& normal, int child) {
+    if (fraction >= result_.m_closestHitFraction)
+        return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr,
+                                       (xf.getBasis() * normal).normalized(), fraction);
+    result_.addSingleResult(r, true);
+}
+
+void PrimitiveRay::Test(const btCollisionObject* object, const btCollisionShape* shape,
+                    const btTransform& xf, int child) {
+    Hit hit;
+    switch (shape->getShapeType()) {
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                Test(object, compound->getChildShape(i), xf * compound->getChildTransform(i),
+                     i);
+            return;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btTransform inv = xf.inverse();
+            const btVector3 a = inv * from_;
+            if (SegmentBox(a, inv * to_ - a,
+                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                           hit))
+                Report(object, xf, hit.fraction, hit.normal, child);
+            return;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+            if (SegmentSphere(from_, to_ - from_, xf.getOrigin(), r, hit)) {
+                hit.normal = xf.getBasis().transpose() * hit.normal;  // reported in world
+                Report(object, xf, hit.fraction, hit.normal, child);
+            }
+            return;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const btTransform inv = xf.inverse();
+            const btVector3 a = inv * from_;
+            if (SegmentCapsule(a, inv * to_ - a, capsule->getUpAxis(), capsule->getHalfHeight(),
+                               capsule->getRadius(), hit))
+                Report(object, xf, hit.fraction, hit.normal, child);
+            return;
+        }
+        default: {
+            btTransform rayFrom = btTransform::getIdentity(), rayTo = rayFrom;
+            rayFrom.setOrigin(from_);
+            rayTo.setOrigin(to_);
+            ChildRelay relay(result_, child);
+            btCollisionObjectWrapper wrap(nullptr, shape, object, xf, -1, -1);
+            btCollisionWorld::rayTestSingleInternal(rayFrom, rayTo, &wrap, relay);
+            return;
+        }
+    }
+}
+
 
 void PrimitiveRayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result) {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+// Collision objects that hold still, kept in slices along the world's z axis (a course runs
+// along +z), so that a short ray looks at the few objects near it instead of walking the
+// broadphase's trees from the top. Each object is kept with the bounds the broadphase has
+// for it when it is added or updated; an object whose bounds change must be updated.
+// An object's place here is kept in its user index 2.
+class RayGrid {
+  public:
+    void Add(btCollisionObject* o);
+    void Remove(btCollisionObject* o);
+    void Update(btCollisionObject* o);
+    bool Contains(const btCollisionObject* o) const;
+    std::size_t Size() const { return size_; }
+
+    // Calls visit(object) once for each object whose bounds the segment meets; objects come
+    // in a fixed order for a given history of adds and removes. visit returns false to stop.
+    template <class Visit>
+    void Query(const btVector3& from, const btVector3& to, Visit&& visit);
+
+  private:
+    struct Entry {
+        btCollisionObject* object = nullptr;  // null: a free slot
+        btVector3 lo, hi;
+        int first = 0, last = -1;  // the slices it is listed in; none when wide
+        std::uint32_t stamp = 0;
+    };
+    static constexpr float kSlice = 4.0f;
+    // Longer than this many slices: listed once, looked at by every query.
+    static constexpr int kWideSlices = 64;
+
+    static bool Wide(const Entry& e);
+    void List(int slot);   // into the slices as they stand
+    void Place(int slot);  // the slices grown first when they do not cover it
+    void Unlist(int slot);
+    void Cover(float zLo, float zHi);
+    int SliceOf(float z) const;
+
+    std::vector<Entry> entries_;
+    std::vector<int> free_;
+    std::vector<std::vector<int>> slices_;
+    std::vector<int> wide_;
+    float origin_ = 0.0f;  // z where slice 0 starts
+    std::size_t size_ = 0;
+    std::uint32_t stamp_ = 0;
+};
+
+// The segment from `from` to `to` meets the box [lo, hi] (touching counts).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
+                     const btVector3& hi);
+
+template <class Visit>
+void RayGrid::Query(const btVector3& from, const btVector3& to, Visit&& visit) {
+    if (size_ == 0)
+        return;
+    if (++stamp_ == 0) {  // wrapped: no entry may look visited
+        for (Entry& e : entries_)
+            e.stamp = 0;
+        stamp_ = 1;
+    }
+    auto look = [&](int slot) {
+        Entry& e = entries_[slot];
+        if (e.stamp == stamp_)
+            return true;
+        e.stamp = stamp_;
+        return !SegmentMeetsBox(from, to, e.lo, e.hi) || visit(e.object);
+    };
+    for (int slot : wide_)
+        if (!look(slot))
+            return;
+    if (slices_.empty())
+        return;
+    const float zLo = std::min(from.z(), to.z()), zHi = std::max(from.z(), to.z());
+    const int last = static_cast<int>(slices_.size()) - 1;
+    if (zHi < origin_ || zLo > origin_ + kSlice * static_cast<float>(last + 1))
+        return;
+    const int a = std::max(SliceOf(zLo), 0), b = std::min(SliceOf(zHi), last);
+    for (int s = a; s <= b; ++s)
+        for (int slot : slices_[s])
+            if (!look(slot))
+                return;
+}
+
+}  // namespace engine
