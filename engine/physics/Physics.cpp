@@ -104,7 +104,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     const glm::vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     MaskedClosestRay cb(mask);
-    PrimitiveRayTest(*world, from, to, cb);
+    PrimitiveRay ray(from, to, cb);
+    PhysicsSystem::Current()->World().CastRay(from, to, ray);
     if (!cb.collider)
         return false;
     hit.collider = cb.collider;

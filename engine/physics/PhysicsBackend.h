@@ -18,9 +18,12 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+class PrimitiveRay;
 
 // User pointer of every collision object we add.
 struct ObjectTag {
@@ -91,6 +94,10 @@ struct PhysicsSystem::Impl {
     void SaveKinematicState(float dt);
     void UpdateMovingBounds();
     std::vector<btCollisionObject*> moving;
+    // Every object in the world is either here (static colliders and parked bodies) or in
+    // `awake` / `riding`: a ray looks at the grid near it and at the few that move.
+    RayGrid still;
+    void CastRay(const btVector3& from, const btVector3& to, PrimitiveRay& ray);
     std::vector<TransformWatch*> raisedBodies, raisedColliders;
     std::vector<Collider*> colliderScratch;
     std::uint64_t nextOrder = 0;

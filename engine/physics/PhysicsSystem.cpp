@@ -15,6 +15,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PrimitiveRay.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -383,6 +384,8 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     }
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
+    if (!body)
+        still.Add(o);
 }
 
 void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
@@ -395,6 +398,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     c->inWorld_ = false;
     c->body_ = nullptr;
     if (be.object) {
+        still.Remove(be.object.get());
         world->removeCollisionObject(be.object.get());
         be.object.reset();
         if (body)
@@ -455,6 +459,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     b->GetNode().RemoveWatch(&be.watch);
     be.watch.raised = nullptr;
     std::erase(raisedBodies, &be.watch);
+    still.Remove(be.body.get());
     world->removeRigidBody(be.body.get());
     b->inWorld_ = false;
     std::erase(bodies, b);
@@ -670,8 +675,27 @@ void PhysicsSystem::Impl::Wake(Rigidbody* b) {
     if (!be.parked || !b->inWorld_ || be.owner != this)
         return;
     be.parked = false;
+    still.Remove(be.body.get());
     awake.push_back(b);
     awakeUnsorted = true;
+}
+
+void PhysicsSystem::Impl::CastRay(const btVector3& from, const btVector3& to, PrimitiveRay& ray) {
+    // Still objects first, then the moving ones: of hits at one distance the first is kept.
+    bool more = true;
+    const SegmentProbe probe(from, to);
+    still.Query(from, to, probe, [&](btCollisionObject* o) { return more = ray.Visit(o); });
+    for (std::size_t i = 0; more && i < awake.size(); ++i) {
+        const btBroadphaseProxy* p = awake[i]->backend_->body->getBroadphaseHandle();
+        if (probe.Meets(p->m_aabbMin, p->m_aabbMax))
+            more = ray.Visit(awake[i]->backend_->body.get());
+    }
+    for (std::size_t i = 0; more && i < riding.size(); ++i) {
+        const btCollisionObject* o = riding[i]->backend_->object.get();
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (probe.Meets(p->m_aabbMin, p->m_aabbMax))
+            more = ray.Visit(o);
+    }
 }
 
 void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
@@ -721,6 +745,7 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             if (!b->drivenLastStep_) {
                 be.parked = true;
                 parking = true;
+                still.Add(be.body.get());
             }
             continue;
         }
@@ -861,8 +886,10 @@ void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
             be.object->setWorldTransform(ColliderWorldPose(*c));
         }
         // Awake ones (triggers riding on bodies) get their bounds from Bullet's step.
-        if (!be.object->isActive())
+        if (!be.object->isActive()) {
             world->updateSingleAabb(be.object.get());
+            still.Update(be.object.get());
+        }
     }
     for (Collider* c : rehome) {
         RemoveCollider(c);

@@ -181,22 +181,20 @@ void PrimitiveRay::Report(const btCollisionObject* object, const btTransform& xf
 }
 
 void PrimitiveRay::Test(const btCollisionObject* object, const btCollisionShape* shape,
-                    const btTransform& xf, int child) {
+                        const btTransform& xf, int child) {
     Hit hit;
     switch (shape->getShapeType()) {
         case COMPOUND_SHAPE_PROXYTYPE: {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                Test(object, compound->getChildShape(i), xf * compound->getChildTransform(i),
-                     i);
+                Test(object, compound->getChildShape(i), xf * compound->getChildTransform(i), i);
             return;
         }
         case BOX_SHAPE_PROXYTYPE: {
             const btTransform inv = xf.inverse();
             const btVector3 a = inv * from_;
             if (SegmentBox(a, inv * to_ - a,
-                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                           hit))
+                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), hit))
                 Report(object, xf, hit.fraction, hit.normal, child);
             return;
         }
@@ -228,7 +226,6 @@ void PrimitiveRay::Test(const btCollisionObject* object, const btCollisionShape*
         }
     }
 }
-
 
 void PrimitiveRayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result) {

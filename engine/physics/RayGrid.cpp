@@ -5,28 +5,6 @@
 
 namespace engine {
 
-bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
-                     const btVector3& hi) {
-    btScalar enter = 0.0f, leave = 1.0f;
-    const btVector3 d = to - from;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (from[i] < lo[i] || from[i] > hi[i])
-                return false;
-            continue;
-        }
-        const btScalar inv = 1.0f / d[i];
-        btScalar t0 = (lo[i] - from[i]) * inv, t1 = (hi[i] - from[i]) * inv;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave)
-            return false;
-    }
-    return true;
-}
-
 int RayGrid::SliceOf(float z) const {
     return static_cast<int>(std::floor((z - origin_) / kSlice));
 }

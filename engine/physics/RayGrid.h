@@ -1,12 +1,48 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
+
+// A segment made ready for many box tests: does it meet the box [lo, hi] (touching
+// counts)?
+class SegmentProbe {
+  public:
+    SegmentProbe(const btVector3& from, const btVector3& to) : from_(from) {
+        const btVector3 d = to - from;
+        for (int i = 0; i < 3; ++i) {
+            flat_[i] = std::abs(d[i]) < 1e-12f;
+            inv_[i] = flat_[i] ? 0.0f : 1.0f / d[i];
+        }
+    }
+    bool Meets(const btVector3& lo, const btVector3& hi) const {
+        btScalar enter = 0.0f, leave = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (flat_[i]) {
+                if (from_[i] < lo[i] || from_[i] > hi[i])
+                    return false;
+                continue;
+            }
+            btScalar t0 = (lo[i] - from_[i]) * inv_[i], t1 = (hi[i] - from_[i]) * inv_[i];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave)
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    btVector3 from_, inv_;
+    bool flat_[3];
+};
 
 // Collision objects that hold still, kept in slices along the world's z axis (a course runs
 // along +z), so that a short ray looks at the few objects near it instead of walking the
@@ -24,7 +60,8 @@ class RayGrid {
     // Calls visit(object) once for each object whose bounds the segment meets; objects come
     // in a fixed order for a given history of adds and removes. visit returns false to stop.
     template <class Visit>
-    void Query(const btVector3& from, const btVector3& to, Visit&& visit);
+    void Query(const btVector3& from, const btVector3& to, const SegmentProbe& probe,
+               Visit&& visit);
 
   private:
     struct Entry {
@@ -53,12 +90,9 @@ class RayGrid {
     std::uint32_t stamp_ = 0;
 };
 
-// The segment from `from` to `to` meets the box [lo, hi] (touching counts).
-bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
-                     const btVector3& hi);
-
 template <class Visit>
-void RayGrid::Query(const btVector3& from, const btVector3& to, Visit&& visit) {
+void RayGrid::Query(const btVector3& from, const btVector3& to, const SegmentProbe& probe,
+                    Visit&& visit) {
     if (size_ == 0)
         return;
     if (++stamp_ == 0) {  // wrapped: no entry may look visited
@@ -71,7 +105,7 @@ void RayGrid::Query(const btVector3& from, const btVector3& to, Visit&& visit) {
         if (e.stamp == stamp_)
             return true;
         e.stamp = stamp_;
-        return !SegmentMeetsBox(from, to, e.lo, e.hi) || visit(e.object);
+        return !probe.Meets(e.lo, e.hi) || visit(e.object);
     };
     for (int slot : wide_)
         if (!look(slot))
