@@ -98,6 +98,13 @@ struct PhysicsSystem::Impl {
     // `awake` / `riding`: a ray looks at the grid near it and at the few that move.
     RayGrid still;
     void CastRay(const btVector3& from, const btVector3& to, PrimitiveRay& ray);
+    // The moving ones' bounds side by side, made again after each step or change.
+    struct MovingBox {
+        btVector3 lo, hi;
+        const btCollisionObject* object;
+    };
+    std::vector<MovingBox> movingBoxes;
+    bool movingStale = true;
     std::vector<TransformWatch*> raisedBodies, raisedColliders;
     std::vector<Collider*> colliderScratch;
     std::uint64_t nextOrder = 0;

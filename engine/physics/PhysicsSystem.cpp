@@ -381,6 +381,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
         stepsSinceStatics = 0;
     } else {
         riding.push_back(c);
+        movingStale = true;
     }
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
@@ -401,8 +402,10 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
         still.Remove(be.object.get());
         world->removeCollisionObject(be.object.get());
         be.object.reset();
-        if (body)
+        if (body) {
             std::erase(riding, c);
+            movingStale = true;
+        }
     }
     if (body) {
         std::erase(body->colliders_, c);
@@ -433,6 +436,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     be.order = nextOrder++;
     be.parked = false;
     awake.push_back(b);  // the last joined: the order holds
+    movingStale = true;
     b->GetNode().AddWatch(&be.watch);
     be.watch.raised = &raisedBodies;
     be.watch.owner = b;
@@ -466,6 +470,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     if (!be.parked)
         std::erase(awake, b);
     be.parked = false;
+    movingStale = true;
     const std::vector<Collider*> mine = b->colliders_;
     for (Collider* c : mine)
         RemoveCollider(c);
@@ -678,6 +683,7 @@ void PhysicsSystem::Impl::Wake(Rigidbody* b) {
     still.Remove(be.body.get());
     awake.push_back(b);
     awakeUnsorted = true;
+    movingStale = true;
 }
 
 void PhysicsSystem::Impl::CastRay(const btVector3& from, const btVector3& to, PrimitiveRay& ray) {
@@ -685,17 +691,23 @@ void PhysicsSystem::Impl::CastRay(const btVector3& from, const btVector3& to, Pr
     bool more = true;
     const SegmentProbe probe(from, to);
     still.Query(from, to, probe, [&](btCollisionObject* o) { return more = ray.Visit(o); });
-    for (std::size_t i = 0; more && i < awake.size(); ++i) {
-        const btBroadphaseProxy* p = awake[i]->backend_->body->getBroadphaseHandle();
-        if (probe.Meets(p->m_aabbMin, p->m_aabbMax))
-            more = ray.Visit(awake[i]->backend_->body.get());
+    if (!more)
+        return;
+    if (movingStale) {
+        movingBoxes.clear();
+        auto keep = [this](const btCollisionObject* o) {
+            const btBroadphaseProxy* p = o->getBroadphaseHandle();
+            movingBoxes.push_back({p->m_aabbMin, p->m_aabbMax, o});
+        };
+        for (Rigidbody* b : awake)
+            keep(b->backend_->body.get());
+        for (Collider* c : riding)
+            keep(c->backend_->object.get());
+        movingStale = false;
     }
-    for (std::size_t i = 0; more && i < riding.size(); ++i) {
-        const btCollisionObject* o = riding[i]->backend_->object.get();
-        const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (probe.Meets(p->m_aabbMin, p->m_aabbMax))
-            more = ray.Visit(o);
-    }
+    for (const MovingBox& m : movingBoxes)
+        if (probe.Meets(m.lo, m.hi) && !ray.Visit(m.object))
+            return;
 }
 
 void PhysicsSystem::Impl::SyncBeforeStep(float dt) {
@@ -1281,12 +1293,14 @@ void PhysicsSystem::Step(float dt) {
     if (dt <= 0.0f || impl_->stepping)
         return;
     impl_->stepping = true;
+    impl_->movingStale = true;
     impl_->SyncBeforeStep(dt);
     impl_->RebalanceStatics();
     impl_->world->stepSimulation(dt, 0);
     impl_->SweepFastBodies();
     impl_->FindAndDispatchContacts();
     impl_->WriteBack();
+    impl_->movingStale = true;  // the step moved them
     impl_->stepping = false;
 }
 

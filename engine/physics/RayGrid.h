@@ -14,6 +14,10 @@ namespace engine {
 class SegmentProbe {
   public:
     SegmentProbe(const btVector3& from, const btVector3& to) : from_(from) {
+        lo_ = from;
+        lo_.setMin(to);
+        hi_ = from;
+        hi_.setMax(to);
         const btVector3 d = to - from;
         for (int i = 0; i < 3; ++i) {
             flat_[i] = std::abs(d[i]) < 1e-12f;
@@ -21,6 +25,10 @@ class SegmentProbe {
         }
     }
     bool Meets(const btVector3& lo, const btVector3& hi) const {
+        // Most boxes are nowhere near: the segment's own bounds turn them away first.
+        if (hi.x() < lo_.x() || lo.x() > hi_.x() || hi.z() < lo_.z() || lo.z() > hi_.z() ||
+            hi.y() < lo_.y() || lo.y() > hi_.y())
+            return false;
         btScalar enter = 0.0f, leave = 1.0f;
         for (int i = 0; i < 3; ++i) {
             if (flat_[i]) {
@@ -40,7 +48,7 @@ class SegmentProbe {
     }
 
   private:
-    btVector3 from_, inv_;
+    btVector3 from_, inv_, lo_, hi_;
     bool flat_[3];
 };
 
