@@ -255,14 +255,6 @@ void Animator::Fire(const AnimatorController::Transition& t) {
 void Animator::Advance(float dt) {
     if (!controller_ || current_ < 0)
         return;
-    bool lost = !bound_;
-    for (const auto& p : parts_)
-        lost = lost || (p.found && !p.node);
-    if (bound_ && rig_ != controller_->PartRig())
-        Rebind();  // the new controller poses other parts: put the old ones back at rest
-    else if (lost)
-        Bind();
-
     dt *= speed_;
     currentTime_ += dt * StateSpeed(current_);
     if (next_ >= 0) {
@@ -295,6 +287,13 @@ void Animator::Advance(float dt) {
     // is only ever seen.
     if (!App::Presents())
         return;
+    bool lost = !bound_;
+    for (const auto& p : parts_)
+        lost = lost || (p.found && !p.node);
+    if (bound_ && rig_ != controller_->PartRig())
+        Rebind();  // the new controller poses other parts: put the old ones back at rest
+    else if (lost)
+        Bind();
     pose_ = SampleState(current_, currentTime_);
     if (next_ >= 0)
         pose_ = Pose::Blend(pose_, SampleState(next_, nextTime_), fadeElapsed_ / fadeDuration_,
