@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec3.hpp>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -15,39 +22,58 @@ namespace engine {
 
 namespace {
 
+// The geometry runs in double: a nearly flat stretch of segment (one all but parallel to a
+// face) is told from its true nearest point only past float resolution, and the courses lie
+// far enough from the origin that a relative transform in float loses millimetres.
+using V = glm::dvec3;
+
 // Below this core distance the direction between the closest points is noise, so the
 // overlapping branch (which needs no direction) answers instead; the two agree there.
-constexpr btScalar kTouching = btScalar(1e-4);
+constexpr double kTouching = 1e-6;
 // An edge axis must beat a face axis by this much: faces give steadier normals.
-constexpr btScalar kFaceBias = btScalar(1e-5);
+constexpr double kFaceBias = 1e-6;
 // A segment within this slope of a face is parallel to it.
-constexpr btScalar kParallel = btScalar(1e-5);
+constexpr double kParallel = 1e-5;
+
+V ToV(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btVector3 ToBt(const V& v) {
+    return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
+}
+// Row i of a basis as the image of axis i under its transpose.
+glm::dmat3 ToM(const btMatrix3x3& m) {
+    glm::dmat3 out;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out[c][r] = m[r][c];
+    return out;
+}
 
 // Squared distance of x to the slab [-h, h] on one axis.
-btScalar Outside(btScalar x, btScalar h) {
-    const btScalar d = std::fabs(x) - h;
+double Outside(double x, double h) {
+    const double d = std::fabs(x) - h;
     return d > 0 ? d * d : 0;
 }
 
-btScalar SquaredDistance(const btVector3& p, const btVector3& h) {
-    return Outside(p.x(), h.x()) + Outside(p.y(), h.y()) + Outside(p.z(), h.z());
+double SquaredDistance(const V& p, const V& h) {
+    return Outside(p.x, h.x) + Outside(p.y, h.y) + Outside(p.z, h.z);
 }
 
 // The parameter in [0, 1] of the point of segment a + t d nearest the box [-h, h]. The
 // squared distance is convex and quadratic between the parameters where the segment crosses
 // a slab face, so each piece is minimised in closed form. Where a whole stretch is nearest
-// (a segment parallel to a face), its middle is taken.
-btScalar NearestOnSegment(const btVector3& a, const btVector3& d, const btVector3& h,
-                          bool* unique) {
-    btScalar cuts[8];
+// (a segment parallel to a face), its middle is taken and `unique` is cleared.
+double NearestOnSegment(const V& a, const V& d, const V& h, bool* unique) {
+    double cuts[8];
     int n = 0;
     cuts[n++] = 0;
     cuts[n++] = 1;
     for (int i = 0; i < 3; ++i) {
         if (d[i] == 0)
             continue;
-        for (const btScalar face : {h[i], -h[i]}) {
-            const btScalar t = (face - a[i]) / d[i];
+        for (const double face : {h[i], -h[i]}) {
+            const double t = (face - a[i]) / d[i];
             if (t > 0 && t < 1)
                 cuts[n++] = t;
         }
@@ -56,18 +82,18 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& d, const btVector
         for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
             std::swap(cuts[j], cuts[j - 1]);
 
-    btScalar best = BT_LARGE_FLOAT, lo = 0, hi = 0;
+    double best = std::numeric_limits<double>::max(), lo = 0, hi = 0;
     bool bestFlat = false;
     for (int k = 0; k + 1 < n; ++k) {
-        const btScalar t0 = cuts[k], t1 = cuts[k + 1];
+        const double t0 = cuts[k], t1 = cuts[k + 1];
         if (t1 <= t0)
             continue;
-        const btScalar mid = btScalar(0.5) * (t0 + t1);
+        const double mid = 0.5 * (t0 + t1);
         // On this piece each axis is below, inside or above its slab throughout.
-        btScalar curvature = 0, slope = 0;
+        double curvature = 0, slope = 0;
         for (int i = 0; i < 3; ++i) {
-            const btScalar x = a[i] + mid * d[i];
-            btScalar offset;
+            const double x = a[i] + mid * d[i];
+            double offset;
             if (x > h[i])
                 offset = a[i] - h[i];
             else if (x < -h[i])
@@ -77,14 +103,14 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& d, const btVector
             curvature += d[i] * d[i];
             slope += d[i] * offset;
         }
-        const btScalar at = curvature > 0 ? std::clamp(-slope / curvature, t0, t1) : mid;
-        const btScalar value = SquaredDistance(a + d * at, h);
+        const double at = curvature > 0 ? std::clamp(-slope / curvature, t0, t1) : mid;
+        const double value = SquaredDistance(a + d * at, h);
         // Flat: the whole piece is as near as its nearest point, to rounding (a segment
         // parallel to a face, or inside the box).
-        const btScalar tol = value * btScalar(1e-6) + btScalar(1e-12);
+        const double tol = value * 1e-12 + 1e-24;
         const bool flat = SquaredDistance(a + d * t0, h) - value <= tol &&
                           SquaredDistance(a + d * t1, h) - value <= tol;
-        const btScalar from = flat ? t0 : at, to = flat ? t1 : at;
+        const double from = flat ? t0 : at, to = flat ? t1 : at;
         if (std::fabs(value - best) <= tol && (flat || bestFlat)) {
             lo = std::min(lo, from);
             hi = std::max(hi, to);
@@ -97,22 +123,20 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& d, const btVector
         }
     }
     *unique = !bestFlat;
-    return btScalar(0.5) * (lo + hi);
+    return 0.5 * (lo + hi);
 }
 
 // Closest points between segments p + s u and q + t v, s and t in [0, 1]; returns s.
-btScalar SegmentSegment(const btVector3& p, const btVector3& u, const btVector3& q,
-                        const btVector3& v) {
-    const btVector3 w = p - q;
-    const btScalar a = u.dot(u), b = u.dot(v), c = v.dot(v), d = u.dot(w), e = v.dot(w);
-    const btScalar denom = a * c - b * b;
-    btScalar s = denom > SIMD_EPSILON * a * c
-                     ? std::clamp((b * e - c * d) / denom, btScalar(0), btScalar(1))
-                     : 0;
-    btScalar t = c > 0 ? (b * s + e) / c : 0;
+double SegmentSegment(const V& p, const V& u, const V& q, const V& v) {
+    const V w = p - q;
+    const double a = glm::dot(u, u), b = glm::dot(u, v), c = glm::dot(v, v);
+    const double d = glm::dot(u, w), e = glm::dot(v, w);
+    const double denom = a * c - b * b;
+    double s = denom > 1e-12 * a * c ? std::clamp((b * e - c * d) / denom, 0.0, 1.0) : 0;
+    double t = c > 0 ? (b * s + e) / c : 0;
     if (t < 0 || t > 1) {
-        t = std::clamp(t, btScalar(0), btScalar(1));
-        s = a > 0 ? std::clamp((b * t - d) / a, btScalar(0), btScalar(1)) : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        s = a > 0 ? std::clamp((b * t - d) / a, 0.0, 1.0) : 0;
     }
     return s;
 }
@@ -120,9 +144,8 @@ btScalar SegmentSegment(const btVector3& p, const btVector3& u, const btVector3&
 // The point of segment a + t d deepest against the box face with normal `sign` times axis
 // `axis`, among the points over that face (inside the other two slabs), so that the contact
 // lies on the face; the middle of them where the segment is parallel to it.
-btScalar FaceWitness(const btVector3& a, const btVector3& d, const btVector3& h, int axis,
-                     btScalar sign) {
-    btScalar lo = 0, hi = 1;
+double FaceWitness(const V& a, const V& d, const V& h, int axis, double sign) {
+    double lo = 0, hi = 1;
     for (int j = 0; j < 3; ++j) {
         if (j == axis)
             continue;
@@ -131,7 +154,7 @@ btScalar FaceWitness(const btVector3& a, const btVector3& d, const btVector3& h,
                 lo = 1, hi = 0;
             continue;
         }
-        btScalar t0 = (-h[j] - a[j]) / d[j], t1 = (h[j] - a[j]) / d[j];
+        double t0 = (-h[j] - a[j]) / d[j], t1 = (h[j] - a[j]) / d[j];
         if (t0 > t1)
             std::swap(t0, t1);
         lo = std::max(lo, t0);
@@ -139,9 +162,9 @@ btScalar FaceWitness(const btVector3& a, const btVector3& d, const btVector3& h,
     }
     if (lo > hi)  // only just touching the face's edge: all of it is as good
         lo = 0, hi = 1;
-    const btScalar along = d[axis] * sign;
-    if (std::fabs(along) <= kParallel * d.length())
-        return btScalar(0.5) * (lo + hi);
+    const double along = d[axis] * sign;
+    if (std::fabs(along) <= kParallel * glm::length(d))
+        return 0.5 * (lo + hi);
     return along > 0 ? lo : hi;
 }
 
@@ -149,76 +172,74 @@ btScalar FaceWitness(const btVector3& a, const btVector3& d, const btVector3& h,
 
 CapsuleBoxContact CapsuleBoxClosest(const btCapsuleShape& capsule, const btTransform& capsuleWorld,
                                     const btBoxShape& box, const btTransform& boxWorld) {
-    const btScalar radius = capsule.getRadius();
-    const btScalar margin = box.getMargin();
+    const double radius = capsule.getRadius();
+    const double margin = box.getMargin();
     // A box smaller than its margin has a negative core; it is a rounded point there.
-    const btVector3& core = box.getHalfExtentsWithoutMargin();
-    const btVector3 h(std::max(core.x(), btScalar(0)), std::max(core.y(), btScalar(0)),
-                      std::max(core.z(), btScalar(0)));
+    const V h = glm::max(ToV(box.getHalfExtentsWithoutMargin()), V(0));
 
     // The core segment in the box's frame: a + t d, t in [0, 1].
-    const btTransform rel = boxWorld.inverseTimes(capsuleWorld);
-    btVector3 half(0, 0, 0);
+    const glm::dmat3 boxBasis = ToM(boxWorld.getBasis());
+    const glm::dmat3 toBox = glm::transpose(boxBasis);
+    const V boxOrigin = ToV(boxWorld.getOrigin());
+    V half(0);
     half[capsule.getUpAxis()] = capsule.getHalfHeight();
-    const btVector3 u = rel.getBasis() * half;
-    const btVector3 a = rel.getOrigin() - u;
-    const btVector3 d = u * 2;
+    const V u = toBox * (ToM(capsuleWorld.getBasis()) * half);
+    const V a = toBox * (ToV(capsuleWorld.getOrigin()) - boxOrigin) - u;
+    const V d = u * 2.0;
 
-    btVector3 normal, onBox;
-    btScalar distance;
+    V normal, onBox;
+    double distance;
     bool unique = true;
-    const btScalar t = NearestOnSegment(a, d, h, &unique);
-    const btVector3 s = a + d * t;
-    const btVector3 q(std::clamp(s.x(), -h.x(), h.x()), std::clamp(s.y(), -h.y(), h.y()),
-                      std::clamp(s.z(), -h.z(), h.z()));
-    const btVector3 gap = s - q;
-    const btScalar gap2 = gap.length2();
+    const double t = NearestOnSegment(a, d, h, &unique);
+    const V s = a + d * t;
+    const V q = glm::clamp(s, -h, h);
+    const V gap = s - q;
+    const double gap2 = glm::dot(gap, gap);
     if (gap2 > kTouching * kTouching) {
-        const btScalar core = std::sqrt(gap2);
+        const double core = std::sqrt(gap2);
         // Nearest inside the segment, the direction is square to it; rounding in the small
-        // components of the gap would tilt it, so that is imposed.
-        // The box feature nearest is its face, edge or corner across the clamped axes; only
-        // those take part (an edge's own direction stays exactly out of the normal).
-        btVector3 dir = gap;
-        btVector3 across(0, 0, 0);
+        // components of the gap would tilt it, so that is imposed. Only the clamped axes
+        // take part (the nearest box feature spans the others).
+        V dir = gap;
+        V across(0);
         for (int i = 0; i < 3; ++i)
             if (gap[i] != 0)
                 across[i] = d[i];
-        const btScalar across2 = across.length2();
+        const double across2 = glm::dot(across, across);
         if (unique && t > 0 && t < 1 && across2 > 0) {
             // A true interior minimum needs only a touch; more means a nearly flat stretch.
-            const btVector3 tilt = across * (gap.dot(across) / across2);
-            if (tilt.length2() <= gap2 * btScalar(1e-4))
+            const V tilt = across * (glm::dot(gap, across) / across2);
+            if (glm::dot(tilt, tilt) <= gap2 * 1e-4)
                 dir -= tilt;
         }
-        normal = dir.normalized();
+        normal = glm::normalize(dir);
         onBox = q + normal * margin;
         distance = core - radius - margin;
     } else {
         // The cores meet: the smallest translation that parts them, over every axis a face
         // of their difference can have.
-        btScalar depth = BT_LARGE_FLOAT;
+        double depth = std::numeric_limits<double>::max();
         int axis = -1;  // 0-2 a face of the box, 3-5 the segment across that box axis
-        btVector3 best(0, 0, 0);
-        const btScalar d2 = d.length2();
+        V best(0);
+        const double d2 = glm::dot(d, d);
         for (int i = 0; i < 6; ++i) {
-            btVector3 l(0, 0, 0);
+            V l(0);
             if (i < 3) {
                 l[i] = 1;
             } else {
-                btVector3 e(0, 0, 0);
+                V e(0);
                 e[i - 3] = 1;
-                l = d.cross(e);
-                const btScalar l2 = l.length2();
-                if (l2 <= SIMD_EPSILON * d2 || l2 == 0)
+                l = glm::cross(d, e);
+                const double l2 = glm::dot(l, l);
+                if (l2 <= 1e-12 * d2 || l2 == 0)
                     continue;
                 l /= std::sqrt(l2);
             }
-            const btScalar reach = h.dot(l.absolute());
-            const btScalar p0 = a.dot(l), p1 = p0 + d.dot(l);
-            const btScalar up = reach - std::min(p0, p1);    // pushed along +l
-            const btScalar down = std::max(p0, p1) + reach;  // pushed along -l
-            const btScalar o = std::min(up, down);
+            const double reach = glm::dot(h, glm::abs(l));
+            const double p0 = glm::dot(a, l), p1 = p0 + glm::dot(d, l);
+            const double up = reach - std::min(p0, p1);    // pushed along +l
+            const double down = std::max(p0, p1) + reach;  // pushed along -l
+            const double o = std::min(up, down);
             if (o < depth - (i < 3 ? 0 : kFaceBias)) {
                 depth = o;
                 axis = i;
@@ -226,24 +247,25 @@ CapsuleBoxContact CapsuleBoxClosest(const btCapsuleShape& capsule, const btTrans
             }
         }
         normal = best;
-        btScalar at;
+        double at;
         if (axis < 3) {
             at = FaceWitness(a, d, h, axis, normal[axis]);
         } else {
             // The box edge along that axis that is outermost along the normal.
             const int e = axis - 3;
-            btVector3 corner;
+            V corner;
             for (int j = 0; j < 3; ++j)
                 corner[j] = normal[j] >= 0 ? h[j] : -h[j];
             corner[e] = -h[e];
-            btVector3 edge(0, 0, 0);
+            V edge(0);
             edge[e] = 2 * h[e];
             at = SegmentSegment(a, d, corner, edge);
         }
         onBox = a + d * at + normal * (depth + margin);
         distance = -depth - radius - margin;
     }
-    return {boxWorld.getBasis() * normal, boxWorld * onBox, distance};
+    return {ToBt(boxBasis * normal), ToBt(boxBasis * onBox + boxOrigin),
+            static_cast<btScalar>(distance)};
 }
 
 CapsuleBoxCollision::CapsuleBoxCollision(btPersistentManifold* manifold,

@@ -191,11 +191,9 @@ TEST_P(CapsuleBoxAgainstGjk, DistanceNormalAndPointsMatchBulletsOwnAnswer) {
                      std::to_string(mine.distance) + " gjk " + std::to_string(gjk.distance));
 
         ASSERT_NEAR(mine.normalOnBox.length(), 1.0, 1e-4);
-        // The normal is a best direction: the pair's separation along it is the distance (to
-        // float rounding: a segment all but parallel to a face has a nearest point that
-        // rounding can move, tilting the normal by about 1e-4).
+        // The normal is a best direction: the pair's separation along it is the distance.
         EXPECT_NEAR(SeparationAlong(mine.normalOnBox, *p.capsule, p.tc, *p.box, p.tb),
-                    mine.distance, 1e-3);
+                    mine.distance, 1e-4);
         // The point lies on the box's rounded surface, and the capsule's point (the normal
         // times the distance away) on the capsule's.
         EXPECT_NEAR(DistanceToCoreBox(mine.pointOnBox, *p.box, p.tb), p.box->getMargin(), 1e-4);
