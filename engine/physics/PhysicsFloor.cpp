@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include "engine/core/Node.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBackend.h"
 
@@ -99,6 +100,7 @@ struct PhysicsFloor::Impl {
 
 PhysicsFloor::PhysicsFloor(PhysicsSystem& source) : impl_(std::make_unique<Impl>()) {
     Impl& f = *impl_;
+    RegisterPrimitiveCollisions(f.dispatcher);  // the same narrowphase as the game world
     f.world.getPairCache()->setOverlapFilterCallback(&f.filter);
     f.world.setForceUpdateAllAabbs(false);
     btDiscreteDynamicsWorld& from = *source.World().world;

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
@@ -250,6 +251,7 @@ PhysicsSystem::Impl::Impl() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    RegisterPrimitiveCollisions(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
