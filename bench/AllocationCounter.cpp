@@ -15,7 +15,7 @@ std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_bytes{0};
 
 // Tallied stacks: a fixed table, so tracing itself never allocates.
-constexpr int kDepth = 10;
+constexpr int kDepth = 14;
 constexpr std::size_t kStacks = 4096;
 struct Stack {
     void* frames[kDepth];
@@ -26,21 +26,23 @@ Stack g_stacks[kStacks];
 std::atomic<bool> g_tracing{false};
 thread_local bool t_inTrace = false;
 
-void Trace() {
+// Out of line and called straight from operator new (not as a tail call), so the two
+// frames skipped are always Trace and operator new: the first one kept is its caller.
+[[gnu::noinline]] void Trace() {
     t_inTrace = true;
-    void* frames[kDepth + 3];
-    const int n = backtrace(frames, kDepth + 3) - 3;  // less Trace, Count and operator new
+    void* frames[kDepth + 2];
+    const int n = backtrace(frames, kDepth + 2) - 2;
     if (n > 0) {
         std::size_t h = 1469598103934665603ull;
         for (int i = 0; i < n; ++i)
-            h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i + 3])) * 1099511628211ull;
+            h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i + 2])) * 1099511628211ull;
         for (std::size_t probe = 0; probe < kStacks; ++probe) {
             Stack& s = g_stacks[(h + probe) % kStacks];
             if (s.count == 0) {
-                std::memcpy(s.frames, frames + 3, sizeof(void*) * static_cast<std::size_t>(n));
+                std::memcpy(s.frames, frames + 2, sizeof(void*) * static_cast<std::size_t>(n));
                 s.depth = n;
             } else if (s.depth != n ||
-                       std::memcmp(s.frames, frames + 3,
+                       std::memcmp(s.frames, frames + 2,
                                    sizeof(void*) * static_cast<std::size_t>(n)) != 0) {
                 continue;
             }
@@ -54,8 +56,6 @@ void Trace() {
 void Count(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     g_bytes.fetch_add(size, std::memory_order_relaxed);
-    if (g_tracing.load(std::memory_order_relaxed) && !t_inTrace)
-        Trace();
 }
 
 }  // namespace
@@ -100,6 +100,8 @@ void PrintAllocationTrace() {
 
 void* operator new(std::size_t size) {
     Count(size);
+    if (g_tracing.load(std::memory_order_relaxed) && !t_inTrace)
+        Trace();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();

@@ -1,6 +1,7 @@
 #include "corvane/sdk/AppMetrica.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +39,28 @@ void AppendValue(std::string& out, const AnalyticsValue& value) {
         value);
 }
 
+// Makes the folder and its missing parents, as create_directories does, but in place in
+// the kept path, without building path objects.
+void MakeFolders(std::string& folder) {
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        const char kept = folder[i];
+        folder[i] = '\0';
+        ::mkdir(folder.c_str(), 0777);
+        folder[i] = kept;
+    }
+}
+
+// Room for the lines of a few events between sends; it grows if more come.
+constexpr std::size_t kPendingRoom = 4096;
+
 }  // namespace
+
+void AppMetrica::Awake() {
+    pending.reserve(kPendingRoom);
+    SinkPath();
+}
 
 std::filesystem::path AppMetrica::SinkFile() {
     const engine::App* app = engine::App::Current();
@@ -86,9 +108,12 @@ const std::string& AppMetrica::SinkPath() {
     if (!app || app->Config().saveDir.empty()) {
         sinkDir.clear();
         sinkPath.clear();
+        sinkFolder.clear();
     } else if (sinkPath.empty() || sinkDir != app->Config().saveDir.native()) {
         sinkDir = app->Config().saveDir.native();
-        sinkPath = (app->Config().saveDir / SinkFileName).native();
+        const std::filesystem::path path = app->Config().saveDir / SinkFileName;
+        sinkPath = path.native();
+        sinkFolder = path.parent_path().native();
     }
     return sinkPath;
 }
@@ -102,8 +127,7 @@ void AppMetrica::SendEventsBuffer() {
         int fd = openSink();
         if (fd < 0 && errno == ENOENT) {
             // The analytics folder is made by the first send that needs it.
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+            MakeFolders(sinkFolder);
             fd = openSink();
         }
         bool ok = fd >= 0;

@@ -21,6 +21,9 @@ class AppMetrica : public engine::Component {
     void Configure(std::string apiKey) { this->apiKey = std::move(apiKey); }
     bool HasApiKey() const { return !apiKey.empty(); }
 
+    // Finds the sink and makes room for a level's events before the first is reported.
+    void Awake() override;
+
     void ReportEvent(std::string_view name, const AnalyticsParameters& parameters);
     void SendEventsBuffer();
 
@@ -37,6 +40,7 @@ class AppMetrica : public engine::Component {
     std::size_t pendingCount = 0;
     std::string sinkDir;
     std::string sinkPath;
+    std::string sinkFolder;  // the folder the sink file goes in
     std::size_t sent = 0;
     bool reportedFailure = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_set>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -9,9 +9,10 @@ namespace engine {
 // Plays nothing. Used headless, in tests and wherever no sound device opens.
 class SilentAudioBackend : public AudioBackend {
   public:
+    SilentAudioBackend();
     std::string Name() const override { return "silent"; }
     VoiceId CreateVoice() override;
-    void DestroyVoice(VoiceId voice) override { voices_.erase(voice); }
+    void DestroyVoice(VoiceId voice) override;
     void SetClip(VoiceId, const AudioClip&) override {}
     void SetGain(VoiceId, float) override {}
     void SetPitch(VoiceId, float) override {}
@@ -26,7 +27,7 @@ class SilentAudioBackend : public AudioBackend {
 
   private:
     VoiceId next_ = 1;
-    std::unordered_set<VoiceId> voices_;
+    std::vector<VoiceId> voices_;  // live ids, unordered
 };
 
 }  // namespace engine

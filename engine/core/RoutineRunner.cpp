@@ -43,8 +43,25 @@ struct FramePool {
     static std::size_t Bucket(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 };
 
+// Frames made with the pool for the small routines a race starts at once (one or two per
+// racer at the start signal), so a first race does not make them mid-race.
+constexpr std::size_t kWarmBuckets = 12;  // frames up to 768 bytes
+constexpr std::size_t kWarmFrames = 16;
+
 FramePool& Pool() {
-    static FramePool* pool = new FramePool;
+    static FramePool* pool = [] {
+        auto* p = new FramePool;
+        if (kPoolFrames)
+            for (std::size_t b = 0; b < kWarmBuckets; ++b)
+                for (std::size_t i = 0; i < kWarmFrames; ++i) {
+                    auto* frame =
+                        static_cast<FramePool::Free*>(::operator new((b + 1) * FramePool::kGrain));
+                    frame->next = p->heads[b];
+                    p->heads[b] = frame;
+                    ++p->counts[b];
+                }
+        return p;
+    }();
     return *pool;
 }
 
@@ -101,6 +118,11 @@ Routine::Handle Innermost(Routine::Handle h) {
     return h;
 }
 }  // namespace
+
+RoutineRunner::RoutineRunner() {
+    entries_.reserve(256);  // a level's routines, so starting one seldom moves the list
+    Pool();
+}
 
 RoutineRunner::~RoutineRunner() {
     StopAll();

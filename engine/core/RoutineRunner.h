@@ -11,6 +11,7 @@ class Component;
 // Resumes the routines of every component once a frame, after Update.
 class RoutineRunner {
   public:
+    RoutineRunner();
     ~RoutineRunner();
 
     RoutineId Start(Component* owner, Routine routine);

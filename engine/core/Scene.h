@@ -35,6 +35,24 @@ class Scene {
                 out.push_back(t);
         return out;
     }
+    // What FindComponents<T>() would give first, or nullptr, without making the list.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        for (const auto& r : roots_) {
+            r->Visit(includeInactive, [&found](const Node& n) {
+                for (std::size_t i = 0; i < n.ComponentCount() && !found; ++i) {
+                    Component* c = n.ComponentAt(i);
+                    if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying())
+                        found = t;
+                }
+                return found == nullptr;
+            });
+            if (found)
+                break;
+        }
+        return found;
+    }
     // What FindComponents<T>() would give first, for lookups made every frame: every T of
     // the scene is listed once in `cache` and the list taken again only when nodes were
     // created since, so a frame does not walk the whole scene.

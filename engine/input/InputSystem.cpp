@@ -15,6 +15,9 @@ InputSystem::InputSystem() : previous_(current_) {
     constexpr std::size_t kRoom = 16;
     queue_.reserve(kRoom);
     deferred_.reserve(kRoom);
+    // Ten fingers: the first press of a run makes no allocation.
+    touches_.reserve(10);
+    begunNow_.reserve(10);
 }
 
 InputSystem::~InputSystem() {

@@ -26,6 +26,8 @@ struct ScriptPoint {
 //   script.Press(0.5f, {270, 480}).DragTo(0.5f, 1.0f, {370, 480}).Release(1.2f);
 class ScriptedInput {
   public:
+    // Room for a fed script's actions ahead, so the first ones fed mid-run fit.
+    ScriptedInput() { actions_.reserve(64); }
     ScriptedInput& Press(double time, ScriptPoint position, int finger = 0);
     // Moves the finger in a straight line from where it is at `from` to `position`,
     // reaching it at `to`; one move per frame in between.

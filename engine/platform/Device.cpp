@@ -4,9 +4,11 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <regex>
-#include <sstream>
+#include <utility>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -51,17 +53,45 @@ NetworkReachability Device::InternetReachability() {
     if (S().reachability)
         return *S().reachability;
     // /proc/net/route lists a default route (destination 00000000) when a network is up.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string iface, destination;
-        fields >> iface >> destination;
-        if (destination == "00000000" && iface != "lo")
-            return NetworkReachability::ReachableViaLocalAreaNetwork;
+    // Read with a fixed buffer: the banner asks at every level and mid-race.
+    const int fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return NetworkReachability::NotReachable;
+    char chunk[4096];
+    char line[256];  // the two fields looked at come first; the rest of a long line is dropped
+    std::size_t length = 0;
+    bool header = true;
+    bool reachable = false;
+    const auto endLine = [&] {
+        line[length] = '\0';
+        length = 0;
+        if (std::exchange(header, false))
+            return;
+        char iface[64] = {}, destination[64] = {};
+        if (std::sscanf(line, "%63s %63s", iface, destination) == 2 &&
+            std::strcmp(destination, "00000000") == 0 && std::strcmp(iface, "lo") != 0)
+            reachable = true;
+    };
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n && !reachable; ++i) {
+            if (chunk[i] == '\n')
+                endLine();
+            else if (length + 1 < sizeof line)
+                line[length++] = chunk[i];
+        }
+        if (reachable)
+            break;
     }
-    return NetworkReachability::NotReachable;
+    if (!reachable && length > 0)
+        endLine();
+    ::close(fd);
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                     : NetworkReachability::NotReachable;
 }
 
 void Device::OverrideInternetReachability(std::optional<NetworkReachability> value) {

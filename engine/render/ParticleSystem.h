@@ -52,7 +52,9 @@ class ParticleSystem : public Component {
     };
 
     ParticleSystem() = default;
-    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) {}
+    // Given its settings, it makes room for its particles at once, even on a node that
+    // wakes only mid-race.
+    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) { Reserve(); }
 
     ParticleSettings settings;
 

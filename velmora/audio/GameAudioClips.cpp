@@ -201,8 +201,8 @@ AudioClipPtr MakeRaceMusic() {
         });
 }
 
-// Registered once, on the first ask: the registry makes each clip when it is first asked
-// for, and the clip renders its samples when a sound device first needs them.
+// Registered and made once, on the first ask; each clip renders its samples when a sound
+// device first needs them.
 void RegisterOnce() {
     static const bool registered = [] {
         const std::array<std::pair<const char*, AudioClipPtr (*)()>, 15> makers = {{
@@ -224,6 +224,10 @@ void RegisterOnce() {
         }};
         for (const auto& [name, maker] : makers)
             engine::AudioClips::Register(name, maker);
+        // A clip is only its name and recipe until a device needs its samples, so all
+        // are made here, with the first racer, rather than at their first sound mid-race.
+        for (const auto& [name, maker] : makers)
+            engine::AudioClips::Get(name);
         return true;
     }();
     (void)registered;

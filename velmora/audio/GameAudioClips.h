@@ -6,8 +6,8 @@
 namespace velmora {
 
 // The clips behind the game's sounds and music, made in code. They go into the engine's
-// clip registry under these names on the first ask, and each is made when first played
-// and kept for the run. The button click is the framework's.
+// clip registry under these names on the first ask, are all made then and kept for the
+// run; each renders its samples when first played. The button click is the framework's.
 class GameAudioClips {
   public:
     static constexpr const char* kJump = "Jump";

@@ -78,11 +78,10 @@ void UnitBallController::OnBallHoopHit(const glm::vec3& downDirection) {
         myRigidbody->AddForce(downDirection * 2.5f, engine::ForceMode::Impulse);
         myRigidbody->AddTorque((node.Forward() + node.Up()) * 30.0f, engine::ForceMode::Impulse);
     }
-    engine::Ref<engine::Node> self(&node);
-    engine::Tween::DelayedCall(0.3f, [self] {
-        if (engine::Node* n = self.Get())
-            n->SetActive(false);
-    });
+    // Bound to the ball, so it ends with it and can hold it bare: that fits in the
+    // function object without an allocation.
+    engine::Node* ball = &node;
+    engine::Tween::DelayedCall(0.3f, [ball] { ball->SetActive(false); }).SetTarget(ball);
 }
 
 }  // namespace velmora

@@ -90,10 +90,9 @@ void RaceReport::OnGameState(corvane::GameState state) {
 
 void RaceReport::OnLevelFinished(GameLevelFinishedEvent data) {
     result = data.GameLevelDoneType == GameLevelDoneType::win ? "win" : "lose";
-    auto found =
-        engine::SceneManager::Get().ActiveScene().FindComponents<StartGameStateManager>(false);
-    if (!found.empty())
-        time = found.front()->LastFinishTime();
+    if (auto* level =
+            engine::SceneManager::Get().ActiveScene().FindComponent<StartGameStateManager>(false))
+        time = level->LastFinishTime();
 }
 
 void RaceReport::OnCurrency(float, float delta) {

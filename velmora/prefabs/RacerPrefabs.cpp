@@ -161,8 +161,7 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     // Speed streaks around the racer while a boost runs.
     s.boostVfx = Point(root, "Speed Boost", glm::vec3(0.0f, 0.8f, 0.0f));
     {
-        auto* fx = s.boostVfx->AddComponent<engine::ParticleSystem>();
-        engine::ParticleSettings& p = fx->settings;
+        engine::ParticleSettings p;
         p.looping = true;
         p.playOnAwake = true;
         p.rateOverTime = 60.0f;
@@ -174,6 +173,7 @@ Skeleton BuildSkeleton(Node& root, bool player) {
         p.gravity = 0.0f;
         p.shapeRadius = 0.6f;
         p.additive = true;
+        s.boostVfx->AddComponent<engine::ParticleSystem>(p);  // with its settings: room made now
     }
     return s;
 }

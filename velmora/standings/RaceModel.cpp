@@ -58,6 +58,9 @@ void RaceModel::Register(UnitTraveledDataController* unit) {
     if (!player_ && unit->IsPlayer())
         player_ = unit;
     units_.push_back(unit);
+    // Room for every registered racer to finish and be knocked out, made with the field.
+    finishOrder_.reserve(units_.size());
+    deaths_.reserve(units_.size());
 }
 
 void RaceModel::Unregister(UnitTraveledDataController* unit) {
@@ -123,13 +126,21 @@ bool RaceModel::AllFinished() const {
 }
 
 void RaceModel::OnRespawnUnit(RespawnUnitEvent data) {
-    if (data.UnitController)
-        ++deaths_[data.UnitController];
+    if (!data.UnitController)
+        return;
+    for (auto& [unit, count] : deaths_)
+        if (unit == data.UnitController) {
+            ++count;
+            return;
+        }
+    deaths_.emplace_back(data.UnitController, 1);
 }
 
 int RaceModel::Deaths(const UnitController* unit) const {
-    auto it = deaths_.find(unit);
-    return it == deaths_.end() ? 0 : it->second;
+    for (const auto& [known, count] : deaths_)
+        if (known == unit)
+            return count;
+    return 0;
 }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,7 +62,8 @@ class RaceModel : public engine::Component {
     std::vector<UnitTraveledDataController*> units_;
     std::vector<UnitTraveledDataController*> finishOrder_;
     UnitTraveledDataController* player_ = nullptr;
-    std::map<const UnitController*, int> deaths_;
+    // Knock-outs per racer, in order of the first; few racers, so a list.
+    std::vector<std::pair<const UnitController*, int>> deaths_;
     int amountOverride_ = -1;
 };
 

@@ -222,8 +222,21 @@ SaveManager::State& SaveManager::Loaded() {
         ReadFile(s);
         // Room for what was read and a few dozen new keys, so saves seldom enlarge it.
         s.text.reserve(128 * s.entries.size() + 4096);
+        MakeSpares(s);
     }
     return s;
+}
+
+void SaveManager::MakeSpares(State& s) {
+    constexpr std::size_t kSpares = 16;
+    constexpr std::size_t kKeyRoom = 64;
+    s.spares.reserve(kSpares);
+    while (s.spares.size() < kSpares) {
+        decltype(s.entries) scratch;
+        auto node = scratch.extract(scratch.emplace().first);
+        node.key().reserve(kKeyRoom);
+        s.spares.push_back(std::move(node));
+    }
 }
 
 void SaveManager::ReadFile(State& s) {
@@ -336,12 +349,20 @@ void SaveManager::Put(std::string_view identifier, Value value) {
     // later save.
     if (auto* text = std::get_if<std::string>(&value); text && !engine::IsValidUtf8(*text))
         *text = engine::ValidUtf8(*text);
-    auto it = engine::IsValidUtf8(identifier) ? s.entries.find(identifier)
-                                              : s.entries.find(engine::ValidUtf8(identifier));
-    if (it != s.entries.end())
+    const bool valid = engine::IsValidUtf8(identifier);
+    const std::string repaired = valid ? std::string() : engine::ValidUtf8(identifier);
+    const std::string_view key = valid ? identifier : std::string_view(repaired);
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
         it->second = std::move(value);
-    else
-        s.entries.emplace(engine::ValidUtf8(identifier), std::move(value));
+    } else if (!s.spares.empty()) {
+        auto node = std::move(s.spares.back());
+        s.spares.pop_back();
+        node.key().assign(key);
+        node.mapped() = std::move(value);
+        s.entries.insert(std::move(node));
+    } else {
+        s.entries.emplace(key, std::move(value));
+    }
     WriteFile(s);
 }
 

@@ -63,6 +63,9 @@ class SaveManager {
         std::filesystem::path dir;   // the save directory the entries came from
         std::filesystem::path file;  // the file the entries came from
         std::map<std::string, Value, std::less<>> entries;
+        // Entries made ahead, with room for a long key, so the first save of a key takes
+        // one instead of allocating; topped up whenever the file is read.
+        std::vector<std::map<std::string, Value, std::less<>>::node_type> spares;
         bool writeFailed = false;
         // Kept between writes so a write makes no allocation once they have grown.
         std::string text;
@@ -71,6 +74,7 @@ class SaveManager {
     static State& S();
     static State& Loaded();
     static void ReadFile(State& s);
+    static void MakeSpares(State& s);
     static void WriteFile(State& s);
     static void Put(std::string_view identifier, Value value);
     static const Value* Find(std::string_view identifier);

@@ -205,11 +205,8 @@ void UnitController::KnockBack() {
     rigidbody->SetConstraints(engine::RigidbodyConstraints::None);
     rigidbody->AddForce(-2.5f * unitDirectionFollow->Forward(), engine::ForceMode::Impulse);
     rigidbody->AddTorque(glm::vec3(-1.0f, 0.0f, 0.0f) * 2.5f, engine::ForceMode::Impulse);
-    engine::Ref<UnitController> self(this);
-    engine::Tween::DelayedCall(0.5f, [self] {
-        if (UnitController* unit = self.Get())
-            unit->OnDead();
-    });
+    // Bound to this unit, so it ends with it and can hold it bare, without an allocation.
+    engine::Tween::DelayedCall(0.5f, [this] { OnDead(); }).SetTarget(this);
 }
 
 void UnitController::StopAndRequestRespawn() {

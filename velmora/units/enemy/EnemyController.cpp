@@ -37,12 +37,10 @@ void EnemyController::StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 ho
 }
 
 void EnemyController::OnBallOnHoop() {
-    engine::Ref<EnemyController> self(this);
-    corvane::PubSubManager::Publish(RespawnUnitsOnFinishEvent{&GetNode(), [self] {
-                                                                  if (EnemyController* e =
-                                                                          self.Get())
-                                                                      e->UnitOnFinishRespawn();
-                                                              }});
+    // The finish platform runs the callback inside Publish, while this bot is alive: it
+    // holds the bot bare, which fits in the function object without an allocation.
+    corvane::PubSubManager::Publish(
+        RespawnUnitsOnFinishEvent{&GetNode(), [this] { UnitOnFinishRespawn(); }});
 }
 
 void EnemyController::UnitOnFinishRespawn() {
