@@ -4,10 +4,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletMemory.h"
 
 namespace engine {
 
 App* App::current_ = nullptr;
+
+namespace {
+void KeepBulletSpares(Scene&) {
+    bullet_memory::KeepSpares();
+}
+}  // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) {
     if (config_.frameRate <= 0)
@@ -16,6 +23,8 @@ App::App(AppConfig config) : config_(std::move(config)) {
     current_ = this;
     RoutineRunner::SetCurrent(&routines_);
     scenes_ = std::make_unique<SceneManager>();
+    // A loaded level's world is complete: Bullet's free lists are topped up for its race.
+    scenes_->sceneLoaded.Add(&KeepBulletSpares);
     Time::Reset();
     Random::InitState(config_.seed);
     Resources::SetAssetsRoot(config_.assetsDir);

@@ -20,10 +20,11 @@ namespace engine::bullet_memory {
 namespace {
 
 // A block is a header (its size class) and the bytes Bullet asked for, rounded up to the
-// class: 32 bytes, 64, ... 32 KiB. Larger requests (the world's own pools, made once) go
-// straight to operator new.
+// class: 32 bytes, 64, ... 256 KiB, which a big course's pair table and solver lists reach
+// as they grow. Larger requests (the world's own pools, made once) go straight to
+// operator new.
 constexpr std::size_t kHeader = 16;  // keeps Bullet's alignment of what malloc would give
-constexpr int kClasses = 11;
+constexpr int kClasses = 14;
 constexpr int kDirect = -1;
 
 struct FreeBlock {
@@ -90,6 +91,34 @@ const bool g_installed = false;
 
 bool Pooled() {
     return g_installed;
+}
+
+void KeepSpares() {
+    if (!g_installed)
+        return;
+    // Many of the small classes, which lists and tables grow through, a few of the large
+    // and two of the largest, for the next doubling of the biggest lists.
+    constexpr std::size_t kSmallSpares = 32, kLargeSpares = 4, kLargestSpares = 2;
+    constexpr int kSmallClasses = 6;    // up to 1 KiB
+    constexpr int kLargestClasses = 3;  // 64 KiB and up
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (int c = 0; c < kClasses; ++c) {
+        const std::size_t want = c < kSmallClasses                ? kSmallSpares
+                                 : c < kClasses - kLargestClasses ? kLargeSpares
+                                                                  : kLargestSpares;
+        std::size_t have = 0;
+        for (FreeBlock* b = g_free[c]; b && have < want; b = b->next)
+            ++have;
+        for (; have < want; ++have) {
+            auto* raw =
+                static_cast<unsigned char*>(::operator new((std::size_t{32} << c) + kHeader));
+            *reinterpret_cast<std::int32_t*>(raw) = c;
+            auto* b = reinterpret_cast<FreeBlock*>(raw + kHeader);
+            b->next = g_free[c];
+            g_free[c] = b;
+            ++g_made;
+        }
+    }
 }
 
 std::size_t BlocksMade() {

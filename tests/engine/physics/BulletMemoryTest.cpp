@@ -42,7 +42,7 @@ void MakeAndDropWorld() {
 TEST(BulletMemory, BlocksAreReusedAndAligned) {
     if (!bm::Pooled())
         GTEST_SKIP() << "sanitizer builds leave Bullet on the heap";
-    for (std::size_t size : {8u, 100u, 3000u, 100000u}) {
+    for (std::size_t size : {8u, 100u, 3000u, 200000u, 1000000u}) {
         void* a = btAlignedAlloc(size, 16);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 16, 0u) << size;
@@ -50,7 +50,7 @@ TEST(BulletMemory, BlocksAreReusedAndAligned) {
         btAlignedFree(a);
         const std::size_t reused = bm::BlocksReused();
         void* b = btAlignedAlloc(size, 16);
-        if (size <= 3000)
+        if (size <= 200000)
             EXPECT_EQ(bm::BlocksReused(), reused + 1) << size << " bytes come from the list";
         else
             EXPECT_EQ(bm::BlocksReused(), reused) << size << " bytes bypass the lists";

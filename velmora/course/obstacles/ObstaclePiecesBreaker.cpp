@@ -9,7 +9,21 @@
 
 namespace velmora {
 
+namespace {
+// What a break's knock reaches, kept between breaks with room for a crowd of pieces; made
+// when the obstacles collect their pieces at load, so a break mid-race allocates nothing.
+std::vector<engine::Collider*>& Near() {
+    static std::vector<engine::Collider*> near = [] {
+        std::vector<engine::Collider*> v;
+        v.reserve(256);
+        return v;
+    }();
+    return near;
+}
+}  // namespace
+
 std::vector<engine::Rigidbody*> ObstaclePiecesBreaker::CollectBodies(engine::Node* container) {
+    Near();
     if (!container)
         return {};
     return container->GetComponentsInChildren<engine::Rigidbody>();
@@ -28,8 +42,7 @@ void ObstaclePiecesBreaker::Break(const std::vector<engine::Rigidbody*>& pieces,
     }
     const glm::vec3 knock = forceDirection * force;
     const auto mask = engine::LayerMask::GetMask({"Ignore Unit"});
-    // Kept between breaks: a break in the middle of a race allocates nothing here.
-    static std::vector<engine::Collider*> near;
+    std::vector<engine::Collider*>& near = Near();
     engine::Physics::OverlapSphere(racerPosition, kKnockRadius, mask, near);
     for (engine::Collider* c : near) {
         engine::Rigidbody* body = c->AttachedRigidbody();
