@@ -171,13 +171,19 @@ class Node : public Object {
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // The same into a list the caller keeps, so a frame that asks again allocates nothing.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         Visit(includeInactive, [&](const Node& n) {
             for (const auto& c : n.components_)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying())
                     out.push_back(t);
             return true;
         });
-        return out;
     }
     std::size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(std::size_t i) const { return components_[i].get(); }

@@ -110,6 +110,7 @@ struct PhysicsSystem::Impl {
     std::uint64_t nextOrder = 0;
     // A parked body takes part in the next step again.
     void Wake(Rigidbody* b);
+    void KeepRoomForMoving();
 
     struct PairKey {
         std::uint64_t a, b;
@@ -145,6 +146,8 @@ struct PhysicsSystem::Impl {
     Collision record;
     std::vector<Rigidbody*> bodyScratch;
     std::vector<Collider*> rehome;
+    std::vector<Collider*> adopt;    // a joining body's colliders
+    std::vector<Collider*> leaving;  // a leaving body's
     struct WriteItem {
         int depth;
         std::size_t order;  // place in `awake`

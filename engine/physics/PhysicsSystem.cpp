@@ -270,6 +270,9 @@ PhysicsSystem::Impl::Impl() {
     found.reserve(kPairs);
     events.reserve(kPairs);
     receivers.reserve(kPairs);
+    record.contacts.reserve(32);  // a pair's points over all its manifolds
+    adopt.reserve(64);
+    leaving.reserve(64);
     sweepHits.reserve(32);
     sweptTriggers.reserve(32);
     sweptFractions.reserve(32);
@@ -384,6 +387,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     } else {
         riding.push_back(c);
         movingStale = true;
+        KeepRoomForMoving();
     }
     world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(o);
@@ -439,6 +443,7 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     be.parked = false;
     awake.push_back(b);  // the last joined: the order holds
     movingStale = true;
+    KeepRoomForMoving();
     b->GetNode().AddWatch(&be.watch);
     be.watch.raised = &raisedBodies;
     be.watch.owner = b;
@@ -450,7 +455,8 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     RebuildBody(b);
 
     // Colliders below that now have this as their nearest body move over to it.
-    for (Collider* c : b->GetNode().GetComponentsInChildren<Collider>()) {
+    b->GetNode().GetComponentsInChildren(adopt);
+    for (Collider* c : adopt) {
         if (!c->inWorld_ || c->backend_->owner != this || c->body_ == b)
             continue;
         if (FindBody(c) != b)
@@ -473,8 +479,10 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
         std::erase(awake, b);
     be.parked = false;
     movingStale = true;
-    const std::vector<Collider*> mine = b->colliders_;
-    for (Collider* c : mine)
+    // A list kept between calls: a body leaving mid-race (a racer knocked out) allocates
+    // nothing. Nothing below leaves another body.
+    leaving.assign(b->colliders_.begin(), b->colliders_.end());
+    for (Collider* c : leaving)
         RemoveCollider(c);
     b->colliders_.clear();
     be.body.reset();
@@ -483,7 +491,7 @@ void PhysicsSystem::Impl::RemoveBody(Rigidbody* b, bool reattach) {
     // They belong to a body further up now, or stand still.
     if (!reattach)
         return;
-    for (Collider* c : mine)
+    for (Collider* c : leaving)
         if (c->IsActiveAndEnabled())
             AddCollider(c);
 }
@@ -675,6 +683,25 @@ void PhysicsSystem::Impl::UpdateMovingBounds() {
     for (btCollisionObject* o : moving)
         if (o->isActive())
             world->updateSingleAabb(o);
+}
+
+namespace {
+template <class V>
+void KeepRoom(V& v, std::size_t n) {
+    if (v.capacity() < n)
+        v.reserve(std::max(n, 2 * v.capacity()));
+}
+}  // namespace
+
+void PhysicsSystem::Impl::KeepRoomForMoving() {
+    // Every body can wake and every body and rider can move mid-race (a broken obstacle's
+    // pieces): the per-step lists hold them all from the start.
+    const std::size_t n = bodies.size(), all = bodies.size() + riding.size();
+    KeepRoom(awake, n);
+    KeepRoom(bodyScratch, n);
+    KeepRoom(writeOrder, n);
+    KeepRoom(moving, all);
+    KeepRoom(movingBoxes, all);
 }
 
 void PhysicsSystem::Impl::Wake(Rigidbody* b) {

@@ -83,6 +83,9 @@ void RayGrid::Add(btCollisionObject* o) {
     } else {
         slot = static_cast<int>(entries_.size());
         entries_.emplace_back();
+        // Every slot can come free: a body waking mid-race takes no room.
+        if (free_.capacity() < entries_.capacity())
+            free_.reserve(entries_.capacity());
     }
     Entry& e = entries_[slot];
     e.object = o;
