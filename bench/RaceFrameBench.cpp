@@ -1,7 +1,7 @@
 // A real level race, frame by frame, as `velmora --headless --race --autoplay` runs it:
 //  * RaceSteadyFrames/N: heap allocations and bytes per steady frame (after the first
 //    simulated second: breaking obstacles, scoring and the finish included), µs per frame
-//    and the speed-up over real time of the race's frames.
+//    and the speed-up over real time of the race's frames (the median of the races).
 //  * RaceFloorRatio/N: the same race's frames against the floor, a copy of its physics
 //    world in plain Bullet stepped as often with as many rays per step (PhysicsFloor);
 //    game and floor run in turns and the median of the turns' ratios is reported.
@@ -87,7 +87,8 @@ int Levels() {
 
 void RaceSteadyFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    double allocs = 0, bytes = 0, frames = 0, seconds = 0, simulated = 0;
+    double allocs = 0, bytes = 0, frames = 0, seconds = 0;
+    std::vector<double> speeds;  // one a race: the median stands, a hiccup of the machine not
     for (auto _ : state) {
         Race race(level);
         race.RunUntil(1.0);
@@ -102,18 +103,20 @@ void RaceSteadyFrames(benchmark::State& state) {
             ++n;
         }
         bench::TraceAllocations(false);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += wall;
         allocs += static_cast<double>(bench::AllocationCount() - a0);
         bytes += static_cast<double>(bench::AllocatedBytes() - b0);
         frames += static_cast<double>(n);
-        simulated += race.App().SimulatedSeconds() - simStart;
+        speeds.push_back(wall > 0 ? (race.App().SimulatedSeconds() - simStart) / wall : 0.0);
     }
+    std::sort(speeds.begin(), speeds.end());
     bench::PrintAllocationTrace();
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = allocs / std::max(frames, 1.0);
     state.counters["bytes_per_frame"] = bytes / std::max(frames, 1.0);
     state.counters["us_per_frame"] = 1e6 * seconds / std::max(frames, 1.0);
-    state.counters["times_real_time"] = seconds > 0 ? simulated / seconds : 0.0;
+    state.counters["times_real_time"] = speeds.empty() ? 0.0 : speeds[speeds.size() / 2];
 }
 
 void RaceFloorRatio(benchmark::State& state) {
@@ -246,8 +249,7 @@ std::filesystem::path ScaledAssets() {
 void RaceScale(benchmark::State& state) {
     const std::filesystem::path assets = ScaledAssets();
     const char* names[] = {"shipped", "course_x4", "field_16"};
-    std::vector<double> us[3];
-    double speed[3] = {0, 0, 0};
+    std::vector<double> us[3], speed[3];
     for (auto _ : state) {
         for (int v = 0; v < 3; ++v) {  // in turns, so load on the machine falls on all alike
             Race race(v + 1, assets);
@@ -260,14 +262,14 @@ void RaceScale(benchmark::State& state) {
             const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
             us[v].push_back(1e6 * wall /
                             std::max<double>(static_cast<double>(race.App().Frames() - f0), 1.0));
-            speed[v] += (race.App().SimulatedSeconds() - s0) / wall;
+            speed[v].push_back((race.App().SimulatedSeconds() - s0) / wall);
         }
     }
     for (int v = 0; v < 3; ++v) {
         std::sort(us[v].begin(), us[v].end());
+        std::sort(speed[v].begin(), speed[v].end());
         state.counters[std::string(names[v]) + "_us_per_frame"] = us[v][us[v].size() / 2];
-        state.counters[std::string(names[v]) + "_times_real_time"] =
-            speed[v] / static_cast<double>(state.iterations());
+        state.counters[std::string(names[v]) + "_times_real_time"] = speed[v][speed[v].size() / 2];
     }
     state.counters["course_x4_cost_ratio"] = us[1][us[1].size() / 2] / us[0][us[0].size() / 2];
     state.counters["field_16_cost_ratio"] = us[2][us[2].size() / 2] / us[0][us[0].size() / 2];
@@ -281,6 +283,6 @@ void AllLevels(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(RaceSteadyFrames)->Apply(AllLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RaceScale)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RaceSteadyFrames)->Apply(AllLevels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RaceScale)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(RaceFloorRatio)->Apply(AllLevels)->Unit(benchmark::kMillisecond)->Iterations(5);

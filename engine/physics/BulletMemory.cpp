@@ -98,7 +98,7 @@ void KeepSpares() {
         return;
     // Many of the small classes, which lists and tables grow through, a few of the large
     // and two of the largest, for the next doubling of the biggest lists.
-    constexpr std::size_t kSmallSpares = 64, kLargeSpares = 8, kLargestSpares = 2;
+    constexpr std::size_t kSmallSpares = 256, kLargeSpares = 8, kLargestSpares = 2;
     constexpr int kSmallClasses = 6;    // up to 1 KiB
     constexpr int kLargestClasses = 3;  // 64 KiB and up
     std::lock_guard<std::mutex> lock(g_lock);

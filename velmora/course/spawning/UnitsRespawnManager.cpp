@@ -19,7 +19,21 @@ namespace velmora {
 
 using corvane::PubSubManager;
 
+namespace {
+// Kept between respawns, with room for a crowded spot; made at load (Awake), so a respawn
+// allocates nothing.
+std::vector<engine::Collider*>& Scratch() {
+    static std::vector<engine::Collider*> found = [] {
+        std::vector<engine::Collider*> v;
+        v.reserve(64);
+        return v;
+    }();
+    return found;
+}
+}  // namespace
+
 void UnitsRespawnManager::Awake() {
+    Scratch();
     PubSubManager::RegisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
     engine::Node* search = testPlay ? gamePlayLocation : platformsContainer;
     engine::RequireConfigured(*this,
@@ -77,7 +91,7 @@ bool UnitsRespawnManager::Blocked(const engine::Node& unit, const glm::vec3& fee
     const engine::LayerMask solid = engine::LayerMask::GetMask({"Ground", "Obstacle"});
     const float bottom = center.y - height * 0.5f + radius;
     const float top = center.y + height * 0.5f - radius;
-    static std::vector<engine::Collider*> found;  // scratch: a respawn allocates nothing
+    std::vector<engine::Collider*>& found = Scratch();
     for (const float y : {bottom, (bottom + top) * 0.5f, top}) {
         const glm::vec3 at = feet + glm::vec3(center.x, y, center.z);
         engine::Physics::OverlapSphere(at, radius, solid, found);
