@@ -98,6 +98,11 @@ struct PhysicsSystem::Impl {
     // `awake` / `riding`: a ray looks at the grid near it and at the few that move.
     RayGrid still;
     void CastRay(const btVector3& from, const btVector3& to, PrimitiveRay& ray);
+    // A convex shape swept from `from` to `to`: what Bullet's convexSweepTest reports, with
+    // the same bounds it tests against, from the grid and the moving objects instead of a
+    // walk of the broadphase trees.
+    void SweepShape(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                    btCollisionWorld::ConvexResultCallback& result);
     // The moving ones' bounds side by side, made again after each step or change.
     struct MovingBox {
         btVector3 lo, hi;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -719,7 +721,7 @@ void PhysicsSystem::Impl::CastRay(const btVector3& from, const btVector3& to, Pr
     // Still objects first, then the moving ones: of hits at one distance the first is kept.
     bool more = true;
     const SegmentProbe probe(from, to);
-    still.Query(from, to, probe, [&](btCollisionObject* o) { return more = ray.Visit(o); });
+    still.Query(probe, [&](btCollisionObject* o) { return more = ray.Visit(o); });
     if (!more)
         return;
     if (movingStale) {
@@ -736,6 +738,44 @@ void PhysicsSystem::Impl::CastRay(const btVector3& from, const btVector3& to, Pr
     }
     for (const MovingBox& m : movingBoxes)
         if (probe.Meets(m.lo, m.hi) && !ray.Visit(m.object))
+            return;
+}
+
+void PhysicsSystem::Impl::SweepShape(const btConvexShape* shape, const btTransform& from,
+                                     const btTransform& to,
+                                     btCollisionWorld::ConvexResultCallback& result) {
+    // The shape's bounds over its turn, about its origin, as Bullet's sweep takes them.
+    btVector3 linVel, angVel;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 shapeLo, shapeHi;
+    shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angVel, 1.0f, shapeLo, shapeHi);
+    const SegmentProbe probe(from.getOrigin(), to.getOrigin(), shapeLo, shapeHi);
+    auto test = [&](btCollisionObject* o) {
+        if (result.m_closestHitFraction == 0.0f)
+            return false;  // touching at the start: nothing further can come first
+        if (result.needsCollision(o->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(shape, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), result, 0.0f);
+        return true;
+    };
+    bool more = true;
+    still.Query(probe, [&](btCollisionObject* o) { return more = test(o); });
+    if (!more)
+        return;
+    // Moving objects by the broadphase's own boxes for them, which the step has not moved
+    // yet: the sweep meets what Bullet's would.
+    auto moving = [&](btCollisionObject* o) {
+        const btDbvtVolume& v =
+            static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+        return !probe.Meets(v.Mins(), v.Maxs()) || test(o);
+    };
+    for (Rigidbody* b : awake)
+        if (!moving(b->backend_->body.get()))
+            return;
+    for (Collider* c : riding)
+        if (!moving(c->backend_->object.get()))
             return;
 }
 
@@ -1194,8 +1234,7 @@ void PhysicsSystem::Impl::SweepFastBodies() {
             const btTransform a = from * local, z = to * local;
             FastSweep sweep(body, b, layer, world->getPairCache(), z.getOrigin() - a.getOrigin(),
                             clamp, &sweepHits);
-            world->convexSweepTest(static_cast<const btConvexShape*>(c->backend_->shape.get()), a,
-                                   z, sweep);
+            SweepShape(static_cast<const btConvexShape*>(c->backend_->shape.get()), a, z, sweep);
             if (sweep.firstSolid < first) {
                 first = sweep.firstSolid;
                 normal = sweep.normal;

@@ -10,25 +10,32 @@
 namespace engine {
 
 // A segment made ready for many box tests: does it meet the box [lo, hi] (touching
-// counts)?
+// counts)? Given a shape's bounds about its own origin, [shapeLo, shapeHi], it answers for
+// that shape swept along the segment instead: the box grown by the shape's bounds.
 class SegmentProbe {
   public:
-    SegmentProbe(const btVector3& from, const btVector3& to) : from_(from) {
+    SegmentProbe(const btVector3& from, const btVector3& to,
+                 const btVector3& shapeLo = btVector3(0, 0, 0),
+                 const btVector3& shapeHi = btVector3(0, 0, 0))
+        : from_(from), shapeLo_(shapeLo), shapeHi_(shapeHi) {
         lo_ = from;
         lo_.setMin(to);
         hi_ = from;
         hi_.setMax(to);
+        lo_ += shapeLo;
+        hi_ += shapeHi;
         const btVector3 d = to - from;
         for (int i = 0; i < 3; ++i) {
             flat_[i] = std::abs(d[i]) < 1e-12f;
             inv_[i] = flat_[i] ? 0.0f : 1.0f / d[i];
         }
     }
-    bool Meets(const btVector3& lo, const btVector3& hi) const {
+    bool Meets(const btVector3& boxLo, const btVector3& boxHi) const {
         // Most boxes are nowhere near: the segment's own bounds turn them away first.
-        if (hi.x() < lo_.x() || lo.x() > hi_.x() || hi.z() < lo_.z() || lo.z() > hi_.z() ||
-            hi.y() < lo_.y() || lo.y() > hi_.y())
+        if (boxHi.x() < lo_.x() || boxLo.x() > hi_.x() || boxHi.z() < lo_.z() ||
+            boxLo.z() > hi_.z() || boxHi.y() < lo_.y() || boxLo.y() > hi_.y())
             return false;
+        const btVector3 lo = boxLo - shapeHi_, hi = boxHi - shapeLo_;
         btScalar enter = 0.0f, leave = 1.0f;
         for (int i = 0; i < 3; ++i) {
             if (flat_[i]) {
@@ -46,9 +53,12 @@ class SegmentProbe {
         }
         return true;
     }
+    // What the segment (and the shape along it) covers.
+    const btVector3& Lo() const { return lo_; }
+    const btVector3& Hi() const { return hi_; }
 
   private:
-    btVector3 from_, inv_, lo_, hi_;
+    btVector3 from_, shapeLo_, shapeHi_, inv_, lo_, hi_;
     bool flat_[3];
 };
 
@@ -65,11 +75,10 @@ class RayGrid {
     bool Contains(const btCollisionObject* o) const;
     std::size_t Size() const { return size_; }
 
-    // Calls visit(object) once for each object whose bounds the segment meets; objects come
+    // Calls visit(object) once for each object whose bounds the probe meets; objects come
     // in a fixed order for a given history of adds and removes. visit returns false to stop.
     template <class Visit>
-    void Query(const btVector3& from, const btVector3& to, const SegmentProbe& probe,
-               Visit&& visit);
+    void Query(const SegmentProbe& probe, Visit&& visit);
 
   private:
     struct Entry {
@@ -99,8 +108,7 @@ class RayGrid {
 };
 
 template <class Visit>
-void RayGrid::Query(const btVector3& from, const btVector3& to, const SegmentProbe& probe,
-                    Visit&& visit) {
+void RayGrid::Query(const SegmentProbe& probe, Visit&& visit) {
     if (size_ == 0)
         return;
     if (++stamp_ == 0) {  // wrapped: no entry may look visited
@@ -120,7 +128,7 @@ void RayGrid::Query(const btVector3& from, const btVector3& to, const SegmentPro
             return;
     if (slices_.empty())
         return;
-    const float zLo = std::min(from.z(), to.z()), zHi = std::max(from.z(), to.z());
+    const float zLo = probe.Lo().z(), zHi = probe.Hi().z();
     const int last = static_cast<int>(slices_.size()) - 1;
     if (zHi < origin_ || zLo > origin_ + kSlice * static_cast<float>(last + 1))
         return;

@@ -54,7 +54,7 @@ TEST(RayGrid, VisitsEveryBoxTheSegmentMeetsOnceAndNoOther) {
             const btVector3 to = from + dir.normalized() * len;
             const SegmentProbe probe(from, to);
             std::multiset<const btCollisionObject*> seen;
-            grid.Query(from, to, probe, [&](btCollisionObject* o) {
+            grid.Query(probe, [&](btCollisionObject* o) {
                 seen.insert(o);
                 return true;
             });
@@ -93,6 +93,50 @@ TEST(RayGrid, VisitsEveryBoxTheSegmentMeetsOnceAndNoOther) {
     }
     EXPECT_EQ(grid.Size(), in.size());
     check(2000);
+}
+
+// A shape swept along a segment meets every box that its bounds overlap somewhere along the
+// way (sampled finely), and no box kept further off than the shape reaches.
+TEST(RayGrid, ASweptShapeMeetsEveryBoxItsBoundsPassThrough) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto overlaps = [](const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+                       const btVector3& bHi) {
+        for (int i = 0; i < 3; ++i)
+            if (aHi[i] < bLo[i] || aLo[i] > bHi[i])
+                return false;
+        return true;
+    };
+    int met = 0, missed = 0;
+    for (int r = 0; r < 4000; ++r) {
+        const btVector3 from(8 * u(rng) - 4, 8 * u(rng) - 4, 8 * u(rng) - 4);
+        btVector3 move(6 * u(rng) - 3, 6 * u(rng) - 3, 6 * u(rng) - 3);
+        if (r % 5 == 0)
+            move = btVector3(0, -4 * u(rng), 0);  // a fall: two flat axes
+        const btVector3 to = from + move;
+        // Bounds about the shape's origin, off centre as a turned capsule's can be.
+        const btVector3 shapeLo(-u(rng), -2 * u(rng), -u(rng)), shapeHi(u(rng), u(rng), 2 * u(rng));
+        const btVector3 c(10 * u(rng) - 5, 10 * u(rng) - 5, 10 * u(rng) - 5);
+        const btVector3 half(2 * u(rng), 2 * u(rng), 2 * u(rng));
+        const btVector3 lo = c - half, hi = c + half;
+        bool sampled = false;
+        for (int k = 0; k <= 400 && !sampled; ++k) {
+            const btVector3 at = from + move * (static_cast<float>(k) / 400.0f);
+            sampled = overlaps(at + shapeLo, at + shapeHi, lo, hi);
+        }
+        const bool meets = SegmentProbe(from, to, shapeLo, shapeHi).Meets(lo, hi);
+        if (sampled) {
+            ASSERT_TRUE(meets) << "sweep " << r;
+        }
+        met += meets;
+        missed += !meets;
+        // Far beyond the shape's reach on one axis: never met.
+        const btVector3 away(0, 0, 50);
+        EXPECT_FALSE(SegmentProbe(from, to, shapeLo, shapeHi).Meets(lo + away, hi + away));
+    }
+    // Both answers came up often enough for the checks above to mean something.
+    EXPECT_GT(met, 150);
+    EXPECT_GT(missed, 400);
 }
 
 // Bullet's broadphase walked with the same exact tests: nearest hit of any object.
