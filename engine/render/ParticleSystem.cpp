@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/Registry.h"
@@ -138,6 +139,9 @@ void ParticleSystem::SpawnOne() {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Particles are only ever seen: a run that shows nothing makes none.
+    if (!App::Presents())
+        return;
     for (int i = 0; i < count; ++i)
         SpawnOne();
 }
@@ -172,6 +176,8 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
+    if (!App::Presents())
+        return;
     Simulate(Time::DeltaTime());
 }
 

@@ -84,5 +84,23 @@ TEST_F(ParticleSystemTest, EffectsNeverDrawFromTheGameRandomStream) {
     EXPECT_EQ(Random::Value(), expected);
 }
 
+// Particles are only ever seen: a run that presents nothing makes none, burst or stream.
+TEST(ParticleSystemWithoutPresentation, MakesNoParticles) {
+    AppConfig config;
+    config.presentation = false;
+    App app(config);
+    app.Scenes().SetBuildList({{"Empty", nullptr}});
+    app.Scenes().LoadSceneImmediate(0);
+    ParticleSettings s;
+    s.burstCount = 10;
+    s.rateOverTime = 30.0f;
+    s.looping = true;
+    auto* ps = CreateNode("Hidden")->AddComponent<ParticleSystem>(s);
+    ps->Play();
+    for (int i = 0; i < 30; ++i)
+        app.Tick(app.FrameStep());
+    EXPECT_TRUE(ps->Particles().empty());
+}
+
 }  // namespace
 }  // namespace engine
