@@ -96,11 +96,10 @@ bool Pooled() {
 void KeepSpares() {
     if (!g_installed)
         return;
-    // Many of the small classes, which lists and tables grow through, a few of the large
-    // and two of the largest, for the next doubling of the biggest lists. No more than
-    // that: a level loaded after a race finds the last world's blocks on the lists, and a
-    // larger count would make blocks at every such load.
-    constexpr std::size_t kSmallSpares = 64, kLargeSpares = 8, kLargestSpares = 2;
+    // Many of the small classes, which lists and tables grow through (a first race of a
+    // process has no earlier world's blocks on the lists), a few of the large and two of
+    // the largest, for the next doubling of the biggest lists.
+    constexpr std::size_t kSmallSpares = 256, kLargeSpares = 8, kLargestSpares = 2;
     constexpr int kSmallClasses = 6;    // up to 1 KiB
     constexpr int kLargestClasses = 3;  // 64 KiB and up
     std::lock_guard<std::mutex> lock(g_lock);
