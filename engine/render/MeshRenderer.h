@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ class MeshRenderer : public Component {
     void OnDisable() override;
 
   private:
+    Registry<MeshRenderer>::Room registryRoom_;
     std::shared_ptr<Mesh> mesh_;
     Material material_;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/Registry.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ class ParticleSystem : public Component {
     void OnDisable() override;
 
   private:
+    Registry<ParticleSystem>::Room registryRoom_;
     float RandomRange(const glm::vec2& range);
     float Random01();
     void SpawnOne();

@@ -26,10 +26,28 @@ class Registry {
             v.erase(std::next(it).base());
     }
 
+    // A member of each T: every T that exists is counted and the list keeps room for all of
+    // them, so enabling one mid-game (an effect switched on) never grows it.
+    class Room {
+      public:
+        Room() {
+            auto& v = items();
+            if (v.capacity() < ++made())
+                v.reserve(std::max(made(), 2 * v.capacity()));
+        }
+        Room(const Room&) : Room() {}
+        Room& operator=(const Room&) { return *this; }
+        ~Room() { --made(); }
+    };
+
   private:
     static std::vector<T*>& items() {
         static std::vector<T*> v;
         return v;
+    }
+    static std::size_t& made() {
+        static std::size_t n = 0;
+        return n;
     }
 };
 

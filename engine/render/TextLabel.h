@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/Registry.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class TextLabel : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    Registry<TextLabel>::Room registryRoom_;
 };
 
 }  // namespace engine
