@@ -98,7 +98,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // the far plane: behind everything drawn
 }
 )";
 
@@ -455,20 +455,6 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     const glm::vec3 camPos = cam.GetNode().Position();
     const RenderSettings::Values& rs = RenderSettings::Get();
 
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram);
-    glUniformMatrix4fv(U(skyProgram, "uInvViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(vp)));
-    glUniform3fv(U(skyProgram, "uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform3fv(U(skyProgram, "uTop"), 1, glm::value_ptr(glm::vec3(rs.skyTop)));
-    glUniform3fv(U(skyProgram, "uHorizon"), 1, glm::value_ptr(glm::vec3(rs.skyHorizon)));
-    glUniform3fv(U(skyProgram, "uBottom"), 1, glm::value_ptr(glm::vec3(rs.skyBottom)));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls;
-
     // Meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -535,6 +521,23 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     glDepthMask(GL_TRUE);
     for (MeshRenderer* r : opaque)
         draw(r);
+
+    // The sky after the solid meshes, on the far plane behind them: only the pixels they
+    // leave open run its shader, the costliest per pixel on a software renderer.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram);
+    glUniformMatrix4fv(U(skyProgram, "uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(vp)));
+    glUniform3fv(U(skyProgram, "uCamPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(U(skyProgram, "uTop"), 1, glm::value_ptr(glm::vec3(rs.skyTop)));
+    glUniform3fv(U(skyProgram, "uHorizon"), 1, glm::value_ptr(glm::vec3(rs.skyHorizon)));
+    glUniform3fv(U(skyProgram, "uBottom"), 1, glm::value_ptr(glm::vec3(rs.skyBottom)));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glUseProgram(meshProgram);
+
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
