@@ -487,6 +487,14 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
         const bool blended = m.renderMode == RenderMode::Transparent || m.color.a < 0.999f;
         (blended ? transparent : opaque).push_back(r);
     }
+    // Solid meshes nearest first: what they hide is turned away by the depth test before it
+    // is shaded.
+    std::vector<std::pair<float, MeshRenderer*>> near;
+    near.reserve(opaque.size());
+    for (MeshRenderer* r : opaque)
+        near.emplace_back(glm::distance(r->WorldBoundsCenter(), camPos), r);
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<float, MeshRenderer*>> sorted;
     sorted.reserve(transparent.size());
     for (MeshRenderer* r : transparent)
@@ -519,7 +527,7 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (MeshRenderer* r : opaque)
+    for (auto& [d, r] : near)
         draw(r);
 
     // The sky after the solid meshes, on the far plane behind them: only the pixels they
