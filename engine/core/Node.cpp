@@ -231,25 +231,28 @@ void Node::SetLocalEulerAngles(const glm::vec3& d) {
     SetLocalRotation(EulerToQuat(d));
 }
 
-glm::mat4 Node::LocalToWorld() const {
+const glm::mat4& Node::WorldMatrix() const {
     // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix.
     const std::uint64_t revision = TransformRevision();
     if (revision == cachedWorldRevision_)
         return cachedWorld_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    cachedWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    cachedWorld_ = parent_ ? parent_->WorldMatrix() * local : local;
     cachedWorldRevision_ = revision;
     return cachedWorld_;
 }
+glm::mat4 Node::LocalToWorld() const {
+    return WorldMatrix();
+}
 glm::mat4 Node::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    return glm::inverse(WorldMatrix());
 }
 
 glm::vec3 Node::Position() const {
     if (!parent_)
         return localPosition_;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 glm::quat Node::Rotation() const {
     if (!parent_)
@@ -278,8 +281,15 @@ void Node::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // As SetPosition then SetRotation (neither reads what the other writes), in one write.
+    if (parent_) {
+        localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    Touch();
 }
 glm::vec3 Node::EulerAngles() const {
     return QuatToEuler(Rotation());
@@ -298,7 +308,7 @@ glm::vec3 Node::Up() const {
     return Rotation() * glm::vec3(0, 1, 0);
 }
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));

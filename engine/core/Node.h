@@ -206,6 +206,7 @@ class Node : public Object {
     std::unique_ptr<Node> Detach();  // from parent or scene
     void SetSceneRecursive(Scene* scene);
     void RaiseWatches();
+    const glm::mat4& WorldMatrix() const;  // LocalToWorld, kept up to date in place
     void CountWatchesAbove(std::int64_t delta) const;
 
     std::string name_;
