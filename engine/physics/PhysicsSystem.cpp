@@ -253,6 +253,9 @@ PhysicsSystem::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     RegisterPrimitiveCollisions(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once a step, the moved boxes' tree against both trees, rather
+    // than each moved box walking the whole course's tree as its bounds are set.
+    static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
                                         config.get());
