@@ -13,7 +13,6 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_transformCounter = 0;
 std::uint64_t g_nodesCreated = 0;
 }  // namespace
 
@@ -23,7 +22,7 @@ std::uint64_t Node::CreatedCount() {
 
 Node::Node(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
     ++g_nodesCreated;
-    revision_ = ++g_transformCounter;
+    revision_ = ++transformWrites_;
 }
 
 Node::~Node() {
@@ -231,11 +230,9 @@ void Node::SetLocalEulerAngles(const glm::vec3& d) {
     SetLocalRotation(EulerToQuat(d));
 }
 
-const glm::mat4& Node::WorldMatrix() const {
-    // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix.
-    const std::uint64_t revision = TransformRevision();
-    if (revision == cachedWorldRevision_)
-        return cachedWorld_;
+const glm::mat4& Node::RebuildWorld(std::uint64_t revision) const {
+    // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix:
+    // WorldMatrix comes here only when the chain changed.
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     cachedWorld_ = parent_ ? parent_->WorldMatrix() * local : local;
@@ -317,18 +314,15 @@ glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
     return Rotation() * d;
 }
 
-std::uint64_t Node::TransformRevision() const {
-    // No transform anywhere has been written since it was last taken: the chain is
-    // unchanged. Ancestors keep theirs too, so siblings read after a write share the walk.
-    if (revisionStamp_ == g_transformCounter)
-        return cachedRevision_;
+std::uint64_t Node::TakeRevision() const {
+    // Ancestors keep theirs too, so siblings read after a write share the walk.
     cachedRevision_ = parent_ ? std::max(revision_, parent_->TransformRevision()) : revision_;
-    revisionStamp_ = g_transformCounter;
+    revisionStamp_ = transformWrites_;
     return cachedRevision_;
 }
 
 void Node::Touch() {
-    revision_ = ++g_transformCounter;
+    revision_ = ++transformWrites_;
     if (watchedBelow_)
         RaiseWatches();
 }
