@@ -45,12 +45,26 @@ class Component : public Object {
     virtual void OnDestroy() {}
 
     // Physics callbacks, delivered to components on the collider's node and on its body's.
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // The defaults do nothing and note that they were reached, so that the physics system
+    // stops delivering that callback to this component (an override must not call them).
+    virtual void OnCollisionEnter(const Collision&) { unhandled_ |= kCollisionEnter; }
+    virtual void OnCollisionStay(const Collision&) { unhandled_ |= kCollisionStay; }
+    virtual void OnCollisionExit(const Collision&) { unhandled_ |= kCollisionExit; }
+    virtual void OnTriggerEnter(Collider&) { unhandled_ |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider&) { unhandled_ |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider&) { unhandled_ |= kTriggerExit; }
+
+    // The physics callbacks, as bits; the collision ones are the trigger ones shifted by 3.
+    enum : std::uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+    };
+    // The callback is known to do nothing on this component.
+    bool Ignores(std::uint8_t callback) const { return (unhandled_ & callback) != 0; }
 
   private:
     friend class Node;
@@ -62,6 +76,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    std::uint8_t unhandled_ = 0;  // physics callbacks left at their defaults
     std::size_t startIndex_ = 0;  // place in the start queue while queued
     std::size_t registryIndex_ = 0;
     // Place in the update, late-update and fixed-update lists; npos when it has none.

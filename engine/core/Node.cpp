@@ -13,7 +13,6 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_transformCounter = 0;
 std::uint64_t g_nodesCreated = 0;
 }  // namespace
 
@@ -23,7 +22,7 @@ std::uint64_t Node::CreatedCount() {
 
 Node::Node(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
     ++g_nodesCreated;
-    revision_ = ++g_transformCounter;
+    revision_ = ++transformWrites_;
 }
 
 Node::~Node() {
@@ -231,25 +230,26 @@ void Node::SetLocalEulerAngles(const glm::vec3& d) {
     SetLocalRotation(EulerToQuat(d));
 }
 
-glm::mat4 Node::LocalToWorld() const {
-    // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix.
-    const std::uint64_t revision = TransformRevision();
-    if (revision == cachedWorldRevision_)
-        return cachedWorld_;
+const glm::mat4& Node::RebuildWorld(std::uint64_t revision) const {
+    // Revisions are unique and only grow, so an unchanged chain means an unchanged matrix:
+    // WorldMatrix comes here only when the chain changed.
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    cachedWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    cachedWorld_ = parent_ ? parent_->WorldMatrix() * local : local;
     cachedWorldRevision_ = revision;
     return cachedWorld_;
 }
+glm::mat4 Node::LocalToWorld() const {
+    return WorldMatrix();
+}
 glm::mat4 Node::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    return glm::inverse(WorldMatrix());
 }
 
 glm::vec3 Node::Position() const {
     if (!parent_)
         return localPosition_;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 glm::quat Node::Rotation() const {
     if (!parent_)
@@ -278,8 +278,15 @@ void Node::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // As SetPosition then SetRotation (neither reads what the other writes), in one write.
+    if (parent_) {
+        localPosition_ = glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    Touch();
 }
 glm::vec3 Node::EulerAngles() const {
     return QuatToEuler(Rotation());
@@ -298,7 +305,7 @@ glm::vec3 Node::Up() const {
     return Rotation() * glm::vec3(0, 1, 0);
 }
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
@@ -307,18 +314,15 @@ glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
     return Rotation() * d;
 }
 
-std::uint64_t Node::TransformRevision() const {
-    // No transform anywhere has been written since it was last taken: the chain is
-    // unchanged. Ancestors keep theirs too, so siblings read after a write share the walk.
-    if (revisionStamp_ == g_transformCounter)
-        return cachedRevision_;
+std::uint64_t Node::TakeRevision() const {
+    // Ancestors keep theirs too, so siblings read after a write share the walk.
     cachedRevision_ = parent_ ? std::max(revision_, parent_->TransformRevision()) : revision_;
-    revisionStamp_ = g_transformCounter;
+    revisionStamp_ = transformWrites_;
     return cachedRevision_;
 }
 
 void Node::Touch() {
-    revision_ = ++g_transformCounter;
+    revision_ = ++transformWrites_;
     if (watchedBelow_)
         RaiseWatches();
 }

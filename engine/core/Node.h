@@ -115,7 +115,11 @@ class Node : public Object {
 
     // Grows whenever this node's or an ancestor's transform is written, so a follower
     // (a physics body) can tell that it was moved from outside.
-    std::uint64_t TransformRevision() const;
+    std::uint64_t TransformRevision() const {
+        // No transform anywhere has been written since it was last taken: the chain is
+        // unchanged.
+        return revisionStamp_ == transformWrites_ ? cachedRevision_ : TakeRevision();
+    }
     // Nodes made since the process began (caches of scene lookups compare it).
     static std::uint64_t CreatedCount();
     // Raises the watch's flag on every write of this node or an ancestor until it is
@@ -212,6 +216,14 @@ class Node : public Object {
     std::unique_ptr<Node> Detach();  // from parent or scene
     void SetSceneRecursive(Scene* scene);
     void RaiseWatches();
+    // LocalToWorld, kept up to date in place.
+    const glm::mat4& WorldMatrix() const {
+        const std::uint64_t revision = TransformRevision();
+        return revision == cachedWorldRevision_ ? cachedWorld_ : RebuildWorld(revision);
+    }
+    const glm::mat4& RebuildWorld(std::uint64_t revision) const;
+    std::uint64_t TakeRevision() const;
+    static inline std::uint64_t transformWrites_ = 0;  // transform writes since the start
     void CountWatchesAbove(std::int64_t delta) const;
 
     std::string name_;

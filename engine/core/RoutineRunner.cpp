@@ -134,27 +134,29 @@ RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
     const RoutineId id = nextId_++;
     entries_.push_back({id, owner, routine.Release()});
     // The routine runs at once up to its first wait.
-    Resume(entries_.back(), entries_.back().root);
+    Resume(entries_.size() - 1, entries_.back().root);
     Sweep();
     return id;
 }
 
-void RoutineRunner::Resume(Entry& entry, Routine::Handle innermost) {
-    const RoutineId id = entry.id;
-    entry.running = true;
+void RoutineRunner::Resume(std::size_t index, Routine::Handle innermost) {
+    const RoutineId id = entries_[index].id;
+    entries_[index].running = true;
     ++depth_;
     innermost.resume();
     --depth_;
-    // entries_ may have grown while the routine ran: find the entry again.
-    for (auto& e : entries_) {
-        if (e.id != id)
-            continue;
-        e.running = false;
-        // A finished child leaves its parent suspended right after the co_await.
-        if (!e.dead && e.root.done())
-            e.dead = true;
-        break;
-    }
+    // entries_ may have grown (and moved) while the routine ran, but nothing is swept
+    // while one runs, so the entry keeps its index.
+    Entry* e = index < entries_.size() && entries_[index].id == id ? &entries_[index] : nullptr;
+    for (std::size_t i = 0; !e && i < entries_.size(); ++i)
+        if (entries_[i].id == id)
+            e = &entries_[i];
+    if (!e)
+        return;
+    e->running = false;
+    // A finished child leaves its parent suspended right after the co_await.
+    if (!e->dead && e->root.done())
+        e->dead = true;
 }
 
 void RoutineRunner::Stop(RoutineId id) {
@@ -228,7 +230,7 @@ void RoutineRunner::Tick() {
                 break;
         }
         if (ready && !entries_[i].dead)
-            Resume(entries_[i], h);
+            Resume(i, h);
     }
     Sweep();
 }

@@ -32,7 +32,7 @@ class RoutineRunner {
         bool dead = false;
         bool running = false;
     };
-    void Resume(Entry& entry, Routine::Handle innermost);
+    void Resume(std::size_t index, Routine::Handle innermost);
     void Sweep();
 
     std::vector<Entry> entries_;

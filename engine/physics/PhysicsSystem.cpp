@@ -255,6 +255,9 @@ PhysicsSystem::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     RegisterPrimitiveCollisions(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once a step, the moved boxes' tree against both trees, rather
+    // than each moved box walking the whole course's tree as its bounds are set.
+    static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<StepWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
                                         config.get());
@@ -1074,16 +1077,27 @@ void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
     Collider& self = sideA ? *pair.a : *pair.b;
     const Ref<Collider>& otherRef = sideA ? pair.b : pair.a;
     // The components on the collider's node, then on its body's node when that is another.
+    // Those known to leave this callback at its default are passed over: it would do nothing.
+    const std::uint8_t callback =
+        static_cast<std::uint8_t>((phase == Phase::Enter  ? Component::kTriggerEnter
+                                   : phase == Phase::Stay ? Component::kTriggerStay
+                                                          : Component::kTriggerExit)
+                                  << (pair.trigger ? 0 : 3));
     std::vector<Ref<Component>> list;
     list.swap(receivers);
     list.clear();
-    auto add = [&list](Node& n) {
+    auto add = [&list, callback](Node& n) {
         for (std::size_t i = 0; i < n.ComponentCount(); ++i)
-            list.emplace_back(n.ComponentAt(i));
+            if (Component* c = n.ComponentAt(i); !c->Ignores(callback))
+                list.emplace_back(c);
     };
     add(self.GetNode());
     if (Rigidbody* b = self.AttachedRigidbody(); b && b->NodePtr() != self.NodePtr())
         add(b->GetNode());
+    if (list.empty()) {
+        receivers.swap(list);
+        return;
+    }
 
     if (!pair.trigger) {
         Collider* other = otherRef.Get();

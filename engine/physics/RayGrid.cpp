@@ -50,7 +50,7 @@ void RayGrid::List(int slot) {
     e.first = SliceOf(e.lo.z());
     e.last = SliceOf(e.hi.z());
     for (int s = e.first; s <= e.last; ++s)
-        slices_[s].push_back(slot);
+        slices_[s].push_back({e.lo, e.hi, slot});
 }
 
 void RayGrid::Place(int slot) {
@@ -70,7 +70,7 @@ void RayGrid::Unlist(int slot) {
         return;
     }
     for (int s = e.first; s <= e.last; ++s)
-        std::erase(slices_[s], slot);
+        std::erase_if(slices_[s], [slot](const Item& item) { return item.slot == slot; });
 }
 
 void RayGrid::Add(btCollisionObject* o) {

@@ -91,6 +91,13 @@ class RayGrid {
     // Longer than this many slices: listed once, looked at by every query.
     static constexpr int kWideSlices = 64;
 
+    // A slice lists its entries with their bounds, so that a query turns most away without
+    // looking up the entry.
+    struct Item {
+        btVector3 lo, hi;
+        int slot;
+    };
+
     static bool Wide(const Entry& e);
     void List(int slot);   // into the slices as they stand
     void Place(int slot);  // the slices grown first when they do not cover it
@@ -100,7 +107,7 @@ class RayGrid {
 
     std::vector<Entry> entries_;
     std::vector<int> free_;
-    std::vector<std::vector<int>> slices_;
+    std::vector<std::vector<Item>> slices_;
     std::vector<int> wide_;
     float origin_ = 0.0f;  // z where slice 0 starts
     std::size_t size_ = 0;
@@ -133,10 +140,19 @@ void RayGrid::Query(const SegmentProbe& probe, Visit&& visit) {
     if (zHi < origin_ || zLo > origin_ + kSlice * static_cast<float>(last + 1))
         return;
     const int a = std::max(SliceOf(zLo), 0), b = std::min(SliceOf(zHi), last);
+    // As look(), with the bounds test first: an entry that misses misses in every slice, so
+    // whether it was marked as seen does not matter.
     for (int s = a; s <= b; ++s)
-        for (int slot : slices_[s])
-            if (!look(slot))
+        for (const Item& item : slices_[s]) {
+            if (!probe.Meets(item.lo, item.hi))
+                continue;
+            Entry& e = entries_[item.slot];
+            if (e.stamp == stamp_)
+                continue;
+            e.stamp = stamp_;
+            if (!visit(e.object))
                 return;
+        }
 }
 
 }  // namespace engine

@@ -147,6 +147,56 @@ TEST_F(PhysicsTest, DestroyingTheOtherColliderInsideACallbackIsSafe) {
     EXPECT_EQ(rec->triggerExit, 0) << "a destroyed collider leaves without an exit";
 }
 
+// Each handles one callback and leaves the rest at their defaults, which the physics
+// system stops calling once they are reached: the handled one must keep coming.
+struct OnlyTriggerEnter : Component {
+    int n = 0;
+    void OnTriggerEnter(Collider&) override { ++n; }
+};
+struct OnlyTriggerStay : Component {
+    int n = 0;
+    void OnTriggerStay(Collider&) override { ++n; }
+};
+struct OnlyTriggerExit : Component {
+    int n = 0;
+    void OnTriggerExit(Collider&) override { ++n; }
+};
+struct OnlyCollisionEnter : Component {
+    int n = 0;
+    void OnCollisionEnter(const Collision&) override { ++n; }
+};
+struct OnlyCollisionStay : Component {
+    int n = 0;
+    void OnCollisionStay(const Collision&) override { ++n; }
+};
+
+TEST_F(PhysicsTest, ComponentsHandlingOneCallbackGetEveryOneOfIt) {
+    TriggerVolume("Gate A", {0, 0, 3}, {4, 4, 1});
+    TriggerVolume("Gate B", {0, 0, 7}, {4, 4, 1});
+    StaticBox("Wall", {0, 0, 11}, {4, 4, 1});
+    Rigidbody* body = Body<SphereCollider>("Ball", {0, 0, 0}, 0.5f);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 6});
+    Node& ball = body->GetNode();
+    auto* enter = ball.AddComponent<OnlyTriggerEnter>();
+    auto* stay = ball.AddComponent<OnlyTriggerStay>();
+    auto* exit = ball.AddComponent<OnlyTriggerExit>();
+    auto* hit = ball.AddComponent<OnlyCollisionEnter>();
+    auto* touching = ball.AddComponent<OnlyCollisionStay>();
+    auto* all = ball.AddComponent<ContactRecorder>();
+
+    Steps(150);
+
+    ASSERT_EQ(all->triggerEnter, 2);
+    ASSERT_EQ(all->triggerExit, 2);
+    ASSERT_EQ(all->collisionEnter, 1);
+    EXPECT_EQ(enter->n, all->triggerEnter);
+    EXPECT_EQ(stay->n, all->triggerStay);
+    EXPECT_EQ(exit->n, all->triggerExit);
+    EXPECT_EQ(hit->n, all->collisionEnter);
+    EXPECT_EQ(touching->n, all->collisionStay);
+}
+
 TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAndReenablingEntersAgain) {
     Node* zone = TriggerVolume("Zone", {0, 0, 0}, glm::vec3(3.0f));
     auto* rec = zone->AddComponent<ContactRecorder>();
