@@ -442,6 +442,9 @@ void PhysicsSystem::Impl::AddBody(Rigidbody* b) {
     be.body->setUserPointer(&be.tag);
     be.body->setActivationState(DISABLE_DEACTIVATION);
     be.body->setDamping(0, 0);
+    // No gyroscopic torque, as game physics usually goes without: the step skips the
+    // per-body inertia solve, and nothing in a race spins fast enough for it to show.
+    be.body->setFlags(be.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     b->inWorld_ = true;
     bodies.push_back(b);
     be.order = nextOrder++;
