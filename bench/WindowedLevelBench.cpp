@@ -85,6 +85,7 @@ void BM_WindowedLevelRace540x960(benchmark::State& state) {
             spent.count() / static_cast<double>(std::max<std::int64_t>(frames, 1));
         state.counters["first_frame_ms"] = firstMs;
         state.counters["samples"] = gl->Samples();
+        state.counters["draw_calls"] = gl->DrawCalls();
         state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         app.NotifyQuit();
         velmora::LevelRun::End();

@@ -475,9 +475,39 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     glUniform2f(U(meshProgram, "uFog"), rs.fogStart, rs.fogEnd);
     glUniform1i(U(meshProgram, "uTex"), 0);
 
+    // The view's six planes (inside: dot(plane, point) >= 0), from the clip-space bounds
+    // -w <= x, y, z <= w.
+    glm::vec4 planes[6];
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 row(vp[0][axis], vp[1][axis], vp[2][axis], vp[3][axis]);
+        const glm::vec4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[2 * axis] = w + row;
+        planes[2 * axis + 1] = w - row;
+    }
+    // Meshes wholly outside the view are not sent: a course and skyline all round the camera
+    // would cost the renderer their vertices every frame for nothing.
+    auto inView = [&](const MeshRenderer& r) {
+        const Mesh& mesh = *r.GetMesh();
+        const glm::mat4 model = r.GetNode().LocalToWorld();
+        const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+        const glm::vec3 center(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+        const glm::vec3 half = (hi - lo) * 0.5f;
+        const glm::mat3 m(model);
+        const glm::vec3 extent =
+            glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), extent))
+                return false;
+        }
+        return true;
+    };
+
     std::vector<MeshRenderer*> opaque, transparent;
     for (MeshRenderer* r : Registry<MeshRenderer>::Items()) {
         if (!r->GetMesh() || !r->GetNode().ActiveInHierarchy())
+            continue;
+        if (!inView(*r))
             continue;
         const Material& m = r->GetMaterial();
         if (m.color.a <= 0.0f)

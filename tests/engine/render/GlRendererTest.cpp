@@ -84,6 +84,22 @@ TEST_F(GlRendererTest, PlusXIsDrawnOnTheRightOfThePicture) {
     EXPECT_LT(left.r, 50);
 }
 
+// Meshes wholly outside the view are not sent; one whose middle is outside but whose side
+// reaches in still is, and shows.
+TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotSentAndOnesReachingIntoItAre) {
+    Draw();
+    const int empty = renderer->DrawCalls();
+    Box({0, 0, -20}, Color(1, 0, 0, 1));                     // behind the camera
+    Box({100, 0, 0}, Color(1, 0, 0, 1));                     // far off to the side
+    Box({0, 0, 5000}, Color(1, 0, 0, 1));                    // past the far plane
+    Box({9, 0, 0}, Color(0, 1, 0, 1), glm::vec3(12, 2, 2));  // from x = 3, just inside
+    Draw();
+    EXPECT_EQ(renderer->DrawCalls(), empty + 1);
+    const glm::ivec4 edge = Pixel(kW - 2, kH / 2);
+    EXPECT_GT(edge.g, 200);
+    EXPECT_LT(edge.r, 50);
+}
+
 TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
     // A quad faces -z, towards this camera; turned half round it shows its back and is culled.
     Node* q = CreateNode("Quad");
