@@ -1,5 +1,7 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 
+#include <algorithm>
+
 #include "corvane/core/CorvaneCore.h"
 
 namespace corvane {
@@ -18,11 +20,19 @@ void PubSubManager::Reset() {
 }
 
 void PubSubManager::AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                        std::function<void()> action, engine::ListenerLife life) {
+                                        engine::InlineFunction<void()> action,
+                                        engine::ListenerLife life) {
     auto& slot = S().nonParameterized[key];
+    // A list no Publish is walking is changed in place, keeping its room.
+    if (slot && slot.use_count() == 1) {
+        auto& list = const_cast<PlainList&>(*slot);
+        std::erase_if(list, [](const PlainListener& l) { return !l.life.Alive(); });
+        list.push_back({id, std::move(action), std::move(life)});
+        return;
+    }
     auto next = std::make_shared<PlainList>();
+    next->reserve(std::max<std::size_t>(slot ? slot->size() + 1 : 0, kFirstRoom));
     if (slot) {
-        next->reserve(slot->size() + 1);
         for (const auto& l : *slot)
             if (l.life.Alive())
                 next->push_back(l);

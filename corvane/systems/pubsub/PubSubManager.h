@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include "corvane/systems/pubsub/PayloadKey.h"
 #include "engine/core/Event.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -16,7 +18,7 @@ class PubSubManagerBehaviour;
 
 // A listener that takes the payload.
 template <class T>
-using ParameterizedAction = std::function<void(T)>;
+using ParameterizedAction = engine::InlineFunction<void(T)>;
 
 // The process-wide synchronous event bus. Listeners of a payload type run in
 // registration order inside Publish; payload listeners first, then parameterless ones.
@@ -93,7 +95,7 @@ class PubSubManager {
                             [function] { function(); });
     }
     template <class T>
-    static void RegisterListener(engine::ListenerId id, std::function<void()> action,
+    static void RegisterListener(engine::ListenerId id, engine::InlineFunction<void()> action,
                                  engine::ListenerLife life = {}) {
         AddNonParameterized(PayloadKeyOf<T>(), id, std::move(action), std::move(life));
     }
@@ -181,7 +183,7 @@ class PubSubManager {
     using ParamList = std::vector<ParamListener<T>>;
     struct PlainListener {
         engine::ListenerId id;
-        std::function<void()> action;
+        engine::InlineFunction<void()> action;
         engine::ListenerLife life;
     };
     using PlainList = std::vector<PlainListener>;
@@ -200,7 +202,8 @@ class PubSubManager {
     };
     template <class T>
     struct ParamEntry : ParamEntryBase {
-        std::shared_ptr<const ParamList<T>> list = std::make_shared<const ParamList<T>>();
+        // Made mutable: a list no walk shares is changed in place.
+        std::shared_ptr<const ParamList<T>> list = std::make_shared<ParamList<T>>();
         std::size_t Count() const override { return LiveCount(*list); }
     };
 
@@ -218,8 +221,15 @@ class PubSubManager {
         if (!slot)
             slot = std::make_unique<ParamEntry<T>>();
         auto& entry = static_cast<ParamEntry<T>&>(*slot);
+        // A list no Publish is walking is changed in place, keeping its room.
+        if (entry.list.use_count() == 1) {
+            auto& list = const_cast<ParamList<T>&>(*entry.list);
+            std::erase_if(list, [](const auto& l) { return !l.life.Alive(); });
+            list.push_back({id, std::move(action), std::move(life)});
+            return;
+        }
         auto next = std::make_shared<ParamList<T>>();
-        next->reserve(entry.list->size() + 1);
+        next->reserve(std::max<std::size_t>(entry.list->size() + 1, kFirstRoom));
         // Listeners whose owner died are dropped here rather than kept for ever.
         for (const auto& l : *entry.list)
             if (l.life.Alive())
@@ -246,8 +256,10 @@ class PubSubManager {
             return;
         }
     }
+    static constexpr std::size_t kFirstRoom = 4;
     static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                    std::function<void()> action, engine::ListenerLife life = {});
+                                    engine::InlineFunction<void()> action,
+                                    engine::ListenerLife life = {});
     static void RemoveNonParameterized(PayloadKey key, const engine::ListenerId& id);
 };
 
