@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "corvane/core/CorvaneCore.h"
+#include "engine/core/SceneManager.h"
 
 namespace corvane {
 
@@ -11,12 +12,30 @@ PubSubManager::State& PubSubManager::S() {
     return state;
 }
 
+namespace {
+void KeepRoomAfterLoad(engine::Scene&) {
+    PubSubManager::KeepRoom();
+}
+}  // namespace
+
 void PubSubManager::Initialize() {
     S().coroutinesManager = CorvaneCore::InitializeManagerBehaviour<PubSubManagerBehaviour>();
+    // A loaded scene's listeners have joined; those that wake later find room.
+    if (auto* scenes = engine::SceneManager::Current()) {
+        scenes->sceneLoaded.Remove(&KeepRoomAfterLoad);
+        scenes->sceneLoaded.Add(&KeepRoomAfterLoad);
+    }
 }
 
 void PubSubManager::Reset() {
     S() = State{};
+}
+
+void PubSubManager::KeepRoom(std::size_t spare) {
+    for (auto& [key, entry] : S().parameterized)
+        entry->KeepRoom(spare);
+    for (auto& [key, list] : S().nonParameterized)
+        list = WithRoom(list, spare);
 }
 
 void PubSubManager::AddNonParameterized(PayloadKey key, engine::ListenerId id,

@@ -30,6 +30,10 @@ class PubSubManager {
     static void Initialize();
     // Drops every listener and the behaviour; for app starts and tests.
     static void Reset();
+    // Gives every list room for spare more listeners, so that objects which first wake
+    // later (a screen shown at the race's end) join without allocating. Run when a scene
+    // has loaded.
+    static void KeepRoom(std::size_t spare = kSpareRoom);
 
     // Payload listeners.
     template <class T, class C>
@@ -199,12 +203,14 @@ class PubSubManager {
     struct ParamEntryBase {
         virtual ~ParamEntryBase() = default;
         virtual std::size_t Count() const = 0;
+        virtual void KeepRoom(std::size_t spare) = 0;
     };
     template <class T>
     struct ParamEntry : ParamEntryBase {
         // Made mutable: a list no walk shares is changed in place.
         std::shared_ptr<const ParamList<T>> list = std::make_shared<ParamList<T>>();
         std::size_t Count() const override { return LiveCount(*list); }
+        void KeepRoom(std::size_t spare) override { list = WithRoom(list, spare); }
     };
 
     struct State {
@@ -257,6 +263,21 @@ class PubSubManager {
         }
     }
     static constexpr std::size_t kFirstRoom = 4;
+    static constexpr std::size_t kSpareRoom = 8;
+    // The list itself when no walk shares it, else a copy; either with the room asked.
+    template <class List>
+    static std::shared_ptr<const List> WithRoom(std::shared_ptr<const List> list,
+                                                std::size_t spare) {
+        if (list.use_count() == 1) {
+            auto& own = const_cast<List&>(*list);
+            own.reserve(own.size() + spare);
+            return list;
+        }
+        auto next = std::make_shared<List>();
+        next->reserve(list->size() + spare);
+        next->assign(list->begin(), list->end());
+        return next;
+    }
     static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
                                     engine::InlineFunction<void()> action,
                                     engine::ListenerLife life = {});
