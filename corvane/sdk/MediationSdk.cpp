@@ -46,7 +46,15 @@ bool MediationSdk::Headless() {
     return !app || app->Config().headless;
 }
 
-void MediationSdk::Schedule(double delay, std::function<void()> run) {
+const std::string& MediationSdk::Unit(const std::string& adUnit) {
+    auto& units = S().units;
+    auto it = units.find(adUnit);
+    if (it == units.end())
+        it = units.insert(adUnit).first;
+    return *it;
+}
+
+void MediationSdk::Schedule(double delay, engine::InlineFunction<void()> run) {
     auto& s = S();
     s.jobs.push_back({s.clock + std::max(0.0, delay), s.nextJob++, std::move(run)});
 }
@@ -110,7 +118,8 @@ void MediationSdk::Advance(double unscaledDeltaTime) {
 void MediationSdk::LoadInterstitial(const std::string& adUnit) {
     auto& s = S();
     if (!s.initialized) {
-        Schedule(0.0, [adUnit] {
+        Schedule(0.0, [unit = &Unit(adUnit)] {
+            const std::string& adUnit = *unit;
             S().interstitial.OnAdLoadFailedEvent.Invoke(
                 adUnit, MediationErrorInfo{kNotInitializedError, "SDK not initialised"});
         });
@@ -120,7 +129,8 @@ void MediationSdk::LoadInterstitial(const std::string& adUnit) {
     if (state != AdState::NotLoaded)
         return;
     state = AdState::Loading;
-    Schedule(s.simulation.loadTime, [adUnit] {
+    Schedule(s.simulation.loadTime, [unit = &Unit(adUnit)] {
+        const std::string& adUnit = *unit;
         auto& st = S();
         if (Chance(st.simulation.fillRate)) {
             st.interstitials[adUnit] = AdState::Ready;
@@ -141,15 +151,17 @@ bool MediationSdk::IsInterstitialReady(const std::string& adUnit) {
 void MediationSdk::ShowInterstitial(const std::string& adUnit) {
     auto& s = S();
     if (!IsInterstitialReady(adUnit) || s.showing) {
-        Schedule(0.0, [adUnit] {
+        Schedule(0.0, [unit = &Unit(adUnit)] {
+            const std::string& adUnit = *unit;
             S().interstitial.OnAdDisplayFailedEvent.Invoke(
                 adUnit, MediationErrorInfo{NotReadyError, "Ad not ready"});
         });
         return;
     }
     s.interstitials[adUnit] = AdState::Showing;
-    s.showing = ShowingAd{adUnit};
-    Schedule(0.0, [adUnit] {
+    s.showing = ShowingAd{&Unit(adUnit)};
+    Schedule(0.0, [unit = &Unit(adUnit)] {
+        const std::string& adUnit = *unit;
         auto& st = S();
         if (Chance(st.simulation.displayFailureRate)) {
             st.interstitials[adUnit] = AdState::NotLoaded;
@@ -172,12 +184,15 @@ void MediationSdk::FinishShowing() {
     auto& s = S();
     if (!s.showing)
         return;
-    const std::string adUnit = s.showing->adUnit;
+    const std::string& adUnit = *s.showing->adUnit;
     s.showing.reset();
     s.interstitials[adUnit] = AdState::NotLoaded;
     if (InterstitialAdView* view = s.interstitialView.Get())
         view->Hide();
-    Schedule(0.0, [adUnit] { S().interstitial.OnAdHiddenEvent.Invoke(adUnit); });
+    Schedule(0.0, [unit = &Unit(adUnit)] {
+        const std::string& adUnit = *unit;
+        S().interstitial.OnAdHiddenEvent.Invoke(adUnit);
+    });
 }
 
 bool MediationSdk::CloseInterstitial() {
@@ -192,8 +207,11 @@ void MediationSdk::ClickInterstitial() {
     auto& s = S();
     if (!s.showing || !s.showing->displayed)
         return;
-    const std::string adUnit = s.showing->adUnit;
-    Schedule(0.0, [adUnit] { S().interstitial.OnAdClickedEvent.Invoke(adUnit); });
+    const std::string& adUnit = *s.showing->adUnit;
+    Schedule(0.0, [unit = &Unit(adUnit)] {
+        const std::string& adUnit = *unit;
+        S().interstitial.OnAdClickedEvent.Invoke(adUnit);
+    });
 }
 
 engine::Button* MediationSdk::InterstitialCloseButton() {
@@ -226,7 +244,8 @@ void MediationSdk::CreateBanner(const std::string& adUnit, BannerPosition positi
 }
 
 void MediationSdk::LoadBannerAd(const std::string& adUnit) {
-    Schedule(S().simulation.loadTime, [adUnit] {
+    Schedule(S().simulation.loadTime, [unit = &Unit(adUnit)] {
+        const std::string& adUnit = *unit;
         auto& st = S();
         auto it = st.banners.find(adUnit);
         if (it == st.banners.end())

@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "corvane/sdk/MediationSimulationSettings.h"
 #include "engine/core/Event.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -122,10 +124,10 @@ class MediationSdk {
     struct Job {
         double due = 0.0;
         std::uint64_t order = 0;
-        std::function<void()> run;
+        engine::InlineFunction<void()> run;
     };
     struct ShowingAd {
-        std::string adUnit;
+        const std::string* adUnit = nullptr;  // in State::units
         double elapsed = 0.0;
         bool displayed = false;
     };
@@ -142,6 +144,9 @@ class MediationSdk {
         MediationSimulationSettings simulation;
         double clock = 0.0;
         std::uint64_t nextJob = 0;
+        // Every ad unit named so far, kept for the process: jobs and the ad on screen
+        // point at these, so scheduling one copies no string.
+        std::set<std::string, std::less<>> units;
         std::vector<Job> jobs;
         std::map<std::string, AdState> interstitials;
         std::map<std::string, BannerAd> banners;
@@ -155,7 +160,8 @@ class MediationSdk {
         engine::Ref<BannerAdView> bannerView;
     };
     static State& S();
-    static void Schedule(double delay, std::function<void()> run);
+    static const std::string& Unit(const std::string& adUnit);
+    static void Schedule(double delay, engine::InlineFunction<void()> run);
     static bool Chance(float rate);
     static bool Headless();
     static engine::Node* ServiceNode();

@@ -41,8 +41,10 @@ void UIManager::Awake() {
     HandleVibrationStateChange();
     HandleAudioStateChange();
 
-    for (UIScreen* screen : found)
+    for (UIScreen* screen : found) {
+        screen->CollectElements();
         screen->GetNode().SetActive(false);
+    }
 
     InputManager::Subscribe(KeyEventType::KeyDown, engine::KeyCode::B, this,
                             &UIManager::OnRestartButtonClick);

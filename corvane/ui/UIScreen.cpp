@@ -5,10 +5,21 @@
 namespace corvane {
 
 void UIScreen::Awake() {
+    CollectElements();
+}
+
+void UIScreen::CollectElements() {
     elementAnimationsStatesArray.clear();
-    for (auto* element : GetNode().GetComponentsInChildren<IUIElementAnimationsState>(true))
-        if (auto* component = dynamic_cast<engine::Component*>(element))
-            elementAnimationsStatesArray.push_back({component, element});
+    GetNode().Visit(true, [this](const engine::Node& n) {
+        for (std::size_t i = 0; i < n.ComponentCount(); ++i) {
+            engine::Component* c = n.ComponentAt(i);
+            if (c->IsDestroying())
+                continue;
+            if (auto* element = dynamic_cast<IUIElementAnimationsState*>(c))
+                elementAnimationsStatesArray.push_back({c, element});
+        }
+        return true;
+    });
 }
 
 void UIScreen::OpenScreen() {

@@ -18,6 +18,9 @@ class UIScreen : public engine::Component {
     GameState State() const { return state; }
 
     void Awake() override;
+    // Finds the animated elements below the screen. Awake does it again, at first show;
+    // the UI manager runs it once at load so that one reuses the room made then.
+    void CollectElements();
     void OpenScreen();
     void HideScreen();
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -59,7 +60,8 @@ struct ListenerLife {
 template <class... Args>
 class Event {
   public:
-    using Handler = std::function<void(Args...)>;
+    // Inline room holds an object and a member pointer, or a few captured references.
+    using Handler = InlineFunction<void(Args...)>;
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
@@ -124,6 +126,19 @@ class Event {
         listeners_ = std::move(next);
     }
     void Clear() { listeners_.reset(); }
+    // Makes room for n listeners now, so that adding them later (say, from an Awake that
+    // runs mid-race) allocates nothing.
+    void Reserve(std::size_t n) {
+        if (List* list = Unshared()) {
+            list->reserve(n);
+            return;
+        }
+        auto next = std::make_shared<List>();
+        next->reserve(std::max(n, listeners_ ? listeners_->size() : 0));
+        if (listeners_)
+            next->assign(listeners_->begin(), listeners_->end());
+        listeners_ = std::move(next);
+    }
 
     bool Contains(const ListenerId& id) const {
         return listeners_ &&

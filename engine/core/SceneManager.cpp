@@ -14,6 +14,13 @@ SceneManager::SceneManager()
     : active_(std::make_unique<Scene>("Untitled", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     current_ = this;
+    // Destroys come mid-race (a fade's cover, a broken piece); their lists are made now
+    // and, swapped with the spares while processed, keep their room.
+    for (auto* list : {&destroyNodes_, &heldNodes_, &spareNodes_, &spareHeldNodes_})
+        list->reserve(kDestroyRoom);
+    for (auto* list :
+         {&destroyComponents_, &heldComponents_, &spareComponents_, &spareHeldComponents_})
+        list->reserve(kDestroyRoom);
 }
 
 SceneManager::~SceneManager() {
@@ -268,9 +275,12 @@ void SceneManager::FreeHeld() {
     // outermost teardown is done.
     if (teardownDepth_ > 0)
         return;
+    // The spares are taken, not shared: a nested call finds them empty and makes its own.
+    std::vector<Ref<Component>> comps = std::move(spareHeldComponents_);
+    std::vector<Ref<Node>> nodes = std::move(spareHeldNodes_);
     while (!heldNodes_.empty() || !heldComponents_.empty()) {
-        std::vector<Ref<Component>> comps;
-        std::vector<Ref<Node>> nodes;
+        comps.clear();
+        nodes.clear();
         comps.swap(heldComponents_);
         nodes.swap(heldNodes_);
         for (auto& r : comps) {
@@ -286,12 +296,18 @@ void SceneManager::FreeHeld() {
             if (Node* n = r.Get())
                 n->Detach();  // the returned owner frees the subtree
     }
+    comps.clear();
+    nodes.clear();
+    spareHeldComponents_ = std::move(comps);
+    spareHeldNodes_ = std::move(nodes);
 }
 
 void SceneManager::ProcessDestroys() {
+    std::vector<Ref<Component>> comps = std::move(spareComponents_);
+    std::vector<Ref<Node>> nodes = std::move(spareNodes_);
     while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
-        std::vector<Ref<Component>> comps;
-        std::vector<Ref<Node>> nodes;
+        comps.clear();
+        nodes.clear();
         comps.swap(destroyComponents_);
         nodes.swap(destroyNodes_);
         for (auto& c : comps)
@@ -301,6 +317,10 @@ void SceneManager::ProcessDestroys() {
             if (Node* p = n.Get())
                 DestroyImmediate(p);
     }
+    comps.clear();
+    nodes.clear();
+    spareComponents_ = std::move(comps);
+    spareNodes_ = std::move(nodes);
     // Compact the update list once it is mostly holes.
     if (freeSlots_ > 64 && freeSlots_ * 2 > components_.size()) {
         std::size_t w = 0;
@@ -359,6 +379,10 @@ void SceneManager::ProcessSceneLoad() {
         if (def.build)
             def.build(*active_);
     }
+    // Nodes that leave their parents mid-race (a scored ball, a thrown piece) become
+    // roots; their places are made now.
+    auto& roots = active_->roots_;
+    roots.reserve(roots.size() + std::max(roots.size() / 2, kRootRoom));
     sceneLoaded.Invoke(*active_);
 }
 

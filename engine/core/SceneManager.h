@@ -129,6 +129,11 @@ class SceneManager {
     int teardownDepth_ = 0;
     std::vector<Ref<Node>> heldNodes_;
     std::vector<Ref<Component>> heldComponents_;
+    // What the lists above are swapped with while they are worked through.
+    static constexpr std::size_t kDestroyRoom = 32;
+    static constexpr std::size_t kRootRoom = 64;
+    std::vector<Ref<Node>> spareNodes_, spareHeldNodes_;
+    std::vector<Ref<Component>> spareComponents_, spareHeldComponents_;
     int buildDepth_ = 0;
 
     static SceneManager* current_;

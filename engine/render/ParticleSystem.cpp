@@ -37,8 +37,9 @@ std::size_t ParticleSystem::ExpectedPeak() const {
     const float life = std::max(s.startLifetime.x, s.startLifetime.y);
     const float cycle = std::max(s.duration, 1e-3f);
     // Bursts alive at once: one per cycle while looping, and replays while the last burst
-    // is still in the air (a pack of racers bouncing on one trampoline).
-    const float bursts = s.looping ? std::ceil(life / cycle) + 1.0f : 4.0f;
+    // is still in the air (a pack of racers bouncing on one trampoline, a whole field of
+    // them at a race's start).
+    const float bursts = s.looping ? std::ceil(life / cycle) + 1.0f : 8.0f;
     const float peak = static_cast<float>(std::max(0, s.burstCount)) * bursts +
                        std::max(0.0f, s.rateOverTime) * life + 1.0f;
     return static_cast<std::size_t>(

@@ -52,10 +52,16 @@ class ParticleSystem : public Component {
         float size = 0.2f;
     };
 
-    ParticleSystem() = default;
+    ParticleSystem() { Registry<ParticleSystem>::Made(); }
     // Given its settings, it makes room for its particles at once, even on a node that
     // wakes only mid-race.
-    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) { Reserve(); }
+    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) {
+        Registry<ParticleSystem>::Made();
+        Reserve();
+    }
+    ~ParticleSystem() override { Registry<ParticleSystem>::Freed(); }
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     ParticleSettings settings;
 

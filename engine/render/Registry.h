@@ -12,6 +12,14 @@ template <class T>
 class Registry {
   public:
     static const std::vector<T*>& Items() { return items(); }
+    // Called as a member is made and freed: the list keeps room for every one that
+    // exists, so one enabled mid-race (a boost's effect) joins without allocating.
+    static void Made() {
+        auto& v = items();
+        if (++made() > v.capacity())
+            v.reserve(std::max(made(), 2 * v.capacity()));
+    }
+    static void Freed() { --made(); }
     static void Add(T* item) {
         auto& v = items();
         if (std::find(v.begin(), v.end(), item) == v.end())
@@ -41,6 +49,10 @@ class Registry {
     };
 
   private:
+    static std::size_t& made() {
+        static std::size_t n = 0;
+        return n;
+    }
     static std::vector<T*>& items() {
         static std::vector<T*> v;
         return v;

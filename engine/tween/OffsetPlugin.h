@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/TweenPlugin.h"
 
 namespace engine {
@@ -17,10 +18,10 @@ namespace engine {
 template <class Base, class V>
 class OffsetPlugin : public TweenPlugin {
   public:
-    using Getter = std::function<Base()>;
-    using Writer = std::function<void(const Base& base, const V& offset)>;
+    using Getter = InlineFunction<Base()>;
+    using Writer = InlineFunction<void(const Base& base, const V& offset)>;
     // Without a writer, base + offset goes to this setter (a value's own punch or shake).
-    using Setter = std::function<void(V)>;
+    using Setter = InlineFunction<void(V)>;
     // Computes the offset at eased time u in (0, 1); the waypoints are those of a shake.
     using Wave = V (*)(const OffsetPlugin& self, float u);
     using Prepare = void (*)(OffsetPlugin& self);

@@ -41,7 +41,7 @@ void Place(const TweenHandle& self, TweenRecord& seq, float start, TweenHandle t
     seq.duration = seq.length;
 }
 
-void PlaceCallback(TweenRecord& seq, float start, std::function<void()> callback) {
+void PlaceCallback(TweenRecord& seq, float start, InlineFunction<void()> callback) {
     if (!callback)
         return;
     TweenRecord::Item item;
@@ -96,19 +96,19 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(InlineFunction<void()> callback) {
     if (TweenRecord* seq = Lookup(*this))
         PlaceCallback(*seq, seq->length, std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::JoinCallback(std::function<void()> callback) {
+Sequence& Sequence::JoinCallback(InlineFunction<void()> callback) {
     if (TweenRecord* seq = Lookup(*this))
         PlaceCallback(*seq, seq->lastItemStart, std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float atTime, InlineFunction<void()> callback) {
     if (TweenRecord* seq = Lookup(*this))
         PlaceCallback(*seq, atTime, std::move(callback));
     return *this;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -21,9 +22,9 @@ class Sequence : public TweenHandle {
     Sequence& Insert(float atTime, TweenHandle tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& JoinCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float atTime, std::function<void()> callback);
+    Sequence& AppendCallback(InlineFunction<void()> callback);
+    Sequence& JoinCallback(InlineFunction<void()> callback);
+    Sequence& InsertCallback(float atTime, InlineFunction<void()> callback);
 
     // The sequence's length so far (without its own delay and loops).
     float Length() const;

@@ -62,7 +62,7 @@ TweenHandle MakeWith(float duration, const Object* target, A&&... args) {
 }
 
 template <class T>
-TweenHandle MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end,
+TweenHandle MakeValue(InlineFunction<T()> getter, InlineFunction<void(T)> setter, T end,
                       float duration, const Object* target = nullptr) {
     if (!getter || !setter) {
         Log::Error("Tween: a tween needs both a getter and a setter");
@@ -198,7 +198,7 @@ TweenHandle ShakeOffset(typename OffsetPlugin<V, V>::Getter getter,
 }
 
 template <class V>
-TweenHandle PunchValue(std::function<V()> getter, std::function<void(V)> setter, V punch,
+TweenHandle PunchValue(InlineFunction<V()> getter, InlineFunction<void(V)> setter, V punch,
                        float duration, int vibrato, float elasticity) {
     if (!getter || !setter) {
         Log::Error("Tween: a punch needs both a getter and a setter");
@@ -215,7 +215,7 @@ TweenHandle PunchValue(std::function<V()> getter, std::function<void(V)> setter,
 }
 
 template <class V>
-TweenHandle ShakeValue(std::function<V()> getter, std::function<void(V)> setter, float duration,
+TweenHandle ShakeValue(InlineFunction<V()> getter, InlineFunction<void(V)> setter, float duration,
                        V strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
     if (!getter || !setter) {
         Log::Error("Tween: a shake needs both a getter and a setter");
@@ -246,27 +246,27 @@ OffsetPlugin<glm::quat, glm::vec3>::Writer LocalRotationWriter(Node& node) {
 
 }  // namespace
 
-TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+TweenHandle Tween::To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float end,
                       float duration) {
     return MakeValue<float>(std::move(getter), std::move(setter), end, duration);
 }
-TweenHandle Tween::To(std::function<int()> getter, std::function<void(int)> setter, int end,
+TweenHandle Tween::To(InlineFunction<int()> getter, InlineFunction<void(int)> setter, int end,
                       float duration) {
     return MakeValue<int>(std::move(getter), std::move(setter), end, duration);
 }
-TweenHandle Tween::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+TweenHandle Tween::To(InlineFunction<glm::vec2()> getter, InlineFunction<void(glm::vec2)> setter,
                       glm::vec2 end, float duration) {
     return MakeValue<glm::vec2>(std::move(getter), std::move(setter), end, duration);
 }
-TweenHandle Tween::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+TweenHandle Tween::To(InlineFunction<glm::vec3()> getter, InlineFunction<void(glm::vec3)> setter,
                       glm::vec3 end, float duration) {
     return MakeValue<glm::vec3>(std::move(getter), std::move(setter), end, duration);
 }
-TweenHandle Tween::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
+TweenHandle Tween::To(InlineFunction<glm::vec4()> getter, InlineFunction<void(glm::vec4)> setter,
                       glm::vec4 end, float duration) {
     return MakeValue<glm::vec4>(std::move(getter), std::move(setter), end, duration);
 }
-TweenHandle Tween::To(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+TweenHandle Tween::To(InlineFunction<glm::quat()> getter, InlineFunction<void(glm::quat)> setter,
                       glm::quat end, float duration) {
     if (!getter || !setter) {
         Log::Error("Tween: a tween needs both a getter and a setter");
@@ -333,22 +333,22 @@ TweenHandle Tween::DoLocalRotate(Node& node, glm::vec3 endDegrees, float duratio
 TweenHandle Tween::DoRotateQuaternion(Node& node, glm::quat end, float duration) {
     Node* n = &node;
     return MakeWith<QuaternionPlugin>(
-        duration, n, std::function<glm::quat()>([n] { return n->Rotation(); }),
-        std::function<void(glm::quat)>([n](glm::quat q) { n->SetRotation(q); }), end);
+        duration, n, InlineFunction<glm::quat()>([n] { return n->Rotation(); }),
+        InlineFunction<void(glm::quat)>([n](glm::quat q) { n->SetRotation(q); }), end);
 }
 TweenHandle Tween::DoLocalRotateQuaternion(Node& node, glm::quat end, float duration) {
     Node* n = &node;
     return MakeWith<QuaternionPlugin>(
-        duration, n, std::function<glm::quat()>([n] { return n->LocalRotation(); }),
-        std::function<void(glm::quat)>([n](glm::quat q) { n->SetLocalRotation(q); }), end);
+        duration, n, InlineFunction<glm::quat()>([n] { return n->LocalRotation(); }),
+        InlineFunction<void(glm::quat)>([n](glm::quat q) { n->SetLocalRotation(q); }), end);
 }
 
-TweenHandle Tween::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+TweenHandle Tween::Punch(InlineFunction<glm::vec3()> getter, InlineFunction<void(glm::vec3)> setter,
                          glm::vec3 punch, float duration, int vibrato, float elasticity) {
     return PunchValue<glm::vec3>(std::move(getter), std::move(setter), punch, duration, vibrato,
                                  elasticity);
 }
-TweenHandle Tween::Punch(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+TweenHandle Tween::Punch(InlineFunction<glm::vec2()> getter, InlineFunction<void(glm::vec2)> setter,
                          glm::vec2 punch, float duration, int vibrato, float elasticity) {
     return PunchValue<glm::vec2>(std::move(getter), std::move(setter), punch, duration, vibrato,
                                  elasticity);
@@ -381,13 +381,13 @@ TweenHandle Tween::DoPunchRotation(Node& node, glm::vec3 punchDegrees, float dur
                                             });
 }
 
-TweenHandle Tween::Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+TweenHandle Tween::Shake(InlineFunction<glm::vec3()> getter, InlineFunction<void(glm::vec3)> setter,
                          float duration, glm::vec3 strength, int vibrato, float randomness,
                          bool snapping, bool fadeOut) {
     return ShakeValue<glm::vec3>(std::move(getter), std::move(setter), duration, strength, vibrato,
                                  randomness, snapping, fadeOut);
 }
-TweenHandle Tween::Shake(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+TweenHandle Tween::Shake(InlineFunction<glm::vec2()> getter, InlineFunction<void(glm::vec2)> setter,
                          float duration, glm::vec2 strength, int vibrato, float randomness,
                          bool snapping, bool fadeOut) {
     return ShakeValue<glm::vec2>(std::move(getter), std::move(setter), duration, strength, vibrato,
@@ -422,7 +422,7 @@ Sequence Tween::NewSequence() {
     return Sequence(h);
 }
 
-TweenHandle Tween::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
+TweenHandle Tween::DelayedCall(float seconds, InlineFunction<void()> callback, bool realTime) {
     TweenHandle h;
     Make(TweenRecord::Kind::Callback, 0.0f, h);
     h.SetDelay(seconds).SetUpdate(realTime).OnComplete(std::move(callback));

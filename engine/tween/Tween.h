@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/RotateMode.h"
@@ -41,19 +42,19 @@ class Tween {
 
     // Generic getter/setter tweens. Pass the end value with the tween's own type
     // (1.0f, not 1, for a float tween). Vector 4 covers colours (r, g, b, a).
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
+    static TweenHandle To(InlineFunction<float()> getter, InlineFunction<void(float)> setter,
                           float end, float duration);
-    static TweenHandle To(std::function<int()> getter, std::function<void(int)> setter, int end,
+    static TweenHandle To(InlineFunction<int()> getter, InlineFunction<void(int)> setter, int end,
                           float duration);
-    static TweenHandle To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
-                          glm::vec2 end, float duration);
-    static TweenHandle To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                          glm::vec3 end, float duration);
-    static TweenHandle To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
-                          glm::vec4 end, float duration);
+    static TweenHandle To(InlineFunction<glm::vec2()> getter,
+                          InlineFunction<void(glm::vec2)> setter, glm::vec2 end, float duration);
+    static TweenHandle To(InlineFunction<glm::vec3()> getter,
+                          InlineFunction<void(glm::vec3)> setter, glm::vec3 end, float duration);
+    static TweenHandle To(InlineFunction<glm::vec4()> getter,
+                          InlineFunction<void(glm::vec4)> setter, glm::vec4 end, float duration);
     // Orientation along the shortest way.
-    static TweenHandle To(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
-                          glm::quat end, float duration);
+    static TweenHandle To(InlineFunction<glm::quat()> getter,
+                          InlineFunction<void(glm::quat)> setter, glm::quat end, float duration);
     // A tween of nothing but time: its callbacks (OnUpdate, OnComplete) are the point.
     static TweenHandle Interval(float duration);
 
@@ -76,12 +77,12 @@ class Tween {
     // Punch: swings from the start towards start + punch and back, vibrato times over the
     // duration, each swing past the start by elasticity (0..1) of the one before, and
     // ends exactly on the start value. The ease shapes the time.
-    static TweenHandle Punch(std::function<glm::vec3()> getter,
-                             std::function<void(glm::vec3)> setter, glm::vec3 punch, float duration,
-                             int vibrato = 10, float elasticity = 1.0f);
-    static TweenHandle Punch(std::function<glm::vec2()> getter,
-                             std::function<void(glm::vec2)> setter, glm::vec2 punch, float duration,
-                             int vibrato = 10, float elasticity = 1.0f);
+    static TweenHandle Punch(InlineFunction<glm::vec3()> getter,
+                             InlineFunction<void(glm::vec3)> setter, glm::vec3 punch,
+                             float duration, int vibrato = 10, float elasticity = 1.0f);
+    static TweenHandle Punch(InlineFunction<glm::vec2()> getter,
+                             InlineFunction<void(glm::vec2)> setter, glm::vec2 punch,
+                             float duration, int vibrato = 10, float elasticity = 1.0f);
     static TweenHandle DoPunchPosition(Node& node, glm::vec3 punch, float duration,
                                        int vibrato = 10, float elasticity = 1.0f);
     static TweenHandle DoPunchScale(Node& node, glm::vec3 punch, float duration, int vibrato = 10,
@@ -94,12 +95,12 @@ class Tween {
     // away from the opposite of the one before; with fadeOut they shrink to nothing.
     // Snapping rounds the value to whole numbers. Ends exactly on the start value. The
     // jolts come from engine::Random, so a seeded run repeats them.
-    static TweenHandle Shake(std::function<glm::vec3()> getter,
-                             std::function<void(glm::vec3)> setter, float duration,
+    static TweenHandle Shake(InlineFunction<glm::vec3()> getter,
+                             InlineFunction<void(glm::vec3)> setter, float duration,
                              glm::vec3 strength, int vibrato = 10, float randomness = 90.0f,
                              bool snapping = false, bool fadeOut = true);
-    static TweenHandle Shake(std::function<glm::vec2()> getter,
-                             std::function<void(glm::vec2)> setter, float duration,
+    static TweenHandle Shake(InlineFunction<glm::vec2()> getter,
+                             InlineFunction<void(glm::vec2)> setter, float duration,
                              glm::vec2 strength, int vibrato = 10, float randomness = 90.0f,
                              bool snapping = false, bool fadeOut = true);
     static TweenHandle DoShakePosition(Node& node, float duration, glm::vec3 strength,
@@ -113,7 +114,7 @@ class Tween {
 
     // Calls callback once after the delay. Real time (the default) ignores the time
     // scale. Kill the handle to cancel.
-    static TweenHandle DelayedCall(float seconds, std::function<void()> callback,
+    static TweenHandle DelayedCall(float seconds, InlineFunction<void()> callback,
                                    bool realTime = true);
 
     // Every live tween, sequence and delayed call.

@@ -157,31 +157,31 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnStart(InlineFunction<void()> callback) {
     if (TweenRecord* r = Lookup(*this))
         r->onStart = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(InlineFunction<void()> callback) {
     if (TweenRecord* r = Lookup(*this))
         r->onUpdate = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnStepComplete(InlineFunction<void()> callback) {
     if (TweenRecord* r = Lookup(*this))
         r->onStepComplete = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(InlineFunction<void()> callback) {
     if (TweenRecord* r = Lookup(*this))
         r->onComplete = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnKill(InlineFunction<void()> callback) {
     if (TweenRecord* r = Lookup(*this))
         r->onKill = std::move(callback);
     return *this;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/LoopType.h"
 
@@ -58,11 +59,11 @@ class TweenHandle {
     // their node by themselves.
     TweenHandle& SetTarget(const Object* target);
 
-    TweenHandle& OnStart(std::function<void()> callback);
-    TweenHandle& OnUpdate(std::function<void()> callback);
-    TweenHandle& OnStepComplete(std::function<void()> callback);  // each finished cycle
-    TweenHandle& OnComplete(std::function<void()> callback);
-    TweenHandle& OnKill(std::function<void()> callback);  // whenever it stops, completed or not
+    TweenHandle& OnStart(InlineFunction<void()> callback);
+    TweenHandle& OnUpdate(InlineFunction<void()> callback);
+    TweenHandle& OnStepComplete(InlineFunction<void()> callback);  // each finished cycle
+    TweenHandle& OnComplete(InlineFunction<void()> callback);
+    TweenHandle& OnKill(InlineFunction<void()> callback);  // whenever it stops, completed or not
 
     std::uint32_t Index() const { return index_; }
     std::uint32_t Generation() const { return generation_; }

@@ -27,7 +27,8 @@ class TweenPlugin {
 // blocks of those that ended instead of going to the heap each time.
 class TweenPluginPool {
   public:
-    static constexpr std::size_t kBlockSize = 224;
+    // Room for the largest plugin, a punch or shake with three inline callables.
+    static constexpr std::size_t kBlockSize = 320;
 
     TweenPluginPool() = default;
     TweenPluginPool(const TweenPluginPool&) = delete;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/TweenHandle.h"
@@ -25,8 +26,8 @@ struct TweenRecord {
     enum class Kind { Tween, Sequence, Callback };
 
     struct Item {
-        TweenHandle tween;               // inactive for callbacks
-        std::function<void()> callback;  // callbacks only
+        TweenHandle tween;                // inactive for callbacks
+        InlineFunction<void()> callback;  // callbacks only
         float start = 0.0f;
     };
 
@@ -47,7 +48,7 @@ struct TweenRecord {
     bool hasTarget = false;
     const Object* targetPtr = nullptr;
     std::weak_ptr<char> targetToken;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    InlineFunction<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // State.
     double elapsed = 0.0;  // since creation, delay included

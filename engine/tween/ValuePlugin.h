@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/TweenPlugin.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 template <class T>
 class ValuePlugin : public TweenPlugin {
   public:
-    ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T given)
+    ValuePlugin(InlineFunction<T()> getter, InlineFunction<void(T)> setter, T given)
         : getter_(std::move(getter)), setter_(std::move(setter)), given_(given) {}
 
     void Capture(bool relative, bool from) override {
@@ -45,8 +46,8 @@ class ValuePlugin : public TweenPlugin {
     }
 
   private:
-    std::function<T()> getter_;
-    std::function<void(T)> setter_;
+    InlineFunction<T()> getter_;
+    InlineFunction<void(T)> setter_;
     T given_;
     T start_{};
     T end_{};
@@ -55,7 +56,7 @@ class ValuePlugin : public TweenPlugin {
 // Orientation along the shortest way; incremental cycles turn by the change again.
 class QuaternionPlugin : public TweenPlugin {
   public:
-    QuaternionPlugin(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+    QuaternionPlugin(InlineFunction<glm::quat()> getter, InlineFunction<void(glm::quat)> setter,
                      glm::quat given)
         : getter_(std::move(getter)), setter_(std::move(setter)), given_(given) {}
 
@@ -87,8 +88,8 @@ class QuaternionPlugin : public TweenPlugin {
     }
 
   private:
-    std::function<glm::quat()> getter_;
-    std::function<void(glm::quat)> setter_;
+    InlineFunction<glm::quat()> getter_;
+    InlineFunction<void(glm::quat)> setter_;
     glm::quat given_;
     glm::quat start_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat end_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -13,6 +13,10 @@ class Button : public Component, public PointerHandler {
     Event<> onClick;
     bool interactable = true;
 
+    // Buttons are built with the scene; the handlers of screens first shown mid-race then
+    // join a list that is already there.
+    Button() { onClick.Reserve(kListenerRoom); }
+
     bool IsPressed() const { return pressed_; }
     // Clicks it as a touch would (tests, autoplay, keyboard shortcuts).
     void Click();
@@ -23,6 +27,7 @@ class Button : public Component, public PointerHandler {
     void OnDisable() override { pressed_ = false; }
 
   private:
+    static constexpr std::size_t kListenerRoom = 4;
     bool pressed_ = false;
 };
 

@@ -103,6 +103,25 @@ TEST_F(PubSubManagerTest, ListenerAddedDuringPublishWaitsForTheNextOne) {
     EXPECT_EQ(added, 1);
 }
 
+TEST_F(PubSubManagerTest, RoomKeptMidWalkLeavesTheWalkAndLaterJoinersInOrder) {
+    // Room is made from inside a walk of both lists; the walk must still see every listener
+    // once, and listeners joining afterwards (into the room) come last, in order.
+    PubSubManager::RegisterListener<Ping>(engine::ListenerId::Keyed(this, 1), [&](Ping) {
+        PubSubManager::KeepRoom(4);
+        log.push_back("keeper");
+    });
+    PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPing);
+    PubSubManager::RegisterListener<Ping>(&b, &Recorder::OnPingPlain);
+    PubSubManager::Publish(Ping{1});
+    PubSubManager::KeepRoom(4);  // and outside a walk, in place
+    PubSubManager::RegisterListener<Ping>(&b, &Recorder::OnPing);
+    PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPingPlain);
+    PubSubManager::Publish(Ping{2});
+    EXPECT_EQ(log, (std::vector<std::string>{"keeper", "a:1", "b:plain", "keeper", "a:2", "b:2",
+                                             "b:plain", "a:plain"}));
+    EXPECT_EQ(PubSubManager::TotalListenerCount(), 5u);
+}
+
 TEST_F(PubSubManagerTest, ParameterlessListAddedToByAPayloadListenerRunsInTheSamePublish) {
     PubSubManager::RegisterListener<Ping>(engine::ListenerId::Keyed(this, 1), [&](Ping) {
         PubSubManager::RegisterListener<Ping>(&a, &Recorder::OnPingPlain);

@@ -1,6 +1,9 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 
+#include <algorithm>
+
 #include "corvane/core/CorvaneCore.h"
+#include "engine/core/SceneManager.h"
 
 namespace corvane {
 
@@ -9,20 +12,46 @@ PubSubManager::State& PubSubManager::S() {
     return state;
 }
 
+namespace {
+void KeepRoomAfterLoad(engine::Scene&) {
+    PubSubManager::KeepRoom();
+}
+}  // namespace
+
 void PubSubManager::Initialize() {
     S().coroutinesManager = CorvaneCore::InitializeManagerBehaviour<PubSubManagerBehaviour>();
+    // A loaded scene's listeners have joined; those that wake later find room.
+    if (auto* scenes = engine::SceneManager::Current()) {
+        scenes->sceneLoaded.Remove(&KeepRoomAfterLoad);
+        scenes->sceneLoaded.Add(&KeepRoomAfterLoad);
+    }
 }
 
 void PubSubManager::Reset() {
     S() = State{};
 }
 
+void PubSubManager::KeepRoom(std::size_t spare) {
+    for (auto& [key, entry] : S().parameterized)
+        entry->KeepRoom(spare);
+    for (auto& [key, list] : S().nonParameterized)
+        list = WithRoom(list, spare);
+}
+
 void PubSubManager::AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                        std::function<void()> action, engine::ListenerLife life) {
+                                        engine::InlineFunction<void()> action,
+                                        engine::ListenerLife life) {
     auto& slot = S().nonParameterized[key];
+    // A list no Publish is walking is changed in place, keeping its room.
+    if (slot && slot.use_count() == 1) {
+        auto& list = const_cast<PlainList&>(*slot);
+        std::erase_if(list, [](const PlainListener& l) { return !l.life.Alive(); });
+        list.push_back({id, std::move(action), std::move(life)});
+        return;
+    }
     auto next = std::make_shared<PlainList>();
+    next->reserve(std::max<std::size_t>(slot ? slot->size() + 1 : 0, kFirstRoom));
     if (slot) {
-        next->reserve(slot->size() + 1);
         for (const auto& l : *slot)
             if (l.life.Alive())
                 next->push_back(l);

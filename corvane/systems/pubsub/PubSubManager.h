@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include "corvane/systems/pubsub/PayloadKey.h"
 #include "engine/core/Event.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -16,7 +18,7 @@ class PubSubManagerBehaviour;
 
 // A listener that takes the payload.
 template <class T>
-using ParameterizedAction = std::function<void(T)>;
+using ParameterizedAction = engine::InlineFunction<void(T)>;
 
 // The process-wide synchronous event bus. Listeners of a payload type run in
 // registration order inside Publish; payload listeners first, then parameterless ones.
@@ -28,6 +30,10 @@ class PubSubManager {
     static void Initialize();
     // Drops every listener and the behaviour; for app starts and tests.
     static void Reset();
+    // Gives every list room for spare more listeners, so that objects which first wake
+    // later (a screen shown at the race's end) join without allocating. Run when a scene
+    // has loaded.
+    static void KeepRoom(std::size_t spare = kSpareRoom);
 
     // Payload listeners.
     template <class T, class C>
@@ -93,7 +99,7 @@ class PubSubManager {
                             [function] { function(); });
     }
     template <class T>
-    static void RegisterListener(engine::ListenerId id, std::function<void()> action,
+    static void RegisterListener(engine::ListenerId id, engine::InlineFunction<void()> action,
                                  engine::ListenerLife life = {}) {
         AddNonParameterized(PayloadKeyOf<T>(), id, std::move(action), std::move(life));
     }
@@ -181,7 +187,7 @@ class PubSubManager {
     using ParamList = std::vector<ParamListener<T>>;
     struct PlainListener {
         engine::ListenerId id;
-        std::function<void()> action;
+        engine::InlineFunction<void()> action;
         engine::ListenerLife life;
     };
     using PlainList = std::vector<PlainListener>;
@@ -197,11 +203,14 @@ class PubSubManager {
     struct ParamEntryBase {
         virtual ~ParamEntryBase() = default;
         virtual std::size_t Count() const = 0;
+        virtual void KeepRoom(std::size_t spare) = 0;
     };
     template <class T>
     struct ParamEntry : ParamEntryBase {
-        std::shared_ptr<const ParamList<T>> list = std::make_shared<const ParamList<T>>();
+        // Made mutable: a list no walk shares is changed in place.
+        std::shared_ptr<const ParamList<T>> list = std::make_shared<ParamList<T>>();
         std::size_t Count() const override { return LiveCount(*list); }
+        void KeepRoom(std::size_t spare) override { list = WithRoom(list, spare); }
     };
 
     struct State {
@@ -218,8 +227,15 @@ class PubSubManager {
         if (!slot)
             slot = std::make_unique<ParamEntry<T>>();
         auto& entry = static_cast<ParamEntry<T>&>(*slot);
+        // A list no Publish is walking is changed in place, keeping its room.
+        if (entry.list.use_count() == 1) {
+            auto& list = const_cast<ParamList<T>&>(*entry.list);
+            std::erase_if(list, [](const auto& l) { return !l.life.Alive(); });
+            list.push_back({id, std::move(action), std::move(life)});
+            return;
+        }
         auto next = std::make_shared<ParamList<T>>();
-        next->reserve(entry.list->size() + 1);
+        next->reserve(std::max<std::size_t>(entry.list->size() + 1, kFirstRoom));
         // Listeners whose owner died are dropped here rather than kept for ever.
         for (const auto& l : *entry.list)
             if (l.life.Alive())
@@ -246,8 +262,25 @@ class PubSubManager {
             return;
         }
     }
+    static constexpr std::size_t kFirstRoom = 4;
+    static constexpr std::size_t kSpareRoom = 8;
+    // The list itself when no walk shares it, else a copy; either with the room asked.
+    template <class List>
+    static std::shared_ptr<const List> WithRoom(std::shared_ptr<const List> list,
+                                                std::size_t spare) {
+        if (list.use_count() == 1) {
+            auto& own = const_cast<List&>(*list);
+            own.reserve(own.size() + spare);
+            return list;
+        }
+        auto next = std::make_shared<List>();
+        next->reserve(list->size() + spare);
+        next->assign(list->begin(), list->end());
+        return next;
+    }
     static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
-                                    std::function<void()> action, engine::ListenerLife life = {});
+                                    engine::InlineFunction<void()> action,
+                                    engine::ListenerLife life = {});
     static void RemoveNonParameterized(PayloadKey key, const engine::ListenerId& id);
 };
 

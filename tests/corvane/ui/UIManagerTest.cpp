@@ -116,6 +116,18 @@ TEST_F(UIManagerTest, EachStateHidesTheLastScreenAndOpensItsOwn) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(UIManagerTest, AScreenOpensTheElementsItHoldsAtFirstShowNotThoseOfLoad) {
+    // Elements are found once at load for room; the first show must look again, so one
+    // added to the hidden screen meanwhile is opened and one destroyed is not.
+    Build();
+    engine::Node* late = menu->CreateChild("Late");
+    late->AddComponent<RecordingElement>("Late", &journal);
+    app->Scenes().DestroyImmediate(menu->FindChild("Play"));
+    GameStateManager::SetCurrentState(GameState::Menu);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Sound show", "Late show"}));
+    EXPECT_EQ(menu->GetComponent<UIScreen>()->ElementCount(), 2u);
+}
+
 TEST_F(UIManagerTest, OffIconsFollowTheVibrationAndSoundSwitches) {
     VibrationManager::SetCanVibrate(false);
     UIManager* ui = Build();

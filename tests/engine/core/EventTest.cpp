@@ -117,4 +117,25 @@ TEST_F(EventTest, DeadListenersAreDroppedSoRepeatedLifetimesDoNotGrowTheList) {
     EXPECT_EQ(e.Count(), 0u);
 }
 
+TEST_F(EventTest, ReserveKeepsListenersAndLeavesARunningInvocationAlone) {
+    Event<int> e;
+    Listener a{"a"}, b{"b"}, c{"c"};
+    e.Reserve(2);  // room before any listener
+    e.Add(&a, &Listener::OnValue);
+    e.Reserve(8);  // more room, the listener stays
+    EXPECT_EQ(e.Count(), 1u);
+    // Reserving from a handler, while the list is walked, must not cut that walk short.
+    e.Add(ListenerId::Keyed(&b, 1), [&](int v) {
+        e.Reserve(16);
+        e.Add(&c, &Listener::OnValue);
+        g_calls.push_back("b:" + std::to_string(v));
+    });
+    e.Add(&b, &Listener::Other);
+    e.Invoke(1);
+    e.Remove(ListenerId::Keyed(&b, 1));
+    e.Invoke(2);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a:1", "b:1", "b-other:1", "a:2", "b-other:2", "c:2"}));
+}
+
 }  // namespace
