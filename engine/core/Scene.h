@@ -13,11 +13,7 @@ namespace engine {
 // The nodes of one loaded scene (or of the persistent scene that outlives loads).
 class Scene {
   public:
-    // Room for the roots a level makes at load and those its objects leave their parents
-    // for mid-game (a ball let go at the hoop), so that allocates nothing.
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
-        roots_.reserve(256);
-    }
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -52,16 +52,10 @@ class ParticleSystem : public Component {
         float size = 0.2f;
     };
 
-    ParticleSystem() { Registry<ParticleSystem>::Made(); }
+    ParticleSystem() = default;
     // Given its settings, it makes room for its particles at once, even on a node that
     // wakes only mid-race.
-    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) {
-        Registry<ParticleSystem>::Made();
-        Reserve();
-    }
-    ~ParticleSystem() override { Registry<ParticleSystem>::Freed(); }
-    ParticleSystem(const ParticleSystem&) = delete;
-    ParticleSystem& operator=(const ParticleSystem&) = delete;
+    explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) { Reserve(); }
 
     ParticleSettings settings;
 

@@ -12,14 +12,6 @@ template <class T>
 class Registry {
   public:
     static const std::vector<T*>& Items() { return items(); }
-    // Called as a member is made and freed: the list keeps room for every one that
-    // exists, so one enabled mid-race (a boost's effect) joins without allocating.
-    static void Made() {
-        auto& v = items();
-        if (++made() > v.capacity())
-            v.reserve(std::max(made(), 2 * v.capacity()));
-    }
-    static void Freed() { --made(); }
     static void Add(T* item) {
         auto& v = items();
         if (std::find(v.begin(), v.end(), item) == v.end())
@@ -56,10 +48,6 @@ class Registry {
     static std::vector<T*>& items() {
         static std::vector<T*> v;
         return v;
-    }
-    static std::size_t& made() {
-        static std::size_t n = 0;
-        return n;
     }
 };
 
