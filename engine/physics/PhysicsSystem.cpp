@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <LinearMath/btTransformUtil.h>
 
@@ -40,6 +41,67 @@ int LayerOf(const btCollisionObject* o) {
     return tag->collider ? tag->collider->GetNode().Layer() : 0;
 }
 
+// Bullet finds a step's islands by walking every object the world holds, twice, to mark
+// the few dynamic ones: the cost grows with the length of the course. Objects that can
+// never join an island (colliders standing still) keep the marks that walk gives them, so
+// they are marked once when the world's objects change, and each step walks the rest, in
+// the world's order, doing exactly what Bullet's walk does to them.
+class MovingIslands final : public btSimulationIslandManager {
+  public:
+    void WorldChanged() { stale_ = true; }
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        if (stale_)
+            Refresh(*world);
+        int index = 0;
+        for (btCollisionObject* o : movers_) {
+            if (!o->isStaticOrKinematicObject())
+                o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* o : movers_) {
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+
+  private:
+    void Refresh(btCollisionWorld& world) {
+        const btCollisionObjectArray& all = world.getCollisionObjectArray();
+        movers_.clear();
+        if (movers_.capacity() < static_cast<std::size_t>(all.size()))
+            movers_.reserve(static_cast<std::size_t>(all.size()) + 64);
+        for (int i = 0; i < all.size(); ++i) {
+            btCollisionObject* o = all[i];
+            if (btRigidBody::upcast(o) || o->isKinematicObject()) {
+                movers_.push_back(o);
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+                o->setHitFraction(1.0f);
+            }
+        }
+        stale_ = false;
+    }
+
+    std::vector<btCollisionObject*> movers_;
+    bool stale_ = true;
+};
+
 // Bullet's world walks every object it holds twice a step to find the few that move
 // (to save kinematic motion and to update bounds). A course holds hundreds that never
 // move; the system knows the ones that can, so only those are walked, in the world's order.
@@ -47,13 +109,41 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   public:
     StepWorld(PhysicsSystem::Impl& owner, btDispatcher* dispatcher, btBroadphaseInterface* pairs,
               btConstraintSolver* solver, btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, pairs, solver, config), owner_(owner) {}
+        : btDiscreteDynamicsWorld(dispatcher, pairs, solver, config), owner_(owner) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
 
     void saveKinematicState(btScalar timeStep) override { owner_.SaveKinematicState(timeStep); }
     void updateAabbs() override { owner_.UpdateMovingBounds(); }
 
+    // Every way in or out of the world: the islands' walk follows the world's objects.
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        islands_.WorldChanged();
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        islands_.WorldChanged();
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        islands_.WorldChanged();
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        islands_.WorldChanged();
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        islands_.WorldChanged();
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
   private:
     PhysicsSystem::Impl& owner_;
+    MovingIslands islands_;
 };
 
 // A side whose contacts count: a dynamic body with solids, or a trigger volume. Two solids
