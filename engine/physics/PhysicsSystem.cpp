@@ -42,17 +42,20 @@ int LayerOf(const btCollisionObject* o) {
 }
 
 // Bullet finds a step's islands by walking every object the world holds, twice, to mark
-// the few dynamic ones: the cost grows with the length of the course. Objects that can
-// never join an island (colliders standing still) keep the marks that walk gives them, so
-// they are marked once when the world's objects change, and each step walks the rest, in
-// the world's order, doing exactly what Bullet's walk does to them.
+// the few dynamic ones: the cost grows with the length of the course. Here each step walks
+// the bodies Bullet itself integrates (its non-static ones), in the world's order, doing
+// what Bullet's walk does to them. The rest keep the marks that walk gives them, set when
+// the world's objects change: nothing else writes a still collider's, and a kinematic
+// body's solver slot is handed back (-1) after every solve, which the solver reads as the
+// walk's -2.
 class MovingIslands final : public btSimulationIslandManager {
   public:
+    explicit MovingIslands(btDiscreteDynamicsWorld& world) : world_(world) {}
     void WorldChanged() { stale_ = true; }
 
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
         if (stale_)
-            Refresh(*world);
+            Refresh();
         int index = 0;
         for (btCollisionObject* o : movers_) {
             if (!o->isStaticOrKinematicObject())
@@ -80,24 +83,27 @@ class MovingIslands final : public btSimulationIslandManager {
     }
 
   private:
-    void Refresh(btCollisionWorld& world) {
-        const btCollisionObjectArray& all = world.getCollisionObjectArray();
-        movers_.clear();
-        if (movers_.capacity() < static_cast<std::size_t>(all.size()))
-            movers_.reserve(static_cast<std::size_t>(all.size()) + 64);
+    void Refresh() {
+        const btCollisionObjectArray& all = world_.getCollisionObjectArray();
         for (int i = 0; i < all.size(); ++i) {
-            btCollisionObject* o = all[i];
-            if (btRigidBody::upcast(o) || o->isKinematicObject()) {
-                movers_.push_back(o);
-            } else {
-                o->setIslandTag(-1);
-                o->setCompanionId(-2);
-                o->setHitFraction(1.0f);
-            }
+            all[i]->setIslandTag(-1);
+            all[i]->setCompanionId(-2);
+            all[i]->setHitFraction(1.0f);
         }
+        const btAlignedObjectArray<btRigidBody*>& bodies = world_.getNonStaticRigidBodies();
+        movers_.clear();
+        if (movers_.capacity() < static_cast<std::size_t>(bodies.size()))
+            movers_.reserve(static_cast<std::size_t>(bodies.size()) + 64);
+        for (int i = 0; i < bodies.size(); ++i)
+            movers_.push_back(bodies[i]);
+        std::sort(movers_.begin(), movers_.end(),
+                  [](const btCollisionObject* x, const btCollisionObject* y) {
+                      return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+                  });
         stale_ = false;
     }
 
+    btDiscreteDynamicsWorld& world_;
     std::vector<btCollisionObject*> movers_;
     bool stale_ = true;
 };
@@ -109,7 +115,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   public:
     StepWorld(PhysicsSystem::Impl& owner, btDispatcher* dispatcher, btBroadphaseInterface* pairs,
               btConstraintSolver* solver, btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, pairs, solver, config), owner_(owner) {
+        : btDiscreteDynamicsWorld(dispatcher, pairs, solver, config),
+          owner_(owner),
+          islands_(*this) {
         m_islandManager->~btSimulationIslandManager();
         btAlignedFree(m_islandManager);
         m_islandManager = &islands_;
