@@ -6,7 +6,10 @@
 //    world in plain Bullet stepped as often with as many rays per step (PhysicsFloor);
 //    game and floor run in turns and the median of the turns' ratios is reported.
 //  * RaceScale: level 4 as shipped, its course four times as long, and its field of 16
-//    racers, run in turns: µs per frame of each and its ratio to the shipped level.
+//    racers, run in turns: µs per frame of each and its ratio to the shipped level. The
+//    longer course is compared over the same stretch of racing (4 s to 28 s, everyone
+//    running on both): over whole races its longer race would weigh the countdown and the
+//    results, which cost less a frame, less than the shipped race does.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -38,13 +41,14 @@ constexpr double kMaxSeconds = 180.0;
 // One race of a level from a fresh save; the app stays open for the caller to tick.
 class Race {
   public:
-    explicit Race(int level, const std::filesystem::path& assets = VELMORA_DEFAULT_ASSETS_DIR)
+    explicit Race(int level, const std::filesystem::path& assets = VELMORA_DEFAULT_ASSETS_DIR,
+                  std::uint64_t seed = 1)
         : dir_(std::filesystem::temp_directory_path() /
                ("velmora_frame_bench_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         options_.headless = true;
         options_.level = level;
-        options_.seed = 1;
+        options_.seed = seed;
         options_.race = true;
         options_.autoplay = true;
         options_.saveDir = dir_.string();
@@ -249,30 +253,51 @@ std::filesystem::path ScaledAssets() {
 void RaceScale(benchmark::State& state) {
     const std::filesystem::path assets = ScaledAssets();
     const char* names[] = {"shipped", "course_x4", "field_16"};
-    std::vector<double> us[3], speed[3];
+    // Several seeds a turn: one race's bots knock over more or fewer boxes than another's,
+    // which is not what is measured here.
+    constexpr std::uint64_t kSeeds = 4;
+    constexpr double kRacingFrom = 4.0, kRacingTo = 28.0;
+    std::vector<double> us[3], speed[3], racingUs[3];
     for (auto _ : state) {
         for (int v = 0; v < 3; ++v) {  // in turns, so load on the machine falls on all alike
-            Race race(v + 1, assets);
-            race.RunUntil(1.0);
-            const double s0 = race.App().SimulatedSeconds();
-            const std::int64_t f0 = race.App().Frames();
-            const auto t0 = Clock::now();
-            while (race.Running())
-                race.Frame();
-            const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-            us[v].push_back(1e6 * wall /
-                            std::max<double>(static_cast<double>(race.App().Frames() - f0), 1.0));
-            speed[v].push_back((race.App().SimulatedSeconds() - s0) / wall);
+            double wall = 0.0, simulated = 0.0, frames = 0.0, racingWall = 0.0, racingFrames = 0.0;
+            for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+                Race race(v + 1, assets, seed);
+                race.RunUntil(1.0);
+                const double s0 = race.App().SimulatedSeconds();
+                const std::int64_t f0 = race.App().Frames();
+                const auto t0 = Clock::now();
+                race.RunUntil(kRacingFrom);
+                const std::int64_t f1 = race.App().Frames();
+                const auto t1 = Clock::now();
+                race.RunUntil(kRacingTo);
+                racingWall += std::chrono::duration<double>(Clock::now() - t1).count();
+                racingFrames += static_cast<double>(race.App().Frames() - f1);
+                while (race.Running())
+                    race.Frame();
+                wall += std::chrono::duration<double>(Clock::now() - t0).count();
+                simulated += race.App().SimulatedSeconds() - s0;
+                frames += static_cast<double>(race.App().Frames() - f0);
+            }
+            us[v].push_back(1e6 * wall / std::max(frames, 1.0));
+            speed[v].push_back(simulated / wall);
+            racingUs[v].push_back(1e6 * racingWall / std::max(racingFrames, 1.0));
         }
     }
+    auto median = [](std::vector<double>& x) {
+        std::sort(x.begin(), x.end());
+        return x[x.size() / 2];
+    };
+    double racing[3];
     for (int v = 0; v < 3; ++v) {
-        std::sort(us[v].begin(), us[v].end());
-        std::sort(speed[v].begin(), speed[v].end());
-        state.counters[std::string(names[v]) + "_us_per_frame"] = us[v][us[v].size() / 2];
-        state.counters[std::string(names[v]) + "_times_real_time"] = speed[v][speed[v].size() / 2];
+        state.counters[std::string(names[v]) + "_us_per_frame"] = median(us[v]);
+        state.counters[std::string(names[v]) + "_times_real_time"] = median(speed[v]);
+        racing[v] = median(racingUs[v]);
+        state.counters[std::string(names[v]) + "_racing_us_per_frame"] = racing[v];
     }
-    state.counters["course_x4_cost_ratio"] = us[1][us[1].size() / 2] / us[0][us[0].size() / 2];
-    state.counters["field_16_cost_ratio"] = us[2][us[2].size() / 2] / us[0][us[0].size() / 2];
+    state.counters["course_x4_cost_ratio"] = racing[1] / racing[0];
+    state.counters["course_x4_whole_race_cost_ratio"] = median(us[1]) / median(us[0]);
+    state.counters["field_16_cost_ratio"] = median(us[2]) / median(us[0]);
     std::filesystem::remove_all(assets);
 }
 

@@ -111,8 +111,11 @@ for level in sorted(first):
 scale = [b for b in headless if b["name"].startswith("RaceScale")]
 if scale:
     s = scale[0]
-    row("level 4 course four times longer: frame cost ratio", s["course_x4_cost_ratio"], "ratio",
-        "< 1.10", s["course_x4_cost_ratio"] < 1.10)
+    row("level 4 course four times longer: frame cost ratio (4-28 s of racing)",
+        s["course_x4_cost_ratio"], "ratio", "< 1.10", s["course_x4_cost_ratio"] < 1.10)
+    if "course_x4_whole_race_cost_ratio" in s:
+        row("  the same over whole races (countdown and results weigh less in the longer)",
+            s["course_x4_whole_race_cost_ratio"], "ratio", "context", None)
     row("level 4 with a field of 16: headless speed-up", s["field_16_times_real_time"],
         "x real time", ">= 300", s["field_16_times_real_time"] >= 300)
 row("process start to exit, one-frame run", process["median_ms"], "ms", "< 25",
