@@ -91,9 +91,11 @@ class MovingIslands final : public btSimulationIslandManager {
             all[i]->setHitFraction(1.0f);
         }
         const btAlignedObjectArray<btRigidBody*>& bodies = world_.getNonStaticRigidBodies();
+        // Room for every object the world holds: any body among them may turn dynamic
+        // mid-race (a broken obstacle's pieces) without the list growing then.
         movers_.clear();
-        if (movers_.capacity() < static_cast<std::size_t>(bodies.size()))
-            movers_.reserve(static_cast<std::size_t>(bodies.size()) + 64);
+        if (movers_.capacity() < static_cast<std::size_t>(all.size()))
+            movers_.reserve(static_cast<std::size_t>(all.size()) + 64);
         for (int i = 0; i < bodies.size(); ++i)
             movers_.push_back(bodies[i]);
         std::sort(movers_.begin(), movers_.end(),

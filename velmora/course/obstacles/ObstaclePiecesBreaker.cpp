@@ -1,5 +1,6 @@
 #include "velmora/course/obstacles/ObstaclePiecesBreaker.h"
 
+#include "engine/core/KeptList.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -10,15 +11,11 @@
 namespace velmora {
 
 namespace {
-// What a break's knock reaches, kept between breaks with room for a crowd of pieces; made
-// when the obstacles collect their pieces at load, so a break mid-race allocates nothing.
+// What a break's knock reaches, with room for a crowd of pieces; made when the obstacles
+// collect their pieces at load, so a break mid-race allocates nothing.
+struct BreakReach;
 std::vector<engine::Collider*>& Near() {
-    static std::vector<engine::Collider*> near = [] {
-        std::vector<engine::Collider*> v;
-        v.reserve(256);
-        return v;
-    }();
-    return near;
+    return engine::KeptList<BreakReach, engine::Collider*>(256);
 }
 }  // namespace
 

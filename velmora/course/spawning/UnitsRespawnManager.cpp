@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "engine/core/KeptList.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/RequireConfigured.h"
@@ -20,15 +21,10 @@ namespace velmora {
 using corvane::PubSubManager;
 
 namespace {
-// Kept between respawns, with room for a crowded spot; made at load (Awake), so a respawn
-// allocates nothing.
+// With room for a crowded spot; made at load (Awake), so a respawn allocates nothing.
+struct RespawnOverlap;
 std::vector<engine::Collider*>& Scratch() {
-    static std::vector<engine::Collider*> found = [] {
-        std::vector<engine::Collider*> v;
-        v.reserve(64);
-        return v;
-    }();
-    return found;
+    return engine::KeptList<RespawnOverlap, engine::Collider*>(64);
 }
 }  // namespace
 
