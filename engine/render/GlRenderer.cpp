@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,12 @@ namespace engine {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shaders' bodies; WithFeatures puts the version and a material's features in
+// front. A software renderer pays for every pixel, and runs both sides of a branch on a
+// uniform: texturing, lighting and fog are compiled in only where a material has them, and
+// light and fog are worked out at the vertices (the same on the flat faces of the course's
+// boxes) and blended across.
+const char* kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -43,55 +49,89 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvST;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
 out vec2 vUv;
+out vec3 vLight;
+out vec3 vLightBack;
+out float vFog;
+vec3 Light(vec3 n) {
+    float d = max(dot(n, -uLightDir), 0.0);
+    // sky-lit from above, a little bounce from below: shapes stay readable in shade
+    return uAmbient * (0.8 + 0.2 * n.y) + uLightColor * d;
+}
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
     vUv = aUv * uUvST.xy + uUvST.zw;
+#ifdef LIT
+    vec3 n = normalize(uNormalMat * aNormal);
+    vLight = Light(n);
+#ifdef TWO_SIDED
+    vLightBack = Light(-n);
+#endif
+#endif
+#ifdef FOGGED
+    vFog = clamp((length(w.xyz - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+const char* kMeshFsBody = R"(
 in vec2 vUv;
+in vec3 vLight;
+in vec3 vLightBack;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uLit;
-uniform int uFogOn;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uEmission;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 oColor;
 void main() {
     vec4 c = uColor;
-    if (uHasTex == 1) c *= texture(uTex, vUv);
+#ifdef TEXTURED
+    c *= texture(uTex, vUv);
+#endif
     vec3 rgb = c.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, -uLightDir), 0.0);
-        // sky-lit from above, a little bounce from below: shapes stay readable in shade
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        rgb = c.rgb * (ambient + uLightColor * d);
-    }
+#if defined(LIT) && defined(TWO_SIDED)
+    rgb *= gl_FrontFacing ? vLight : vLightBack;
+#elif defined(LIT)
+    rgb *= vLight;
+#endif
     rgb += uEmission;
-    if (uFogOn == 1) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
+#ifdef FOGGED
+    rgb = mix(rgb, uFogColor, vFog);
+#endif
     oColor = vec4(rgb, c.a);
 }
 )";
+
+// What a material asks of the mesh shader, as bits: one program for each mix.
+enum MeshFeature : int {
+    kTextured = 1,
+    kLit = 2,
+    kFogged = 4,
+    kTwoSided = 8,  // lit from either side
+    kMeshVariants = 16
+};
+constexpr std::initializer_list<const char*> kMeshFeatureNames = {"TEXTURED", "LIT", "FOGGED",
+                                                                  "TWO_SIDED"};
+
+// The version line, a #define for each feature bit that is set (names[i] for bit i), then
+// the body.
+std::string WithFeatures(const char* body, int features, std::initializer_list<const char*> names) {
+    std::string src = "#version 330 core\n";
+    int bit = 1;
+    for (const char* name : names) {
+        if (features & bit)
+            src = src + "#define " + name + "\n";
+        bit <<= 1;
+    }
+    return src + body;
+}
 
 const char* kSkyVs = R"(#version 330 core
 out vec2 vNdc;
@@ -120,8 +160,9 @@ void main() {
 }
 )";
 
-// Sprites: particles, labels and UI. Mode 0 texture × colour, 1 distance-field text.
-const char* kSpriteVs = R"(#version 330 core
+// Sprites: particles, labels and UI: texture × colour, or distance-field text. As with
+// meshes, the features a batch uses are compiled in.
+const char* kSpriteVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -137,50 +178,58 @@ void main() {
 }
 )";
 
-const char* kSpriteFs = R"(#version 330 core
+const char* kSpriteFsBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform vec4 uOutlineColor;
 uniform float uOutline;
 uniform int uMaskMode;
 uniform vec4 uMask;
-uniform int uFogOn;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 oColor;
 void main() {
     vec4 c;
-    if (uMode == 1) {
-        float d = texture(uTex, vUv).r;
-        float w = clamp(fwidth(d) * 0.7, 0.004, 0.25);
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        if (uOutline > 0.0) {
-            float o = smoothstep(0.5 - uOutline - w, 0.5 - uOutline + w, d);
-            vec3 rgb = mix(uOutlineColor.rgb, vColor.rgb, fill);
-            c = vec4(rgb, mix(uOutlineColor.a * o, 1.0, fill) * vColor.a);
-        } else {
-            c = vec4(vColor.rgb, vColor.a * fill);
-        }
-    } else {
-        c = vColor * texture(uTex, vUv);
-    }
-    if (uMaskMode != 0) {
-        float dist = length(gl_FragCoord.xy - uMask.xy);
-        float inside = 1.0 - smoothstep(uMask.z - uMask.w, uMask.z, dist);
-        c.a *= (uMaskMode == 1) ? (1.0 - inside) : inside;
-    }
-    if (uFogOn == 1) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
+#ifdef TEXT
+    float d = texture(uTex, vUv).r;
+    float w = clamp(fwidth(d) * 0.7, 0.004, 0.25);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+#ifdef OUTLINE
+    float o = smoothstep(0.5 - uOutline - w, 0.5 - uOutline + w, d);
+    vec3 rgb = mix(uOutlineColor.rgb, vColor.rgb, fill);
+    c = vec4(rgb, mix(uOutlineColor.a * o, 1.0, fill) * vColor.a);
+#else
+    c = vec4(vColor.rgb, vColor.a * fill);
+#endif
+#else
+    c = vColor * texture(uTex, vUv);
+#endif
+#ifdef MASKED
+    float dist = length(gl_FragCoord.xy - uMask.xy);
+    float inside = 1.0 - smoothstep(uMask.z - uMask.w, uMask.z, dist);
+    c.a *= (uMaskMode == 1) ? (1.0 - inside) : inside;
+#endif
+#ifdef FOGGED
+    float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f);
+#endif
     if (c.a <= 0.002) discard;
     oColor = c;
 }
 )";
+
+enum SpriteFeature : int {
+    kText = 1,
+    kOutline = 2,
+    kMasked = 4,
+    kSpriteFog = 8,
+    kSpriteVariants = 16
+};
+constexpr std::initializer_list<const char*> kSpriteFeatureNames = {"TEXT", "OUTLINE", "MASKED",
+                                                                    "FOGGED"};
 
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -236,7 +285,26 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0;
+    GLuint meshPrograms[kMeshVariants] = {};      // by MeshFeature bits, made when first drawn
+    GLuint spritePrograms[kSpriteVariants] = {};  // by SpriteFeature bits, made when first drawn
+    GLuint skyProgram = 0;
+    GLuint SpriteProgram(int features) {
+        GLuint& p = spritePrograms[features];
+        if (!p)
+            p = Program(WithFeatures(kSpriteVsBody, features, kSpriteFeatureNames).c_str(),
+                        WithFeatures(kSpriteFsBody, features, kSpriteFeatureNames).c_str());
+        return p;
+    }
+    // Fog for sprites in the scene, set by DrawScene for the batches it flushes.
+    glm::vec3 fogCamPos{0.0f}, fogColor{0.0f};
+    glm::vec2 fogRange{0.0f};
+    GLuint MeshProgram(int features) {
+        GLuint& p = meshPrograms[features];
+        if (!p)
+            p = Program(WithFeatures(kMeshVsBody, features, kMeshFeatureNames).c_str(),
+                        WithFeatures(kMeshFsBody, features, kMeshFeatureNames).c_str());
+        return p;
+    }
     GLuint emptyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -418,15 +486,26 @@ struct GlRenderer::Impl {
                       int maskMode = 0, const glm::vec4& mask = glm::vec4(0.0f), bool fog = false) {
         if (sprites.empty())
             return;
-        glUseProgram(spriteProgram);
-        glUniformMatrix4fv(U(spriteProgram, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniform1i(U(spriteProgram, "uTex"), 0);
-        glUniform1i(U(spriteProgram, "uMode"), mode);
-        glUniform1f(U(spriteProgram, "uOutline"), outline);
-        glUniform4fv(U(spriteProgram, "uOutlineColor"), 1, glm::value_ptr(outlineColor));
-        glUniform1i(U(spriteProgram, "uMaskMode"), maskMode);
-        glUniform4fv(U(spriteProgram, "uMask"), 1, glm::value_ptr(mask));
-        glUniform1i(U(spriteProgram, "uFogOn"), fog ? 1 : 0);
+        const bool text = mode == 1;
+        const GLuint p =
+            SpriteProgram((text ? kText : 0) | (text && outline > 0.0f ? kOutline : 0) |
+                          (maskMode != 0 ? kMasked : 0) | (fog ? kSpriteFog : 0));
+        glUseProgram(p);
+        glUniformMatrix4fv(U(p, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniform1i(U(p, "uTex"), 0);
+        if (text && outline > 0.0f) {
+            glUniform1f(U(p, "uOutline"), outline);
+            glUniform4fv(U(p, "uOutlineColor"), 1, glm::value_ptr(outlineColor));
+        }
+        if (maskMode != 0) {
+            glUniform1i(U(p, "uMaskMode"), maskMode);
+            glUniform4fv(U(p, "uMask"), 1, glm::value_ptr(mask));
+        }
+        if (fog) {
+            glUniform3fv(U(p, "uCamPos"), 1, glm::value_ptr(fogCamPos));
+            glUniform3fv(U(p, "uFogColor"), 1, glm::value_ptr(fogColor));
+            glUniform2f(U(p, "uFog"), fogRange.x, fogRange.y);
+        }
         Bind(tex);
         glBindVertexArray(spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
@@ -461,19 +540,32 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     // The mirrored projection turns counter-clockwise front faces clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glUseProgram(meshProgram);
     const DirectionalLight* sun = DirectionalLight::Main();
     const glm::vec3 lightDir =
         sun ? glm::normalize(sun->Direction()) : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
     const glm::vec3 lightColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f);
-    glUniformMatrix4fv(U(meshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(U(meshProgram, "uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(U(meshProgram, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(U(meshProgram, "uAmbient"), 1, glm::value_ptr(glm::vec3(rs.ambient)));
-    glUniform3fv(U(meshProgram, "uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform3fv(U(meshProgram, "uFogColor"), 1, glm::value_ptr(glm::vec3(rs.fogColor)));
-    glUniform2f(U(meshProgram, "uFog"), rs.fogStart, rs.fogEnd);
-    glUniform1i(U(meshProgram, "uTex"), 0);
+    // Each variant of the mesh shader is given the frame's uniforms when it first draws.
+    bool ready[kMeshVariants] = {};
+    GLuint current = 0;
+    auto use = [&](int features) {
+        const GLuint p = MeshProgram(features);
+        if (p != current) {
+            glUseProgram(p);
+            current = p;
+        }
+        if (!ready[features]) {
+            ready[features] = true;
+            glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+            glUniform3fv(U(p, "uLightDir"), 1, glm::value_ptr(lightDir));
+            glUniform3fv(U(p, "uLightColor"), 1, glm::value_ptr(lightColor));
+            glUniform3fv(U(p, "uAmbient"), 1, glm::value_ptr(glm::vec3(rs.ambient)));
+            glUniform3fv(U(p, "uCamPos"), 1, glm::value_ptr(camPos));
+            glUniform3fv(U(p, "uFogColor"), 1, glm::value_ptr(glm::vec3(rs.fogColor)));
+            glUniform2f(U(p, "uFog"), rs.fogStart, rs.fogEnd);
+            glUniform1i(U(p, "uTex"), 0);
+        }
+        return p;
+    };
 
     // The view's six planes (inside: dot(plane, point) >= 0), from the clip-space bounds
     // -w <= x, y, z <= w.
@@ -536,16 +628,16 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
         const Material& m = r->GetMaterial();
         const glm::mat4 model = r->GetNode().LocalToWorld();
         const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(U(meshProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(U(meshProgram, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4f(U(meshProgram, "uUvST"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+        const GLuint p = use((m.mainTexture ? kTextured : 0) | (m.lit ? kLit : 0) |
+                             (m.fog && rs.fog ? kFogged : 0) | (m.doubleSided ? kTwoSided : 0));
+        glUniformMatrix4fv(U(p, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(U(p, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4f(U(p, "uUvST"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                     m.textureOffset.y);
-        glUniform4fv(U(meshProgram, "uColor"), 1, glm::value_ptr(m.color));
-        glUniform3fv(U(meshProgram, "uEmission"), 1, glm::value_ptr(glm::vec3(m.emission)));
-        glUniform1i(U(meshProgram, "uHasTex"), m.mainTexture ? 1 : 0);
-        glUniform1i(U(meshProgram, "uLit"), m.lit ? 1 : 0);
-        glUniform1i(U(meshProgram, "uFogOn"), (m.fog && rs.fog) ? 1 : 0);
-        Bind(m.mainTexture);
+        glUniform4fv(U(p, "uColor"), 1, glm::value_ptr(m.color));
+        glUniform3fv(U(p, "uEmission"), 1, glm::value_ptr(glm::vec3(m.emission)));
+        if (m.mainTexture)
+            Bind(m.mainTexture);
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -574,7 +666,7 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
-    glUseProgram(meshProgram);
+    current = skyProgram;
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -585,10 +677,9 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
 
     // Particles and labels face the camera: its right and up span their quads.
     const glm::vec3 right = cam.GetNode().Right(), up = cam.GetNode().Up();
-    glUseProgram(spriteProgram);
-    glUniform3fv(U(spriteProgram, "uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform3fv(U(spriteProgram, "uFogColor"), 1, glm::value_ptr(glm::vec3(rs.fogColor)));
-    glUniform2f(U(spriteProgram, "uFog"), rs.fogStart, rs.fogEnd);
+    fogCamPos = camPos;
+    fogColor = glm::vec3(rs.fogColor);
+    fogRange = glm::vec2(rs.fogStart, rs.fogEnd);
     for (ParticleSystem* ps : Registry<ParticleSystem>::Items()) {
         if (ps->Particles().empty() || !ps->GetNode().ActiveInHierarchy())
             continue;
@@ -734,9 +825,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     Impl& i = *impl_;
     if (const auto* name = glGetString(GL_RENDERER))
         i.renderer = reinterpret_cast<const char*>(name);
-    i.meshProgram = Program(kMeshVs, kMeshFs);
     i.skyProgram = Program(kSkyVs, kSkyFs);
-    i.spriteProgram = Program(kSpriteVs, kSpriteFs);
     glGenVertexArrays(1, &i.emptyVao);
     glGenVertexArrays(1, &i.spriteVao);
     glGenBuffers(1, &i.spriteVbo);
@@ -767,9 +856,13 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &i.emptyVao);
     glDeleteVertexArrays(1, &i.spriteVao);
     glDeleteBuffers(1, &i.spriteVbo);
-    glDeleteProgram(i.meshProgram);
+    for (GLuint p : i.meshPrograms)
+        if (p)
+            glDeleteProgram(p);
     glDeleteProgram(i.skyProgram);
-    glDeleteProgram(i.spriteProgram);
+    for (GLuint p : i.spritePrograms)
+        if (p)
+            glDeleteProgram(p);
 }
 
 void GlRenderer::RenderFrame(int width, int height) {

@@ -12,6 +12,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlTestContext.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CircleSoftMask.h"
@@ -114,6 +115,50 @@ TEST_F(GlRendererTest, OnlyFacesTurnedTowardsTheCameraAreDrawn) {
     r->GetMaterial().doubleSided = true;
     Draw();
     EXPECT_GT(Pixel(kW / 2, kH / 2).g, 100);
+}
+
+// Each of a material's features (texture, light, fog, light on both sides) shows exactly
+// where it is on: the shader a material is drawn with must follow all of them.
+TEST_F(GlRendererTest, EachMaterialFeatureShowsWhereItIsOn) {
+    RenderSettings::Get().fogColor = Color(1, 0, 1, 1);
+    RenderSettings::Get().fogStart = 0.0f;
+    RenderSettings::Get().fogEnd = 5.0f;  // the quad, 10 away, is wholly in the fog
+    Node* q = CreateNode("Quad");
+    auto* r = q->AddComponent<MeshRenderer>(Mesh::Quad(6, 6), Material::Colored(Color(0, 1, 0, 1)));
+    Material& m = r->GetMaterial();
+    m.doubleSided = true;
+    auto centre = [&](bool textured, bool lit, bool fog, bool turned) {
+        m.mainTexture = textured ? Texture::Solid(Color(1, 1, 0, 1)) : nullptr;
+        // × yellow: red. Lit, a darker green: the sun lifts it well clear of the shade.
+        m.color = textured ? Color(1, 0, 1, 1) : lit ? Color(0, 0.25f, 0, 1) : Color(0, 1, 0, 1);
+        m.lit = lit;
+        m.fog = fog;
+        q->SetLocalEulerAngles({0, turned ? 180.0f : 0.0f, 0});
+        Draw();
+        return Pixel(kW / 2, kH / 2);
+    };
+    const glm::ivec4 plain = centre(false, false, false, false);
+    EXPECT_GT(plain.g, 250);
+    EXPECT_LT(plain.r + plain.b, 10);
+    const glm::ivec4 textured = centre(true, false, false, false);
+    EXPECT_GT(textured.r, 250);
+    EXPECT_LT(textured.g + textured.b, 10);
+    const glm::ivec4 fogged = centre(false, false, true, false);
+    EXPECT_GT(fogged.r, 250);
+    EXPECT_GT(fogged.b, 250);
+    EXPECT_LT(fogged.g, 5);
+    // Lit, the side the camera sees faces the sun whichever way the quad is turned: in the
+    // shade alone (the ambient light) it would be about 23.
+    const glm::ivec4 front = centre(false, true, false, false);
+    const glm::ivec4 back = centre(false, true, false, true);
+    EXPECT_GT(front.g, 50);
+    EXPECT_LT(front.g, 120);
+    EXPECT_NEAR(back.g, front.g, 2);
+    // A one-sided quad is lit by its own face only.
+    m.doubleSided = false;
+    q->SetLocalEulerAngles({0, 0, 0});
+    const glm::ivec4 oneSided = centre(false, true, false, false);
+    EXPECT_NEAR(oneSided.g, front.g, 2);
 }
 
 TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
