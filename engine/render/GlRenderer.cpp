@@ -315,6 +315,7 @@ struct GlRenderer::Impl {
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
+    bool direct = false;         // the last frame went straight into the window's back buffer
     int wanted = -1;             // samples the quality level asks for; -1 before the first frame
     bool noMultisample = false;  // the driver refused a multisampled target
     std::string renderer;
@@ -871,7 +872,13 @@ void GlRenderer::RenderFrame(int width, int height) {
         return;
     i.EnsureTargets(width, height, SamplesFor(DisplaySettings::Get().qualityLevel, i.renderer));
     i.drawCalls = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, i.samples > 1 ? i.msFbo : i.fbo);
+    // Without multisampling, and with the game filling the window (or no window size given),
+    // the frame is drawn straight into the window's back buffer: a copy from a target of our
+    // own would cost a software renderer another full-screen pass every frame.
+    i.direct = i.samples <= 1 && presentX_ == 0 && presentY_ == 0 &&
+               (windowWidth_ == 0 || windowWidth_ == width) &&
+               (windowHeight_ == 0 || windowHeight_ == height);
+    glBindFramebuffer(GL_FRAMEBUFFER, i.direct ? 0 : i.samples > 1 ? i.msFbo : i.fbo);
     glViewport(0, 0, width, height);
     const Color fog = RenderSettings::Get().fogColor;
     glClearColor(fog.r, fog.g, fog.b, 1.0f);
@@ -880,6 +887,11 @@ void GlRenderer::RenderFrame(int width, int height) {
     if (const Camera* cam = Camera::Main())
         i.DrawScene(*cam);
     i.DrawUi();
+    if (i.direct) {
+        if (++i.frame % 120 == 0)
+            i.Collect();
+        return;
+    }
     if (i.samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, i.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, i.fbo);
@@ -907,7 +919,10 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     width = i.width;
     height = i.height;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, i.fbo);
+    // A frame drawn into the window is read from its back buffer, before it is shown.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, i.direct ? 0 : i.fbo);
+    if (i.direct)
+        glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
