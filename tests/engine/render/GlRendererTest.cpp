@@ -281,6 +281,34 @@ TEST(GlRendererSamples, FollowTheQualityLevelAndAreOffOnSoftwareRenderers) {
 
 // The frame is drawn at the samples the current quality level asks for, and a change of
 // level takes effect on the next frame.
+// Whether the frame goes straight into the window or through a target of its own (the
+// game narrower than the window, bars beside it), the picture read back is the frame, and
+// the window shows it at its place.
+TEST_F(GlRendererTest, TheFrameIsReadBackAndShownWhereverTheGameSitsInTheWindow) {
+    struct Case {
+        int frameW, x, windowW;  // 0: no window size given
+    };
+    Box({0, 0, 0}, Color(1, 0, 0, 1), {20, 20, 1});
+    for (const Case c : {Case{kW, 0, 0}, Case{kW, 0, kW}, Case{120, 30, kW}}) {
+        SCOPED_TRACE(c.x);
+        renderer->SetPresentArea(c.x, 0, c.windowW, kH);
+        app->Tick(app->FrameStep());
+        renderer->RenderFrame(c.frameW, kH);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+        EXPECT_EQ(width, c.frameW);
+        EXPECT_GT(Pixel(c.frameW / 2, kH / 2).r, 200);
+        std::uint8_t shown[4] = {};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(c.x + c.frameW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+        EXPECT_GT(shown[0], 200);
+        if (c.x > 0) {
+            glReadPixels(c.x / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+            EXPECT_LT(shown[0] + shown[1] + shown[2], 10);  // a bar
+        }
+    }
+}
+
 TEST_F(GlRendererTest, TheSceneTargetFollowsAQualityChange) {
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     DisplaySettings::Get().qualityLevel = 0;
