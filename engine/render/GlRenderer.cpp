@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -285,26 +286,34 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshPrograms[kMeshVariants] = {};      // by MeshFeature bits, made when first drawn
-    GLuint spritePrograms[kSpriteVariants] = {};  // by SpriteFeature bits, made when first drawn
+    // One shader's variants, by feature bits, each made the first time it is drawn with.
+    template <int N>
+    struct Variants {
+        const char* vs;
+        const char* fs;
+        std::initializer_list<const char*> names;
+        GLuint programs[N] = {};
+        GLuint Get(int features) {
+            GLuint& p = programs[features];
+            if (!p)
+                p = Program(WithFeatures(vs, features, names).c_str(),
+                            WithFeatures(fs, features, names).c_str());
+            return p;
+        }
+        void Destroy() {
+            for (GLuint& p : programs)
+                if (p)
+                    glDeleteProgram(std::exchange(p, 0));
+        }
+    };
+    Variants<kMeshVariants> meshPrograms{kMeshVsBody, kMeshFsBody, kMeshFeatureNames};
+    Variants<kSpriteVariants> spritePrograms{kSpriteVsBody, kSpriteFsBody, kSpriteFeatureNames};
+    GLuint MeshProgram(int features) { return meshPrograms.Get(features); }
+    GLuint SpriteProgram(int features) { return spritePrograms.Get(features); }
     GLuint skyProgram = 0;
-    GLuint SpriteProgram(int features) {
-        GLuint& p = spritePrograms[features];
-        if (!p)
-            p = Program(WithFeatures(kSpriteVsBody, features, kSpriteFeatureNames).c_str(),
-                        WithFeatures(kSpriteFsBody, features, kSpriteFeatureNames).c_str());
-        return p;
-    }
     // Fog for sprites in the scene, set by DrawScene for the batches it flushes.
     glm::vec3 fogCamPos{0.0f}, fogColor{0.0f};
     glm::vec2 fogRange{0.0f};
-    GLuint MeshProgram(int features) {
-        GLuint& p = meshPrograms[features];
-        if (!p)
-            p = Program(WithFeatures(kMeshVsBody, features, kMeshFeatureNames).c_str(),
-                        WithFeatures(kMeshFsBody, features, kMeshFeatureNames).c_str());
-        return p;
-    }
     GLuint emptyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -857,13 +866,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &i.emptyVao);
     glDeleteVertexArrays(1, &i.spriteVao);
     glDeleteBuffers(1, &i.spriteVbo);
-    for (GLuint p : i.meshPrograms)
-        if (p)
-            glDeleteProgram(p);
+    i.meshPrograms.Destroy();
+    i.spritePrograms.Destroy();
     glDeleteProgram(i.skyProgram);
-    for (GLuint p : i.spritePrograms)
-        if (p)
-            glDeleteProgram(p);
 }
 
 void GlRenderer::RenderFrame(int width, int height) {
