@@ -71,6 +71,12 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                  Describe("--race", "Start the loaded level's race at once, without menus"));
     cli.add_flag("--autoplay", o.autoplay,
                  Describe("--autoplay", "A built-in player drives the player's racer"));
+    std::string style;
+    cli.add_option("--autoplay-style", style,
+                   Describe("--autoplay-style",
+                            "How the built-in player races: skilled (plans a line; the "
+                            "default), hold (holds from the start, never steers) or careless "
+                            "(random drags); implies --autoplay"));
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after T simulated seconds")
         ->check(NonNegative(false));
     cli.add_option("--report", o.reportPath,
@@ -132,8 +138,8 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --fullscreen needs a window; drop --headless"};
     if (!o.replayPath.empty())
-        for (const char* own :
-             {"--seed", "--level", "--race", "--autoplay", "--levels", "--max-seconds"})
+        for (const char* own : {"--seed", "--level", "--race", "--autoplay", "--autoplay-style",
+                                "--levels", "--max-seconds"})
             if (cli.count(own) > 0)
                 return {ParseResult::Outcome::Exit, 2,
                         std::string("velmora: --replay plays the recorded run's own options; "
@@ -142,6 +148,15 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --record and --replay cannot be used together"};
+    if (!style.empty()) {
+        const auto named = AutoplayStyleNamed(style);
+        if (!named)
+            return {ParseResult::Outcome::Exit, 2,
+                    "velmora: --autoplay-style: expected skilled, hold or careless, got \"" +
+                        style + "\""};
+        o.autoplayStyle = *named;
+        o.autoplay = true;
+    }
     if (cli.count("--races") > 0 && !o.checkLevels)
         return {ParseResult::Outcome::Exit, 2, "velmora: --races needs --check-levels"};
     if (!seed.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/WindowedRun.h"
+#include "velmora/levels/AutoplayStyle.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ struct LaunchOptions {
     std::string assetsDir;
     bool race = false;
     bool autoplay = false;
+    AutoplayStyle autoplayStyle = AutoplayStyle::Skilled;
     std::optional<int> levels;  // end the run after the K-th level's continue
     std::optional<double> maxSeconds;
     std::string reportPath;  // "-" for stdout

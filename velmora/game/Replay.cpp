@@ -58,6 +58,9 @@ const char* NameOf(Kind k) {
 
 nlohmann::json ToJson(const Replay& r) {
     nlohmann::json options = {{"race", r.race}, {"autoplay", r.autoplay}};
+    // Older replays have no style and played the skilled way.
+    if (r.autoplayStyle != AutoplayStyle::Skilled)
+        options["autoplay_style"] = std::string(NameOf(r.autoplayStyle));
     if (r.level)
         options["level"] = *r.level;
     if (r.levels)
@@ -189,6 +192,12 @@ Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& as
     const engine::JsonReader options = r.Object("options");
     out.race = options.Bool("race");
     out.autoplay = options.Bool("autoplay");
+    if (options.Has("autoplay_style")) {
+        const auto style = AutoplayStyleNamed(options.String("autoplay_style"));
+        if (!style)
+            options.Fail("autoplay_style", "must be \"skilled\", \"hold\" or \"careless\"");
+        out.autoplayStyle = *style;
+    }
     if (options.Has("level"))
         out.level = options.IntIn("level", 1, 1000);
     if (options.Has("levels"))

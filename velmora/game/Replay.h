@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "velmora/levels/AutoplayStyle.h"
 
 namespace velmora {
 
@@ -25,6 +26,7 @@ struct Replay {
     std::optional<int> level;
     bool race = false;
     bool autoplay = false;
+    AutoplayStyle autoplayStyle = AutoplayStyle::Skilled;
     std::optional<int> levels;
     std::optional<double> maxSeconds;
     std::vector<int> levelsPlayed;

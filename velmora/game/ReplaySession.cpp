@@ -36,6 +36,7 @@ std::optional<Replay> ReplaySession::Prepare(LaunchOptions& o,
     o.level = r.level;
     o.race = r.race;
     o.autoplay = r.autoplay;
+    o.autoplayStyle = r.autoplayStyle;
     o.levels = r.levels;
     o.maxSeconds = r.maxSeconds;
     return r;
@@ -59,6 +60,7 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
     header_.level = o.level;
     header_.race = o.race;
     header_.autoplay = o.autoplay;
+    header_.autoplayStyle = o.autoplayStyle;
     header_.levels = o.levels;
     header_.maxSeconds = o.maxSeconds;
     if (auto* input = app.GetSystem<engine::InputSystem>()) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 #include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -36,24 +39,8 @@ T* FindInScene(engine::Scene::Cached<T>& cache) {
 }
 }  // namespace
 
-float AutoPlayer::TargetX(float z) const {
-    if (!level)
-        return 0.0f;
-    const LevelPlatform& finish = level->Finish();
-    const float rowZ = finish.position.z - finish.size.y * 0.5f + finish.trampolineZ;
-    if (z < rowZ - 30.0f || finish.trampolines.empty())
-        return 0.0f;
-    const int n = static_cast<int>(finish.trampolines.size());
-    int best = 0;
-    for (int i = 1; i < n; ++i)
-        if (finish.trampolines[static_cast<std::size_t>(i)].winMultiplier >
-            finish.trampolines[static_cast<std::size_t>(best)].winMultiplier)
-            best = i;
-    return finish.position.x +
-           (static_cast<float>(best) - static_cast<float>(n - 1) * 0.5f) * finish.trampolineSpacing;
-}
-
 void AutoPlayer::Awake() {
+    dice = engine::Random::Seed() ^ 0x9E3779B97F4A7C15ull;
     corvane::PubSubManager::RegisterListener<TimerCountDoneEvent>(this,
                                                                   &AutoPlayer::OnCountdownDone);
 }
@@ -176,6 +163,85 @@ bool AutoPlayer::Shop(double now) {
     return false;
 }
 
+float AutoPlayer::Uniform(float lo, float hi) {
+    // splitmix64: small, and the same on every standard library.
+    std::uint64_t z = (dice += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const float u = static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+    return lo + (hi - lo) * u;
+}
+
+void AutoPlayer::PlanFrom(const glm::vec3& position) {
+    if (!level)
+        return;
+    RouteWish wish;
+    wish.startX = position.x;
+    wish.startZ = position.z;
+    wish.avoidObstacles = true;
+    wish.boostReward = 6.0f;
+    wish.launchReward = 2.0f;
+    const LevelPlatform& finish = level->Finish();
+    int top = 0;
+    for (std::size_t i = 0; i < finish.trampolines.size(); ++i) {
+        wish.padRewards.push_back(10.0f * static_cast<float>(finish.trampolines[i].winMultiplier));
+        if (finish.trampolines[i].winMultiplier >
+            finish.trampolines[static_cast<std::size_t>(top)].winMultiplier)
+            top = static_cast<int>(i);
+    }
+    if (settleFor >= 0 && static_cast<std::size_t>(settleFor) < wish.padRewards.size())
+        wish.padRewards[static_cast<std::size_t>(settleFor)] += 1000.0f;
+    route = RoutePlanner::Plan(*level, wish);
+    if (!route.feasible) {
+        // Boxed in by obstacles: better through one than off a roof.
+        wish.avoidObstacles = false;
+        route = RoutePlanner::Plan(*level, wish);
+    }
+    planned = true;
+}
+
+float AutoPlayer::SteerYaw(const glm::vec3& p, double now) {
+    switch (style) {
+        case AutoplayStyle::Hold:
+            return 0.0f;
+        case AutoplayStyle::Careless:
+            if (now >= nextCarelessDrag) {
+                carelessYaw = Uniform(-kMaxYaw, kMaxYaw);
+                nextCarelessDrag = now + static_cast<double>(Uniform(0.3f, 1.4f));
+            }
+            return carelessYaw;
+        case AutoplayStyle::Skilled:
+            break;
+    }
+    if (!planned) {
+        if (level && Uniform(0.0f, 1.0f) < kSettleChance) {
+            // The trampoline beside the best one.
+            const auto& pads = level->Finish().trampolines;
+            int top = 0;
+            for (std::size_t i = 0; i < pads.size(); ++i)
+                if (pads[i].winMultiplier > pads[static_cast<std::size_t>(top)].winMultiplier)
+                    top = static_cast<int>(i);
+            const int n = static_cast<int>(pads.size());
+            settleFor = top + (Uniform(0.0f, 1.0f) < 0.5f ? -1 : 1);
+            if (settleFor < 0 || settleFor >= n)
+                settleFor = top + (settleFor < 0 ? 1 : -1);
+            if (settleFor < 0 || settleFor >= n)
+                settleFor = -1;
+        }
+        PlanFrom(p);
+    } else if (p.z < lastZ - 3.0f) {
+        PlanFrom(p);  // brought back after a fall: a new line from here
+    }
+    lastZ = p.z;
+    if (now >= nextAimChange) {
+        aimError = Uniform(-kAimError, kAimError) + Uniform(-kAimError, kAimError);
+        nextAimChange = now + static_cast<double>(Uniform(0.7f, 1.6f));
+    }
+    const float ahead = route.line.X(p.z + kLookAhead) + aimError;
+    return std::clamp(glm::degrees(std::atan2(ahead - p.x, kLookAhead)), -kMaxYaw, kMaxYaw);
+}
+
 void AutoPlayer::Drive(double now) {
     engine::InputSystem* input = engine::InputSystem::Current();
     if (!input)
@@ -198,9 +264,9 @@ void AutoPlayer::Drive(double now) {
         pressed = true;
         return;
     }
-    const glm::vec3 p = player->Position();
-    const float yaw = std::clamp(kGain * (TargetX(p.z) - p.x), -kMaxYaw, kMaxYaw);
-    script.MoveTo(now, pressPosition + glm::vec2(yaw / kYawPerScreenHeight * h, 0.0f));
+    const float yaw = SteerYaw(player->Position(), now);
+    if (style != AutoplayStyle::Hold)
+        script.MoveTo(now, pressPosition + glm::vec2(yaw / kYawPerScreenHeight * h, 0.0f));
 }
 
 void AutoPlayer::PlayResults(double now) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "velmora/levels/AutoplayStyle.h"
+#include "velmora/levels/RoutePlanner.h"
 
 namespace engine {
 class Button;
@@ -22,10 +26,11 @@ class SkinsSpawnManager;
 // A built-in player that plays the whole level through the same touch input a person
 // gives: on the menu, when the balance buys a skin not yet owned, it opens the shop, taps
 // the cheapest such skin and closes the shop again; it taps the start button where it is drawn,
-// holds a finger on the screen during the race and drags sideways to keep its racer on a line (the
-// middle of the roofs, and at the finish the trampoline with the best multiplier), taps the stage
-// panel away and continue on the leaderboard, and closes an interstitial once its close button
-// shows.
+// holds a finger on the screen during the race and steers by dragging sideways, in its style:
+// a skilled player plans a line round the obstacles, through the boosts and to the best finish
+// trampoline it can reach, and slips now and then; a holding one never drags; a careless one
+// drags about at random. It taps the stage panel away and continue on the leaderboard, and
+// closes an interstitial once its close button shows.
 class AutoPlayer : public engine::Component {
   public:
     const LevelData* level = nullptr;
@@ -33,10 +38,16 @@ class AutoPlayer : public engine::Component {
     RaceStarter* starter = nullptr;
     // Off for a headless --race, which ends when the field has scored.
     bool playResults = true;
+    AutoplayStyle style = AutoplayStyle::Skilled;
 
-    // Degrees of heading per unit off the line, and the most it turns.
-    static constexpr float kGain = 5.0f;
-    static constexpr float kMaxYaw = 15.0f;
+    // How far ahead on its line a skilled player looks, and the most it turns (a drag of a
+    // fifth of the screen's height: the joystick's whole reach).
+    static constexpr float kLookAhead = 3.5f;
+    static constexpr float kMaxYaw = 18.0f;
+    // A skilled player's slips: its aim drifts off the line by about this much, and in this
+    // share of races it settles for the trampoline next to the best one.
+    static constexpr float kAimError = 0.45f;
+    static constexpr float kSettleChance = 0.2f;
     // The racer's heading per screen height of drag (joystick gain × steering angle).
     static constexpr float kYawPerScreenHeight = 90.0f;
     // How long it stays on the menu once start can be pressed.
@@ -51,7 +62,8 @@ class AutoPlayer : public engine::Component {
     enum class Step { Menu, Countdown, Race, Results, Done };
     enum class ShopStep { Closed, Opening, Buying, Closing, Done };
 
-    float TargetX(float z) const;
+    // The line a skilled player follows (planned as its race starts and after each fall).
+    const Route& PlannedRoute() const { return route; }
     bool Pressed() const { return pressed; }
     Step CurrentStep() const { return step; }
     ShopStep CurrentShopStep() const { return shopStep; }
@@ -62,6 +74,10 @@ class AutoPlayer : public engine::Component {
   private:
     void OnCountdownDone() { countdownDone = true; }
     void Drive(double now);
+    // The heading a style asks for now, in degrees.
+    float SteerYaw(const glm::vec3& position, double now);
+    void PlanFrom(const glm::vec3& position);
+    float Uniform(float lo, float hi);
     void PlayResults(double now);
     // The shop visit before start; true while it keeps the player on the menu.
     bool Shop(double now);
@@ -80,6 +96,17 @@ class AutoPlayer : public engine::Component {
     double continueAllowedAt = -1.0;
     bool panelTapped = false;
     double nextAdTap = 0.0;
+    // The player's own dice, apart from the game's stream: its style must not change the
+    // bots' race.
+    std::uint64_t dice = 0;
+    Route route;
+    bool planned = false;
+    float lastZ = 0.0f;
+    int settleFor = -1;  // the pad a skilled player settles for this race; -1: the best
+    float aimError = 0.0f;
+    double nextAimChange = 0.0;
+    float carelessYaw = 0.0f;
+    double nextCarelessDrag = 0.0;
     // Looked up every frame: remembered rather than searched for.
     engine::Scene::Cached<UITimerCountController> timerCache;
     engine::Scene::Cached<StageCompletePanelController> panelCache;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "velmora/levels/RoutePlanner.h"
 
 namespace velmora {
 
@@ -52,6 +54,24 @@ BotSkill BotDifficulty::SkillFor(const LevelData& level, int stage) const {
     // Heading for a side trampoline earlier would steer bots into the last roof's
     // obstacles and off its sides.
     skill.finishApproach = finish.trampolineZ;
+
+    // A line from each start spot. Bots do not look at obstacles; each line has its own
+    // taste for the roofs, so where the course forks the field splits.
+    const LevelPlatform& start = level.Start();
+    for (const glm::vec3& spot : start.spawnPoints) {
+        RouteWish wish;
+        wish.startX = start.position.x + spot.x;
+        wish.startZ = start.position.z + spot.z;
+        wish.margin = 1.3f;
+        wish.centreWeight = 0.3f;
+        wish.sideWeight = 0.05f;
+        for (std::size_t i = 0; i < level.platforms.size(); ++i)
+            wish.roofBias.push_back(engine::Random::Range(0.0f, 0.2f));
+        Route route = RoutePlanner::Plan(level, wish);
+        if (route.feasible)
+            skill.lines.push_back({{wish.startX, wish.startZ},
+                                   std::make_shared<const RacingLine>(std::move(route.line))});
+    }
     return skill;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "velmora/levels/LevelFile.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/skins/SkinsManager.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
 
 extern char** environ;
 
@@ -212,6 +214,7 @@ void CheckFinish(const LevelData& level, std::vector<LevelRuleBreak>& out) {
 struct Job {
     int level = 0;
     std::uint64_t seed = 0;
+    AutoplayStyle style = AutoplayStyle::Skilled;
     std::filesystem::path report;
     std::filesystem::path saveDir;
     std::filesystem::path log;
@@ -223,7 +226,8 @@ pid_t SpawnRace(const LevelChecker::Options& o, const Job& job) {
     std::vector<std::string> args = {o.executable.string(),
                                      "--headless",
                                      "--race",
-                                     "--autoplay",
+                                     "--autoplay-style",
+                                     std::string(NameOf(job.style)),
                                      "--level",
                                      std::to_string(job.level),
                                      "--seed",
@@ -293,6 +297,21 @@ std::string Percent(double share) {
 
 }  // namespace
 
+bool LevelChecker::PieceGround(const LevelPiece& piece, glm::vec2& lo, glm::vec2& hi) {
+    return PieceBox(piece, lo, hi);
+}
+
+PieceRole LevelChecker::RoleOf(const LevelPiece& piece) {
+    switch (piece.kind) {
+        case LevelPieceKind::Trampoline:
+            return PieceRole::Launch;
+        case LevelPieceKind::SpeedBoost:
+            return PieceRole::Boost;
+        default:
+            return PieceRole::Obstacle;
+    }
+}
+
 std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level) {
     return CheckRules(level, SkinsManager::CatalogueSize());
 }
@@ -319,44 +338,65 @@ void LevelChecker::Require(const LevelData& level, int skinCount) {
                                 broken.front().message + " (rule: " + broken.front().rule + ")");
 }
 
-CheckedRace LevelChecker::ReadRace(const nlohmann::json& run, std::uint64_t seed) {
+CheckedRace LevelChecker::ReadRace(const nlohmann::json& run, std::uint64_t seed,
+                                   AutoplayStyle style) {
     CheckedRace race;
     race.seed = seed;
+    race.style = style;
     if (!run.contains("levels") || !run["levels"].is_array() || run["levels"].empty())
         return race;
     const auto& level = run["levels"][0];
     race.ran = true;
     race.seconds = run.value("simulated_seconds", 0.0);
     race.playerPlace = level.value("player_place", 0);
-    race.finished = level.contains("racers") && !level["racers"].empty();
+    bool anyBot = false;
+    race.finished = true;
+    float points = 0.0f;
     for (const auto& r : level.value("racers", nlohmann::json::array())) {
-        race.finished = race.finished && r.value("finished", false);
-        race.deaths += r.value("deaths", 0);
+        const int deaths = r.value("deaths", 0);
         const int m = r.value("multiplier", 0);
-        if (m > 0) {
-            race.multipliers.push_back(m);
-            if (!r.value("player", false))
+        race.deaths += deaths;
+        if (r.value("player", false)) {
+            race.playerDeaths = deaths;
+            race.playerFinished = r.value("finished", false);
+            race.playerMultiplier = race.playerFinished ? m : 0;
+            points = r.value("points", 0.0f);
+        } else {
+            anyBot = true;
+            race.botDeaths += deaths;
+            race.finished = race.finished && r.value("finished", false);
+            if (m > 0)
                 race.botMultipliers.push_back(m);
         }
+        if (m > 0)
+            race.multipliers.push_back(m);
     }
+    race.finished = race.finished && anyBot;
+    if (race.playerFinished)
+        race.playerCoins =
+            LeaderboardController::GetWinCoins(race.playerPlace, race.playerMultiplier, points);
     return race;
 }
 
 nlohmann::json LevelChecker::LevelEntry(int level, const std::string& file,
                                         const std::vector<LevelRuleBreak>& rules,
-                                        const std::vector<CheckedRace>& races) {
+                                        const std::vector<CheckedRace>& races, int top) {
     nlohmann::json broken = nlohmann::json::array();
     for (const auto& b : rules)
         broken.push_back({{"rule", b.rule}, {"field", b.field}, {"message", b.message}});
-    int finished = 0, deaths = 0;
+    int finished = 0, deaths = 0, botDeaths = 0;
     std::vector<double> seconds;
     nlohmann::json places = nlohmann::json::array();
     std::map<int, int> taken, botTaken;
     for (const auto& r : races) {
         finished += r.finished;
         deaths += r.deaths;
+        botDeaths += r.botDeaths;
         if (r.ran)
             seconds.push_back(r.seconds);
+        // The places and multipliers of the default player, as the table always showed.
+        if (r.style != AutoplayStyle::Skilled)
+            continue;
         places.push_back(r.playerPlace);
         for (int m : r.multipliers)
             ++taken[m];
@@ -375,18 +415,95 @@ nlohmann::json LevelChecker::LevelEntry(int level, const std::string& file,
             j[std::to_string(k)] = v;
         return j;
     };
-    const double n = races.empty() ? 1.0 : static_cast<double>(races.size());
+    const auto share = [](double part, std::size_t whole) {
+        return whole == 0 ? 0.0 : part / static_cast<double>(whole);
+    };
+    nlohmann::json styles = nlohmann::json::object();
+    for (AutoplayStyle style : kStyles) {
+        std::size_t n = 0;
+        int first = 0, died = 0, topTaken = 0;
+        double coins = 0.0;
+        for (const auto& r : races) {
+            if (r.style != style)
+                continue;
+            ++n;
+            first += r.playerFinished && r.playerPlace == 1;
+            died += r.playerDeaths;
+            topTaken += top > 0 && r.playerMultiplier == top;
+            coins += r.playerCoins;
+        }
+        if (n > 0)
+            styles[std::string(NameOf(style))] = {{"races", n},
+                                                  {"first_rate", share(first, n)},
+                                                  {"mean_coins", share(coins, n)},
+                                                  {"deaths_per_race", share(died, n)},
+                                                  {"top_multiplier_rate", share(topTaken, n)}};
+    }
     return {{"level", level},
             {"file", file},
             {"rules", broken},
             {"races", races.size()},
-            {"finish_rate", races.empty() ? 0.0 : finished / n},
+            {"finish_rate", share(finished, races.size())},
+            {"field_deaths_per_race", share(botDeaths, races.size())},
             {"race_seconds_median", median},
             {"race_seconds_max", seconds.empty() ? 0.0 : seconds.back()},
-            {"deaths_per_race", races.empty() ? 0.0 : deaths / n},
+            {"deaths_per_race", share(deaths, races.size())},
+            {"top_multiplier", top},
+            {"styles", styles},
             {"player_places", places},
             {"multipliers", counts(taken)},
             {"bot_multipliers", counts(botTaken)}};
+}
+
+std::vector<std::string> LevelChecker::LimitsBroken(const nlohmann::json& e) {
+    std::vector<std::string> out;
+    const int level = e.value("level", 0);
+    const auto value = [&](const char* style, const char* key) -> std::optional<double> {
+        if (!e.contains("styles") || !e["styles"].contains(style))
+            return std::nullopt;
+        return e["styles"][style].value(key, 0.0);
+    };
+    const auto limit = [&](bool ok, const std::string& what) {
+        if (!ok)
+            out.push_back(what);
+    };
+    if (e.value("races", 0) > 0) {
+        const double finish = e.value("finish_rate", 0.0);
+        limit(finish >= kMinFinishRate, fmt::format("bots finish {:.0f}% of races, under {:.0f}%",
+                                                    finish * 100.0, kMinFinishRate * 100.0));
+        const double field = e.value("field_deaths_per_race", 0.0);
+        limit(field <= kMaxFieldDeaths,
+              fmt::format("the bots fall {:.2f} times a race, over {}", field, kMaxFieldDeaths));
+    }
+    if (auto d = value("skilled", "deaths_per_race"))
+        limit(*d <= kMaxSkilledDeaths,
+              fmt::format("a skilled player falls {:.2f} times a race, over {}", *d,
+                          kMaxSkilledDeaths));
+    if (auto t = value("hold", "top_multiplier_rate"))
+        limit(*t <= kMaxHoldTopRate,
+              fmt::format("holding takes the top multiplier in {:.0f}% of races, over {:.0f}%",
+                          *t * 100.0, kMaxHoldTopRate * 100.0));
+    if (level < kSkillFromLevel)
+        return out;
+    if (auto f = value("hold", "first_rate"))
+        limit(*f <= kMaxHoldFirstRate, fmt::format("holding wins {:.0f}% of races, over {:.0f}%",
+                                                   *f * 100.0, kMaxHoldFirstRate * 100.0));
+    const auto skilledCoins = value("skilled", "mean_coins");
+    if (auto h = value("hold", "mean_coins"); h && skilledCoins)
+        limit(*h <= kMaxHoldCoinShare * *skilledCoins,
+              fmt::format("holding earns {:.1f} coins a race, over {:.0f}% of a skilled "
+                          "player's {:.1f}",
+                          *h, kMaxHoldCoinShare * 100.0, *skilledCoins));
+    if (auto f = value("skilled", "first_rate"))
+        limit(*f >= kMinSkilledFirstRate && *f <= kMaxSkilledFirstRate,
+              fmt::format("a skilled player wins {:.0f}% of races, outside {:.0f}-{:.0f}%",
+                          *f * 100.0, kMinSkilledFirstRate * 100.0, kMaxSkilledFirstRate * 100.0));
+    if (auto c = value("careless", "mean_coins"); c && skilledCoins)
+        limit(*c < *skilledCoins,
+              fmt::format("a careless player earns {:.1f} coins a race, not below a skilled "
+                          "player's {:.1f}",
+                          *c, *skilledCoins));
+    return out;
 }
 
 int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& report) {
@@ -398,9 +515,13 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
 
     std::vector<std::vector<LevelRuleBreak>> rules(files.size());
     std::vector<bool> loaded(files.size(), false);
+    std::vector<int> tops(files.size(), 0);
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
-            rules[i] = CheckRules(LevelFile::Load(files[i]));
+            const LevelData level = LevelFile::Load(files[i]);
+            rules[i] = CheckRules(level);
+            for (const auto& t : level.Finish().trampolines)
+                tops[i] = std::max(tops[i], t.winMultiplier);
             loaded[i] = true;
         } catch (const engine::DataError& e) {
             rules[i].push_back({kLoads, e.Field(), e.what()});
@@ -418,16 +539,19 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
     std::vector<Job> jobs;
     if (allLoad)
         for (std::size_t i = 0; i < files.size(); ++i)
-            for (int r = 0; r < o.races; ++r) {
-                Job job;
-                job.level = static_cast<int>(i) + 1;
-                job.seed = static_cast<std::uint64_t>(r) + 1;
-                const std::string name = fmt::format("l{}-s{}", job.level, job.seed);
-                job.report = work / (name + ".json");
-                job.saveDir = work / name;
-                job.log = work / (name + ".log");
-                jobs.push_back(job);
-            }
+            for (AutoplayStyle style : kStyles)
+                for (int r = 0; r < o.races; ++r) {
+                    Job job;
+                    job.level = static_cast<int>(i) + 1;
+                    job.seed = static_cast<std::uint64_t>(r) + 1;
+                    job.style = style;
+                    const std::string name =
+                        fmt::format("l{}-s{}-{}", job.level, job.seed, NameOf(style));
+                    job.report = work / (name + ".json");
+                    job.saveDir = work / name;
+                    job.log = work / (name + ".log");
+                    jobs.push_back(job);
+                }
     RunJobs(o, jobs);
 
     std::vector<std::vector<CheckedRace>> races(files.size());
@@ -435,10 +559,11 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
     for (const Job& job : jobs) {
         CheckedRace race;
         race.seed = job.seed;
+        race.style = job.style;
         const bool exited = job.status >= 0 && WIFEXITED(job.status);
         if (exited && WEXITSTATUS(job.status) == 0) {
             try {
-                race = ReadRace(engine::Resources::ReadJsonFile(job.report), job.seed);
+                race = ReadRace(engine::Resources::ReadJsonFile(job.report), job.seed, job.style);
             } catch (const engine::DataError&) {
             }
         }
@@ -447,10 +572,10 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
             std::string first;
             std::getline(log, first);
             failures.push_back(fmt::format(
-                "level {} seed {}: {}{}", job.level, job.seed,
+                "level {} seed {} ({}): {}{}", job.level, job.seed, NameOf(job.style),
                 !race.ran ? (exited ? fmt::format("the race exited {}", WEXITSTATUS(job.status))
                                     : std::string("the race did not end normally"))
-                          : std::string("not every racer finished"),
+                          : std::string("not every bot finished"),
                 first.empty() ? "" : " (" + first + ")"));
         }
         races[static_cast<std::size_t>(job.level - 1)].push_back(race);
@@ -459,36 +584,37 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
 
     int status = 0;
     nlohmann::json levels = nlohmann::json::array();
-    out << fmt::format("{:<5} {:<16} {:<6} {:>6} {:>15} {:>7} {:>20} {:>5}  {}\n", "level", "file",
-                       "rules", "finish", "race s med/max", "deaths", "player places 1..6", "1st",
-                       "multipliers taken by bots");
+    out << fmt::format("{:<5} {:<14} {:<6} {:>6} {:>6} {:>6}  {:<19} {:<25} {:<12} {}\n", "level",
+                       "file", "rules", "bots", "race s", "falls", "hold 1st coins top",
+                       "skilled 1st coins fall top", "careless 1st", "coins");
+    std::vector<std::string> broken;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string file = files[i].filename().string();
-        nlohmann::json entry = LevelEntry(static_cast<int>(i) + 1, file, rules[i], races[i]);
-        const double rate = entry["finish_rate"].get<double>();
-        const bool ok = rules[i].empty() && rate >= kMinFinishRate;
-        if (!ok)
+        nlohmann::json entry =
+            LevelEntry(static_cast<int>(i) + 1, file, rules[i], races[i], tops[i]);
+        const auto limits = LimitsBroken(entry);
+        for (const auto& l : limits)
+            broken.push_back(fmt::format("{}: {}", file, l));
+        if (!rules[i].empty() || !limits.empty() || races[i].empty())
             status = 1;
-        std::map<int, int> placeCount;
-        for (const auto& p : entry["player_places"])
-            ++placeCount[p.get<int>()];
-        std::string places;
-        for (int p = 1; p <= 6; ++p)
-            places += fmt::format("{:>3}", placeCount[p]);
-        std::map<int, int> botTaken;
-        for (const auto& r : races[i])
-            for (int m : r.botMultipliers)
-                ++botTaken[m];
-        std::string taken;
-        for (const auto& [m, c] : botTaken)
-            taken += fmt::format("x{}:{} ", m, c);
-        const double n = races[i].empty() ? 1.0 : static_cast<double>(races[i].size());
+        const auto style = [&](const char* name, const char* key) {
+            const auto& st = entry["styles"];
+            return st.contains(name) ? st[name].value(key, 0.0) : 0.0;
+        };
+        const bool raced = !races[i].empty();
         out << fmt::format(
-            "{:<5} {:<16} {:<6} {:>6} {:>7.1f}/{:<7.1f} {:>7.2f} {:>20} {:>5}  {}\n", i + 1, file,
-            rules[i].empty() ? "ok" : fmt::format("{} bad", rules[i].size()),
-            races[i].empty() ? "-" : Percent(rate), entry["race_seconds_median"].get<double>(),
-            entry["race_seconds_max"].get<double>(), entry["deaths_per_race"].get<double>(), places,
-            races[i].empty() ? "-" : Percent(placeCount[1] / n), taken);
+            "{:<5} {:<14} {:<6} {:>6} {:>6.1f} {:>6.2f}  {:>4} {:>7.1f} {:>5}  {:>7} {:>7.1f} "
+            "{:>4.2f} "
+            "{:>4}  {:>8} {:>7.1f}{}\n",
+            i + 1, file, rules[i].empty() ? "ok" : fmt::format("{} bad", rules[i].size()),
+            raced ? Percent(entry["finish_rate"].get<double>()) : "-",
+            entry["race_seconds_median"].get<double>(),
+            entry["field_deaths_per_race"].get<double>(), Percent(style("hold", "first_rate")),
+            style("hold", "mean_coins"), Percent(style("hold", "top_multiplier_rate")),
+            Percent(style("skilled", "first_rate")), style("skilled", "mean_coins"),
+            style("skilled", "deaths_per_race"), Percent(style("skilled", "top_multiplier_rate")),
+            Percent(style("careless", "first_rate")), style("careless", "mean_coins"),
+            limits.empty() ? "" : "  LIMITS");
         levels.push_back(std::move(entry));
     }
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -497,10 +623,13 @@ int LevelChecker::Run(const Options& o, std::ostream& out, nlohmann::json& repor
                                b.rule, b.field, b.message);
     if (!allLoad)
         out << "no races run: the game does not start while a level breaks a rule\n";
+    for (const auto& b : broken)
+        out << "limit broken: " << b << "\n";
     for (const auto& f : failures)
         out << "race failed: " << f << "\n";
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    out << fmt::format("{} levels, {} races each, {:.1f} s\n", files.size(), o.races, wall.count());
+    out << fmt::format("{} levels, {} races of each player style each, {:.1f} s\n", files.size(),
+                       o.races, wall.count());
 
     report = {{"races_per_level", o.races},
               {"ok", status == 0},

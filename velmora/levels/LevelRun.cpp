@@ -63,6 +63,7 @@ void OnSceneLoaded(engine::Scene& scene) {
         auto* autoplay = node->AddComponent<AutoPlayer>();
         autoplay->level = level;
         autoplay->starter = starter;
+        autoplay->style = s.options.autoplayStyle;
         autoplay->playResults = !(s.options.race && s.options.headless);
     }
 }

@@ -41,6 +41,8 @@ void EnemyBrainController::OnRespawnUnit() {
 
 void EnemyBrainController::SetSkill(const BotSkill& value) {
     skill = value;
+    const glm::vec3 p = GetNode().Position();
+    line = skill.LineFrom(p.x, p.z);
     if (auto* forward = GetNode().GetComponent<EnemyForwardMovement>())
         forward->SetSpeedRange(skill.speedMin, skill.speedMax);
 }
@@ -99,7 +101,18 @@ void EnemyBrainController::RegenerateNoiseData() {
 
 float EnemyBrainController::GetNoiseValues(float z, float scale) const {
     const float n = engine::Random::PerlinNoise(randomXNoiseOffset, z * scale);
-    const float wander = noiseAmplitude * (2.0f * n - 1.0f);
+    float wander = noiseAmplitude * (2.0f * n - 1.0f);
+    // The wandering is about the course's line where the course shifts sideways, and stays
+    // on the roof that line runs on.
+    if (line) {
+        const float middle = line->X(z);
+        wander += middle;
+        if (const BotRoof* roof = skill.RoofUnder(middle, z)) {
+            const float room = std::max(0.0f, roof->halfWidth - skill.wanderMargin);
+            wander = std::clamp(wander, std::min(middle, roof->xCenter - room),
+                                std::max(middle, roof->xCenter + room));
+        }
+    }
     const float t = std::clamp((z - onSpawnPlayerPosition.z) / 35.0f, 0.0f, 1.0f);
     return glm::mix(onSpawnPlayerPosition.x, wander, t);
 }

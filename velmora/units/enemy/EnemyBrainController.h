@@ -81,6 +81,7 @@ class EnemyBrainController : public engine::Component {
     float mistakeOffset = 0.0f;
     double mistakeEnd = -1.0;
     int mistakesMade = 0;
+    const RacingLine* line = nullptr;  // held by `skill`
 };
 
 }  // namespace velmora
