@@ -307,16 +307,33 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
             throw engine::DataError(file, field,
                                     "only the first platform may be a start and only the last "
                                     "a finish");
-        if (!level.platforms.empty()) {
-            const LevelPlatform& prev = level.platforms.back();
-            const float prevEnd = prev.position.z + prev.size.y * 0.5f;
-            const float begin = p.position.z - p.size.y * 0.5f;
-            if (begin < prevEnd)
+        // The course runs along +z: each platform begins after the ones before it end, or
+        // stands beside them with open air between (a fork whose branches meet again).
+        const float begin = p.position.z - p.size.y * 0.5f, end = p.position.z + p.size.y * 0.5f;
+        for (std::size_t j = 0; j < level.platforms.size(); ++j) {
+            const LevelPlatform& q = level.platforms[j];
+            const float qBegin = q.position.z - q.size.y * 0.5f;
+            const float qEnd = q.position.z + q.size.y * 0.5f;
+            const std::string field = "platforms[" + std::to_string(i) + "].position";
+            if (begin < qBegin)
                 throw engine::DataError(
-                    file, "platforms[" + std::to_string(i) + "].position",
-                    "overlaps the platform before it; the course runs along +z, so this one "
-                    "must begin at z " +
-                        std::to_string(prevEnd) + " or later");
+                    file, field,
+                    fmt::format("begins at z {} before platforms[{}] (at z {}); platforms are "
+                                "listed in course order",
+                                begin, j, qBegin));
+            const bool sideBySide =
+                std::fabs(p.position.x - q.position.x) - 0.5f * (p.size.x + q.size.x) >=
+                kForkGap;
+            if (begin < qEnd && end > qBegin && !sideBySide)
+                throw engine::DataError(
+                    file, field,
+                    fmt::format("overlaps platforms[{}]; the course runs along +z, so this one "
+                                "must begin at z {} or later, or stand at least {} beside it",
+                                j, qEnd, kForkGap));
+            if (sideBySide && begin < qEnd && end > qBegin && (first || last))
+                throw engine::DataError(file, field,
+                                        "stands beside another platform; forks are for building "
+                                        "roofs between the start and the finish");
         }
         level.platforms.push_back(std::move(p));
     }

@@ -29,6 +29,8 @@ class LevelFile {
     // Lowest respawn point above its platform's top: a racer brought back near it drops
     // onto the roof.
     static constexpr float kMinRespawnHeight = 0.5f;
+    // The least open air between two roofs side by side.
+    static constexpr float kForkGap = 1.0f;
 };
 
 }  // namespace velmora
