@@ -133,9 +133,9 @@ def levels():
              respawn=-3.0),
         roof(-6.0, 11, 28, gap=4, dy=0.5, pieces=[bill(-6.0, 3), boost(-9.5, 9)],
              respawn=-3.5),
-        roof(-1.0, 12, 26, gap=5, pieces=[boxes(-4.5, 2, 2), vent(2.5, 8)], respawn=-1.0),
+        roof(-1.0, 12, 26, gap=5, pieces=[boxes(-4.5, 2, 2), vent(2.5, -6)], respawn=-1.0),
     ], pads=[1, 2, 3, 5, 4, 10, 2], top=10, finish_x=-1.0,
-        bots={"speed": [0.8, 1.14], "mistakeChance": 0.1, "mistakeSwerve": 3.0}))
+        bots={"speed": [0.78, 1.1], "mistakeChance": 0.1, "mistakeSwerve": 3.0}))
     # 4: a wide swing to the right and back; the boosts sit on the outside of the bends.
     out.append(course("Skyline Sprint", "AlphaFade", [
         roof(2.0, 12, 26, gap=2, pieces=[vents(0.0, 4), boost(6.0, 6)], respawn=4.5),
@@ -158,8 +158,8 @@ def levels():
         roof(1.0, 9, 32, beside=True, pieces=[bill(3.0, -2), vent(-1.0, 9)], respawn=-1.5),
         roof(-3.0, 10, 28, gap=4, dy=0.5, pieces=[bill(1.5, -3), boost(-6.5, 8)], respawn=-3.5),
         roof(-6.0, 9, 28, gap=4, dy=-0.5, pieces=[boxes(-3.0, 4, 2)], respawn=-7.0),
-    ], pads=[10, 3, 4, 2, 5, 3, 2], top=10, finish_x=-3.0,
-        bots={"speed": [0.82, 1.16], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
+    ], pads=[10, 3, 4, 2, 5, 3, 2], top=10, finish_x=-1.0,
+        bots={"speed": [0.8, 1.12], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.6}))
     # 6: vents stand on the straight line and along the roofs' sides; the way through
     # weaves between them.
@@ -172,9 +172,9 @@ def levels():
              respawn=-2.0),
         roof(3.0, 11, 30, gap=4, dy=0.5, pieces=[vent(-0.5, -3), vent(6.5, 6), boost(0.5, 11)],
              respawn=3.5),
-        roof(-1.0, 12, 28, gap=5, dy=-0.5, pieces=[vents(-4.5, -2), vent(2.5, 8)], respawn=-0.5),
-    ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=0.0,
-        bots={"speed": [0.84, 1.18], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
+        roof(-1.0, 12, 28, gap=5, dy=-0.5, pieces=[vents(-4.5, 2), vent(2.5, -7)], respawn=-0.5),
+    ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=-3.5,
+        bots={"speed": [0.78, 1.1], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.6}))
     # 7: trampolines throw racers over long gaps, each one set for the roof it aims at;
     # running past one means a long jump short of the next roof.
@@ -191,7 +191,7 @@ def levels():
         roof(-4.0, 11, 30, gap=7, dy=0.5, pieces=[bill(-1.0, 0), boxes(-7.5, 8, 2)],
              respawn=-4.5),
     ], pads=[1, 10, 2, 4, 6, 5, 3, 2, 1], top=10, finish_x=0.0,
-        bots={"speed": [0.86, 1.2], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
+        bots={"speed": [0.76, 1.08], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
     # 8: long gaps between roofs that step far aside; a boost before a gap carries you
     # over it, a wrong line leaves you short.
@@ -206,12 +206,12 @@ def levels():
              respawn=-4.5),
         roof(0.0, 10, 26, gap=6, dy=-0.5, pieces=[vent(-3.5, 2)], respawn=1.0),
     ], pads=[2, 3, 5, 4, 3, 10, 2], top=10, finish_x=-2.0,
-        bots={"speed": [0.85, 1.2], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
+        bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
     # 9: alleys of boxes, and a fork: a narrow roof on the right with two boosts, or the
     # wide one round to the left.
     out.append(course("Box Alleys", "AlphaFade", [
-        roof(0.0, 12, 30, gap=3, pieces=[boxes(-4.0, -4, 2), boxes(0.0, 0, 2), boxes(4.0, 4, 2),
+        roof(0.0, 12, 30, gap=3, pieces=[boxes(-4.0, -4, 2), vent(0.0, 0), boxes(4.0, 4, 2),
                                         boost(-4.0, 10)], respawn=-3.5),
         roof(-5.0, 11, 30, gap=4, dy=1.0, pieces=[boxes(-1.5, -2, 2), boxes(-8.5, 6, 2),
                                                  boost(-5.0, 11)], respawn=-5.5),
@@ -219,11 +219,11 @@ def levels():
         roof(-7.0, 9, 32, beside=True, pieces=[boxes(-7.0, 2, 2)], respawn=-4.5),
         roof(-2.0, 12, 30, gap=4, dy=1.0, pieces=[boxes(1.5, -3, 2), boxes(-5.5, 5, 2),
                                                  vent(2.5, 10)], respawn=-2.0),
-        roof(3.0, 11, 30, gap=4, dy=-1.0, pieces=[boxes(0.0, 0, 2), boost(6.0, 9)],
+        roof(3.0, 11, 30, gap=4, dy=-1.0, pieces=[vent(-0.5, 0), boost(6.0, 9)],
              respawn=3.5),
         roof(0.0, 11, 28, gap=4, dy=0.5, pieces=[boxes(3.5, 2, 2), vent(-3.5, 8)], respawn=0.5),
-    ], pads=[1, 2, 10, 4, 6, 5, 3, 2, 1], top=10, finish_x=1.0,
-        bots={"speed": [0.85, 1.2], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
+    ], pads=[2, 3, 10, 1, 4, 6, 5, 3, 2], top=10, finish_x=1.0,
+        bots={"speed": [0.8, 1.12], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
     # 10: the long one, two forks and every kind of piece; the bots run fast.
     out.append(course("Rooftop Marathon", "CircleFade", [
@@ -238,10 +238,10 @@ def levels():
              respawn=-6.5),
         roof(2.5, 9, 30, beside=True, pieces=[bill(2.5, 2)], respawn=0.5),
         roof(-2.0, 11, 28, gap=5, dy=-0.5, pieces=[vent(1.5, 0), boost(-5.5, 9)], respawn=-2.5),
-        roof(-5.0, 10, 28, gap=5, dy=0.5, pieces=[boxes(-2.0, 2, 2), vent(-8.0, 8)],
+        roof(-5.0, 10, 28, gap=5, dy=0.5, pieces=[boxes(-2.0, 2, 2), vent(-8.0, -6)],
              respawn=-5.0),
-    ], pads=[1, 2, 4, 6, 2, 5, 3, 10, 1], top=10, finish_x=-3.0,
-        bots={"speed": [0.9, 1.24], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
+    ], pads=[1, 10, 4, 6, 2, 5, 3, 2, 1], top=10, finish_x=-2.0,
+        bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
     return out
 

@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
-# Every level keeps its rules and is finished by the whole field, over a few races each.
-build/bin/velmora --check-levels --races 3
+# Every level keeps its rules, is finished by the bots and rewards steering over holding,
+# over thirty races of each built-in player style (about 40 CPU-seconds).
+build/bin/velmora --check-levels --races 30
 
 source tests/sanitizers/env.sh
 velmora_sanitizer_build

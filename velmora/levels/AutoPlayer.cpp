@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/trigonometric.hpp>
 
@@ -201,11 +199,6 @@ void AutoPlayer::PlanFrom(const glm::vec3& position) {
         route = RoutePlanner::Plan(*level, wish);
     }
     planned = true;
-    if (std::getenv("VELMORA_ROUTE_DEBUG"))
-        for (std::size_t i = 0; i < route.line.xs.size(); i += 5)
-            fprintf(stderr, "route z %.1f x %.2f (pad %d feasible %d)\n",
-                    route.line.z0 + route.line.dz * static_cast<float>(i), route.line.xs[i],
-                    route.pad, route.feasible);
 }
 
 float AutoPlayer::SteerYaw(const glm::vec3& p, double now) {
@@ -246,8 +239,6 @@ float AutoPlayer::SteerYaw(const glm::vec3& p, double now) {
         nextAimChange = now + static_cast<double>(Uniform(0.7f, 1.6f));
     }
     const float ahead = route.line.X(p.z + kLookAhead) + aimError;
-    if (std::getenv("VELMORA_ROUTE_DEBUG"))
-        fprintf(stderr, "at z %.1f x %.2f aim %.2f\n", p.z, p.x, ahead);
     return std::clamp(glm::degrees(std::atan2(ahead - p.x, kLookAhead)), -kMaxYaw, kMaxYaw);
 }
 

@@ -322,8 +322,7 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
                                 "listed in course order",
                                 begin, j, qBegin));
             const bool sideBySide =
-                std::fabs(p.position.x - q.position.x) - 0.5f * (p.size.x + q.size.x) >=
-                kForkGap;
+                std::fabs(p.position.x - q.position.x) - 0.5f * (p.size.x + q.size.x) >= kForkGap;
             if (begin < qEnd && end > qBegin && !sideBySide)
                 throw engine::DataError(
                     file, field,

@@ -72,7 +72,7 @@ float RoutePlanner::PadRowZ(const LevelData& level) {
 }
 
 float RoutePlanner::PadHalfWidth(const LevelData& level) {
-    return std::max(0.3f, level.Finish().trampolineSpacing * 0.5f - 0.5f);
+    return std::max(0.3f, level.Finish().trampolineSpacing * 0.5f - 0.8f);
 }
 
 Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
@@ -90,6 +90,8 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
     const float dz = (rowZ - wish.startZ) / static_cast<float>(nz - 1);
     const int reach = std::max(1, static_cast<int>(wish.maxSlope * dz / kStepX));
     const Course course = Survey(level, wish);
+    const std::vector<float> pads = PadXs(level);
+    const float half = PadHalfWidth(level);
     const auto xAt = [&](int j) { return xMin + kStepX * static_cast<float>(j); };
 
     // Cost of standing at each cell of one row; kInf off the roofs.
@@ -100,7 +102,10 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
         bool anyRoof = false;
         for (const LevelPlatform& p : level.platforms)
             anyRoof = anyRoof || std::fabs(z - p.position.z) <= p.size.y * 0.5f;
-        airborne[static_cast<std::size_t>(i)] = !anyRoof;
+        // The last stretch before the row runs straight down the middle of a pad: a racer
+        // crossing the row aslant may catch the pad beside its own.
+        const bool runIn = z >= rowZ - kPadRunIn;
+        airborne[static_cast<std::size_t>(i)] = !anyRoof || runIn;
         for (int j = 0; j < nx; ++j) {
             const float x = xAt(j);
             float c = anyRoof ? kInf : 0.0f;
@@ -116,6 +121,13 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
                 if (k < wish.roofBias.size())
                     roof += wish.roofBias[k] * dz;
                 c = std::min(c, roof);
+            }
+            if (c < kInf && runIn) {
+                bool onPad = false;
+                for (float pad : pads)
+                    onPad = onPad || std::fabs(x - pad) <= half;
+                if (!onPad)
+                    c = kInf;
             }
             if (c < kInf && wish.avoidObstacles)
                 for (const Area& a : course.obstacles)
@@ -174,8 +186,6 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
     }
 
     // The end: on a finish trampoline, the one most worth it.
-    const std::vector<float> pads = PadXs(level);
-    const float half = PadHalfWidth(level);
     float bestEnd = kInf;
     int endJ = -1;
     for (int j = 0; j < nx; ++j) {

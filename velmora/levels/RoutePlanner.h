@@ -39,6 +39,8 @@ class RoutePlanner {
   public:
     static constexpr float kStepZ = 1.0f;
     static constexpr float kStepX = 0.25f;
+    // How far before the finish row the line runs straight on its pad.
+    static constexpr float kPadRunIn = 4.0f;
 
     static Route Plan(const LevelData& level, const RouteWish& wish);
 

@@ -10,24 +10,26 @@ namespace {
 
 // A start roof at x 0, a building roof shifted to the right with a billboard on its
 // middle and a boost off to its left, and a finish row of three pads, the best on the left.
-LevelData Course(float roofX = 5.0f) {
-    return LevelFile::Parse(nlohmann::json::parse(R"({
+LevelData Course(float roofX = 3.0f) {
+    return LevelFile::Parse(
+        nlohmann::json::parse(R"({
       "name": "Plan", "startGameState": "Menu", "fadePrefab": "AlphaFade", "amountEnemies": 0,
       "camera": {"fieldOfView": 60, "xFollowSpeed": 5, "yFollowSpeed": 3, "zFollowSpeed": 8},
       "platforms": [
         {"prefab": "Start Platform", "position": [0, 0, 0], "size": [12, 20], "respawnPoint": [0, 1, 2],
          "spawnPoints": [[0, 0, -3]]},
         {"prefab": "Building Platform", "position": [)" +
-                                                  std::to_string(roofX) + R"(, 0, 34], "size": [10, 40], "respawnPoint": [0, 1, -15],
+                              std::to_string(roofX) +
+                              R"(, 0, 34], "size": [10, 40], "respawnPoint": [0, 1, -15],
          "pieces": [{"prefab": "Billboard", "position": [0, 0, 4]},
-                    {"prefab": "Speed Boost", "position": [-3, 1, 12]}]},
+                    {"prefab": "Speed Boost", "position": [-3, 1, -6]}]},
         {"prefab": "Finish Platform", "position": [0, 0, 76], "size": [20, 36], "respawnPoint": [0, 1, -15],
          "minDistance": 0.8, "trampolineSpacing": 3.2, "trampolineZ": 14, "landingDistance": 12,
          "trampolines": [{"winMultiplier": 10, "hoopHeight": 5}, {"winMultiplier": 2, "hoopHeight": 3},
                          {"winMultiplier": 3, "hoopHeight": 3.5}],
          "finishSpawnPoints": [[0, 0, 15]]}
       ]})"),
-                            "plan.json");
+        "plan.json");
 }
 
 RouteWish From(float x, float z) {
@@ -70,7 +72,7 @@ TEST(RoutePlanner, TheLineStaysOnTheRoofsAndTurnsNoFasterThanTheSteeringAllows) 
 
 TEST(RoutePlanner, WishesSteerTheLine) {
     const LevelData level = Course();
-    const float billboardX = 5.0f, billboardZ = 38.0f, boostX = 2.0f, boostZ = 46.0f;
+    const float billboardX = 3.0f, billboardZ = 38.0f, boostX = 0.0f, boostZ = 28.0f;
     const auto pads = RoutePlanner::PadXs(level);
     ASSERT_EQ(pads.size(), 3u);
 
@@ -84,11 +86,21 @@ TEST(RoutePlanner, WishesSteerTheLine) {
         int pad;
     };
     const Case cases[] = {
-        {"blind, no wishes: the middle of the roof, into the billboard", false, 0.0f, {}, true,
-         false, -1},
+        {"blind, no wishes: the middle of the roof, into the billboard",
+         false,
+         0.0f,
+         {},
+         true,
+         false,
+         -1},
         {"round the obstacle", true, 0.0f, {}, false, false, -1},
-        {"round the obstacle, to the boost and the best pad", true, 6.0f, {100, 20, 30}, false,
-         true, 0},
+        {"round the obstacle, to the boost and the best pad",
+         true,
+         6.0f,
+         {100, 20, 30},
+         false,
+         true,
+         0},
         {"to the pad it is told is worth most", true, 0.0f, {10, 20, 300}, false, false, 2},
     };
     for (const Case& c : cases) {
