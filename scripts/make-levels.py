@@ -114,14 +114,15 @@ def levels():
     out.append(course("First Roofs", "AlphaFade", [
         roof(1.5, 14, 28, gap=2, pieces=[boost(-3.5, -4), bill(3.5, 6)]),
         roof(3.0, 14, 30, gap=3, dy=0.5, pieces=[boost(6.5, 2), boxes(-1.5, 9, 2)]),
-        roof(1.0, 14, 30, gap=4, dy=-0.5, pieces=[boost(-3.5, -2), vent(4.5, 6)]),
+        roof(1.0, 14, 30, gap=4, dy=-0.5, pieces=[boost(-3.5, -2), vent(4.5, 6), tramp(1.5, 11)]),
         roof(2.0, 14, 28, gap=4, pieces=[bill(-2.5, -2), boost(6.0, 6)]),
     ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=0.0, bots={"speed": [0.8, 1.12]}))
     # 2: gentle; the line starts to swing and the best pad is on the left.
     out.append(course("Chimney Alley", "CircleFade", [
         roof(-2.0, 13, 26, gap=2, pieces=[boost(2.5, -3), vent(2.0, 5)]),
         roof(-4.0, 12, 28, gap=4, dy=1.0, pieces=[bill(-1.5, -2), boost(-8, 7)]),
-        roof(-1.0, 12, 30, gap=5, dy=-1.0, pieces=[boxes(1.5, 0, 2), boost(-4.5, 8)]),
+        roof(-1.0, 12, 30, gap=5, dy=-1.0, pieces=[boxes(1.5, 0, 2), boost(-4.5, 7),
+                                                  tramp(-1.5, 11)]),
         roof(-2.5, 12, 26, gap=4, dy=0.5, pieces=[vent(1.5, 2), boost(-6, 9)]),
     ], pads=[3, 8, 3, 4, 3, 2, 1], top=8, finish_x=0.0, bots={"speed": [0.8, 1.13]}))
     # 3: the straight line from the start runs into a billboard and off the first shift.
@@ -131,7 +132,7 @@ def levels():
              respawn=2.5),
         roof(-1.0, 12, 28, gap=5, dy=-1.0, pieces=[vent(2.5, -4), boost(-4.0, 6)],
              respawn=-3.0),
-        roof(-6.0, 11, 28, gap=4, dy=0.5, pieces=[bill(-6.0, 3), boost(-9.5, 9)],
+        roof(-6.0, 11, 28, gap=4, dy=0.5, pieces=[bill(-6.0, 3), boost(-9.5, 6), tramp(-4.0, 10)],
              respawn=-3.5),
         roof(-1.0, 12, 26, gap=5, pieces=[boxes(-4.5, 2, 2), vent(2.5, -6)], respawn=-1.0),
     ], pads=[1, 2, 3, 5, 4, 10, 2], top=10, finish_x=-1.0,
@@ -142,7 +143,8 @@ def levels():
         roof(7.0, 11, 28, gap=4, dy=1.5, pieces=[bill(4.5, 0), boost(10.5, 8)], respawn=8.0),
         roof(12.0, 11, 28, gap=5, dy=-1.0, pieces=[boxes(9.0, 4, 2), boost(15.0, 9)],
              respawn=12.0),
-        roof(7.0, 12, 28, gap=5, pieces=[vent(10.5, -3), boost(3.0, 7)], respawn=6.0),
+        roof(7.0, 12, 28, gap=5, pieces=[vent(10.5, -3), boost(3.0, 2), tramp(5.0, 9)],
+             respawn=6.0),
         roof(2.0, 11, 26, gap=4, dy=0.5, pieces=[bill(3.0, 2), boost(-1.5, 9)], respawn=1.0),
         roof(-2.0, 11, 26, gap=5, dy=-1.0, pieces=[boxes(1.5, 0, 2)], respawn=-2.5),
     ], pads=[1, 2, 4, 3, 6, 10, 2, 1], top=10, finish_x=0.0,
@@ -151,7 +153,8 @@ def levels():
     # 5: narrow bridges and the first fork: a narrow roof with a boost straight on, or a
     # wide one out to the left.
     out.append(course("Narrow Bridges", "DiagonalFade", [
-        roof(0.0, 10, 26, gap=3, pieces=[vent(0.0, 0), boost(-3.0, 8)], respawn=-2.5),
+        roof(0.0, 10, 26, gap=3, pieces=[vent(0.0, -2), boost(-3.0, 4), tramp(-2.0, 9)],
+             respawn=-2.5),
         roof(-4.0, 8, 30, gap=4, dy=0.5, pieces=[boxes(-2.0, 2, 2), boost(-6.0, 10)],
              respawn=-5.0),
         roof(-7.5, 5, 30, gap=4, dy=-0.5, pieces=[boost(-7.5, 0)], respawn=-7.5),
@@ -170,7 +173,8 @@ def levels():
              respawn=-6.5),
         roof(-2.0, 12, 30, gap=5, dy=-1.0, pieces=[vents(1.5, 0), vent(-5.5, 8), boost(-1.5, 12)],
              respawn=-2.0),
-        roof(3.0, 11, 30, gap=4, dy=0.5, pieces=[vent(-0.5, -3), vent(6.5, 6), boost(0.5, 11)],
+        roof(3.0, 11, 30, gap=4, dy=0.5, pieces=[vent(-0.5, -3), vent(6.5, 4), boost(0.5, 4),
+                                                 tramp(2.0, 11)],
              respawn=3.5),
         roof(-1.0, 12, 28, gap=5, dy=-0.5, pieces=[vents(-4.5, 2), vent(2.5, -7)], respawn=-0.5),
     ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=-3.5,
@@ -200,7 +204,8 @@ def levels():
         roof(-6.0, 10, 30, gap=6, dy=1.0, pieces=[boxes(-3.0, -2, 2), boost(-9.0, 10)],
              respawn=-6.0),
         roof(-1.0, 10, 28, gap=6, dy=-1.0, pieces=[vent(-4.0, 4), boost(2.5, 9)], respawn=0.0),
-        roof(5.0, 10, 30, gap=6, dy=1.0, pieces=[bill(1.5, -2), boost(8.5, 10)], respawn=5.0),
+        roof(5.0, 10, 30, gap=6, dy=1.0, pieces=[bill(1.5, -2), boost(8.5, 4), tramp(3.5, 11)],
+             respawn=5.0),
         roof(1.0, 10, 28, gap=6, dy=-1.0, pieces=[vent(4.5, 2), boost(-2.5, 9)], respawn=0.0),
         roof(-4.0, 10, 30, gap=6, dy=0.5, pieces=[boxes(-1.0, 0, 2), boost(-7.5, 10)],
              respawn=-4.5),
@@ -217,8 +222,8 @@ def levels():
                                                  boost(-5.0, 11)], respawn=-5.5),
         roof(1.5, 5, 32, gap=4, dy=-1.0, pieces=[boost(1.5, -6), boost(1.5, 8)], respawn=1.5),
         roof(-7.0, 9, 32, beside=True, pieces=[boxes(-7.0, 2, 2)], respawn=-4.5),
-        roof(-2.0, 12, 30, gap=4, dy=1.0, pieces=[boxes(1.5, -3, 2), boxes(-5.5, 5, 2),
-                                                 vent(2.5, 10)], respawn=-2.0),
+        roof(-2.0, 12, 30, gap=4, dy=1.0, pieces=[boxes(1.5, -4, 2), boxes(-5.5, 5, 2),
+                                                 vent(2.5, 3), tramp(0.5, 11)], respawn=-2.0),
         roof(3.0, 11, 30, gap=4, dy=-1.0, pieces=[vent(-0.5, 0), boost(6.0, 9)],
              respawn=3.5),
         roof(0.0, 11, 28, gap=4, dy=0.5, pieces=[boxes(3.5, 2, 2), vent(-3.5, 8)], respawn=0.5),
@@ -243,6 +248,8 @@ def levels():
     ], pads=[1, 10, 4, 6, 2, 5, 3, 2, 1], top=10, finish_x=-2.0,
         bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
+    # Each level runs longer than the one before it.
+    out.sort(key=lambda level: level["platforms"][-1]["position"][2])
     return out
 
 
