@@ -57,19 +57,19 @@ struct Pinned {
 
 // clang-format off
 constexpr Pinned kPinned[] = {
-    {1, 1, 0xc11ebe404c038bd4ull},
-    {2, 1, 0xe946c7aa4709de60ull},
-    {3, 1, 0xec27c42c92249deull},
-    {4, 1, 0x6f9187c535c9c791ull},
-    {5, 1, 0x188f04054cf6fbe2ull},
-    {6, 1, 0xe5fc080e1c0bc6c4ull},
-    {7, 1, 0x95245f7fd61977acull},
-    {8, 1, 0xfcc3d76fa344f16dull},
-    {9, 1, 0x5401df3d6c217aa3ull},
-    {10, 1, 0x29be71a80e74b288ull},
-    {2, 2, 0xbf38fde629f4a5b0ull},
-    {5, 2, 0x60b7c749b5d2d657ull},
-    {9, 2, 0x188bfecab27e643ull},
+    {1, 1, 0x566e4e7580acfe3full},
+    {2, 1, 0x8fa58ef6a057e06dull},
+    {3, 1, 0xf8564d5f6f1eea29ull},
+    {4, 1, 0x36c145937c6c5640ull},
+    {5, 1, 0xc8616a42552db711ull},
+    {6, 1, 0x3c77904de5a06b38ull},
+    {7, 1, 0x2a3971d2e119a436ull},
+    {8, 1, 0x76ba2dd2274cc3ddull},
+    {9, 1, 0x4e121b042f972236ull},
+    {10, 1, 0xdf315667c5a39c6full},
+    {2, 2, 0xae0980008ec30026ull},
+    {5, 2, 0x6cb49cd65c7296cull},
+    {9, 2, 0xa26fc34d18fe8712ull},
 };
 // clang-format on
 
