@@ -1,6 +1,6 @@
 // A real level scene's screens, headless: the menu's elements leave when the race starts,
-// the name typed on the menu becomes the player's name, and the steering stick follows
-// the finger in the race.
+// the name typed on the menu becomes the player's name, the steering stick follows the
+// finger in the race, and the hold-to-run hint nudges an idle player.
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -10,6 +10,7 @@
 
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/save/SaveManager.h"
+#include "corvane/ui/UIManager.h"
 #include "corvane/ui/UIScreen.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
@@ -289,6 +290,112 @@ TEST_F(LevelUiTest, TheHoldToRunHintShowsUntilTheFirstHoldInARaceAndRemembersIt)
     EXPECT_TRUE(hint->Done());
     EXPECT_NEAR(hint->GetNode().LocalScale().x, 0.0f, 1e-3f);
     EXPECT_TRUE(corvane::SaveManager::Load(HoldToRunHint::kSaveKey, false));
+}
+
+// A player who has had the first showing: a hold in the race sends it away.
+class HoldToRunNudgeTest : public LevelUiTest {
+  protected:
+    HoldToRunNudgeTest() : hint(Find<HoldToRunHint>()) {}
+    void FirstHoldInARace() {
+        StartRace();
+        In().PointerDown(0, {270.0f, 300.0f});
+        Seconds(0.5);
+        In().PointerUp(0);
+        Seconds(0.5);
+        ASSERT_TRUE(hint->Done());
+        ASSERT_NEAR(Scale(), 0.0f, 1e-3f);
+        ASSERT_FALSE(PlayerController::Current()->IsMovingForward()) << "the racer stands";
+    }
+    float Scale() const { return hint->GetNode().LocalScale().x; }
+
+    HoldToRunHint* hint;
+};
+
+struct IdleCase {
+    const char* name;
+    void (*hold)(engine::InputSystem&);  // what the player keeps doing, if anything
+    bool nudges;
+};
+void PrintTo(const IdleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HoldToRunIdleTest : public HoldToRunNudgeTest,
+                          public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(HoldToRunIdleTest, ComesBackAfterThreeIdleSecondsOnlyWhenNothingIsTouched) {
+    FirstHoldInARace();
+    if (GetParam().hold)
+        GetParam().hold(In());
+    Seconds(2.5);  // a second since the release already passed
+    EXPECT_FALSE(hint->Nudging()) << "not before the idle time";
+    Seconds(1.0);
+    EXPECT_EQ(hint->Nudging(), GetParam().nudges);
+    Seconds(1.0);
+    if (GetParam().nudges)
+        EXPECT_GT(Scale(), 0.95f) << "shown and pulsing";
+    else
+        EXPECT_NEAR(Scale(), 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HoldToRunIdleTest,
+                         ::testing::Values(IdleCase{"Nothing", nullptr, true},
+                                           IdleCase{"SteerKeyHeld",
+                                                    [](engine::InputSystem& in) {
+                                                        in.KeyDown(engine::KeyCode::A);
+                                                    },
+                                                    false},
+                                           IdleCase{"FingerHeld",
+                                                    [](engine::InputSystem& in) {
+                                                        in.PointerDown(0, {100.0f, 200.0f});
+                                                    },
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HoldToRunNudgeTest, ATouchSendsTheNudgeAwayAndTheIdleClockStartsAgain) {
+    FirstHoldInARace();
+    Seconds(3.0);
+    ASSERT_TRUE(hint->Nudging());
+    In().PointerDown(0, {270.0f, 300.0f});
+    Seconds(0.4);
+    EXPECT_FALSE(hint->Nudging());
+    EXPECT_NEAR(Scale(), 0.0f, 1e-3f);
+    In().PointerUp(0);
+    Seconds(2.0);
+    EXPECT_FALSE(hint->Nudging());
+    Seconds(1.5);
+    EXPECT_TRUE(hint->Nudging()) << "idle again for three seconds";
+    EXPECT_TRUE(corvane::SaveManager::Load(HoldToRunHint::kSaveKey, false));
+}
+
+TEST_F(HoldToRunNudgeTest, NeverOutsideTheRace) {
+    FirstHoldInARace();
+    // The results: the racer is done with the course.
+    GameStateManager::SetCurrentState(GameState::LevelComplete);
+    Seconds(5.0);
+    EXPECT_FALSE(hint->Nudging());
+    EXPECT_NEAR(Scale(), 0.0f, 1e-3f);
+
+    // The level again: the menu and the countdown are idle time that does not count.
+    corvane::UIManager::RestartLevelAction()();
+    for (int i = 0; i < 600 && GameStateManager::CurrentState() != GameState::Menu; ++i)
+        Frame();
+    ASSERT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+    hint = Find<HoldToRunHint>();
+    ASSERT_TRUE(hint->Done()) << "the first showing stays once per install";
+    Seconds(5.0);
+    EXPECT_NEAR(Scale(), 0.0f, 1e-3f) << "not on the menu";
+    auto* timer = MenuScreen()->GetComponentsInChildren<UITimerCountController>(true).front();
+    timer->clickButton.Get()->Click();
+    Seconds(2.5);
+    EXPECT_FALSE(PlayerReadsInput());
+    EXPECT_NEAR(Scale(), 0.0f, 1e-3f) << "not in the countdown";
+    for (int i = 0; i < 600 && !PlayerReadsInput(); ++i)
+        Frame();
+    Seconds(2.5);
+    EXPECT_FALSE(hint->Nudging()) << "the clock starts with the race";
+    Seconds(1.0);
+    EXPECT_TRUE(hint->Nudging());
 }
 
 }  // namespace
