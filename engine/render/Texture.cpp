@@ -190,6 +190,19 @@ std::shared_ptr<Texture> Texture::SoftCircle(int size, float softness) {
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Ring(int size, float thickness) {
+    const float r = size * 0.5f;
+    const float half = std::max(thickness * r, 1.0f) * 0.5f;
+    const float middle = r - half - 0.5f;  // the outer edge a half pixel inside
+    auto t = GenerateTexture(size, size, [=](int x, int y) {
+        const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+        // One pixel of smoothing on both edges.
+        return Color(1, 1, 1, std::clamp(half + 0.5f - std::abs(d - middle), 0.0f, 1.0f));
+    });
+    t->wrap = TextureWrap::Clamp;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::RoundedRect(int width, int height, int radius) {
     const float r = static_cast<float>(std::min({radius, width / 2, height / 2}));
     auto t = GenerateTexture(width, height, [=](int x, int y) {

@@ -70,6 +70,8 @@ class Texture {
                                           std::uint32_t seed = 1);
     // A white disc with a soft edge (particles, round UI images).
     static std::shared_ptr<Texture> SoftCircle(int size = 64, float softness = 0.5f);
+    // A white ring touching the texture's edge; thickness is a share of the radius.
+    static std::shared_ptr<Texture> Ring(int size = 128, float thickness = 0.12f);
     // A white rounded rectangle (UI panels and buttons); radius in pixels.
     static std::shared_ptr<Texture> RoundedRect(int width, int height, int radius);
     // PNG/JPEG through stb_image; nullptr and a log line when it cannot be read.

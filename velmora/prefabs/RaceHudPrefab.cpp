@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "velmora/prefabs/UiBuild.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
+#include "velmora/ui/steering/SteeringStick.h"
 
 namespace velmora {
 
@@ -71,6 +73,23 @@ void RaceHudPrefab::Build(Node& root) {
     text->outlineColor = engine::Rgb(0x1B2440);
     text->outlineWidth = 8.0f;
     text->wrap = false;
+
+    // The steering stick: a ring where the finger went down, a knob at the steering. Built
+    // hidden; it shows itself while the player steers.
+    Node* stickLayer = root.CreateChild("Steering Stick");
+    Rect(*stickLayer)->Stretch();
+    Node* stick = Element(*stickLayer, "Stick", {0.0f, 0.0f}, {200.0f, 200.0f});
+    // A faint dark halo keeps the white ring readable over a bright sky or rooftop.
+    Node* halo = Element(*stick, "Halo", {0.5f, 0.5f}, {250.0f, 250.0f});
+    uibuild::Fill(*halo, engine::Rgb(0x121A33, 0.22f), uibuild::Disc());
+    Node* ring = Element(*stick, "Ring", {0.5f, 0.5f}, {200.0f, 200.0f});
+    uibuild::Fill(*ring, engine::Rgb(0xFFFFFF, 0.6f), uibuild::Ring());
+    Node* knob = Element(*stick, "Knob", {0.5f, 0.5f}, {84.0f, 84.0f});
+    uibuild::Fill(*knob, engine::Rgb(0xFFFFFF, 0.95f), uibuild::Disc());
+    auto* steering = stickLayer->AddComponent<SteeringStick>();
+    steering->stick = Rect(*stick);
+    steering->knob = Rect(*knob);
+    steering->knobTravel = 80.0f;
 
     auto* hud = root.AddComponent<UIDistanceTraveledController>();
     hud->progressBarSlider = slider;

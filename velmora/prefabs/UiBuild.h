@@ -66,4 +66,9 @@ inline std::shared_ptr<engine::Texture> Disc() {
     return t;
 }
 
+inline std::shared_ptr<engine::Texture> Ring() {
+    static auto t = engine::Texture::Ring(128, 0.12f);
+    return t;
+}
+
 }  // namespace velmora::uibuild

@@ -14,8 +14,6 @@
 namespace corvane {
 
 namespace {
-constexpr float kJoystickRadius = 0.2f;  // screen heights
-constexpr float kJoystickGain = 3.0f;
 constexpr KeyEventType kTypes[] = {KeyEventType::KeyDown, KeyEventType::KeyHold,
                                    KeyEventType::KeyUp};
 
@@ -160,7 +158,7 @@ void InputManager::UpdateKeyboardSteer() {
     using engine::KeyCode;
     const bool left = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A);
     const bool right = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
-    const float full = kJoystickRadius * kJoystickGain;
+    const float full = kJoystickMaxLength;
     const float target = (right ? full : 0.0f) - (left ? full : 0.0f);
     const float step = kKeyboardSteerRate * engine::Time::DeltaTime();
     float& steer = S().keyboardSteer;

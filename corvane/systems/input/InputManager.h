@@ -28,6 +28,15 @@ class InputManager {
     // True while a finger touches the screen or a drive key is held.
     static bool IsTouching();
     static glm::vec2 GetJoystickInput() { return S().joystickInput; }
+    // The finger that owns the joystick, for showing it: whether one does, and where it
+    // went down (screen pixels, origin bottom-left), the point that reads as straight.
+    static bool HasJoystickFinger() { return S().lastJoystickTouchFingerId != -1; }
+    static glm::vec2 JoystickAnchor() { return S().touchStartPosition; }
+    // The finger's offset is limited to kJoystickRadius screen heights, then scaled by
+    // kJoystickGain, so the joystick is at most kJoystickMaxLength long.
+    static constexpr float kJoystickRadius = 0.2f;
+    static constexpr float kJoystickGain = 3.0f;
+    static constexpr float kJoystickMaxLength = kJoystickRadius * kJoystickGain;
 
     static void Subscribe(KeyEventType type, engine::KeyCode key, engine::ListenerId id,
                           std::function<void()> action, engine::ListenerLife life = {});

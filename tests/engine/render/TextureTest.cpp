@@ -87,5 +87,18 @@ TEST(TextureGeneratorTest, PixelsAreMadeOnFirstReadAndMatchTheGenerator) {
     EXPECT_FLOAT_EQ(t->GetPixel(2, 0).b, 1.0f);
 }
 
+TEST(TextureGeneratorTest, RingIsOpaqueOnItsBandAndClearInsideAndOutside) {
+    const auto t = Texture::Ring(64, 0.25f);  // band 8 px wide along the edge
+    struct Probe {
+        int x, y;
+        float alpha;
+    };
+    for (const Probe p :
+         {Probe{32, 32, 0.0f}, Probe{32, 16, 0.0f}, Probe{32, 60, 1.0f}, Probe{3, 32, 1.0f},
+          Probe{60, 32, 1.0f}, Probe{1, 1, 0.0f}, Probe{62, 62, 0.0f}})
+        EXPECT_NEAR(t->GetPixel(p.x, p.y).a, p.alpha, 0.01f) << p.x << "," << p.y;
+    EXPECT_EQ(t->wrap, TextureWrap::Clamp);
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,12 +7,18 @@ namespace velmora {
 
 // "Hold to run" with a finger, for a newcomer: shown from the menu on, gently pulsing,
 // until the player first holds the screen in a race. Remembered, so it shows once per
-// install.
+// install. After that it comes back only as a nudge: in a race, when the player's racer
+// stands on the course and nobody has touched the screen or a key for idleSeconds, it
+// pulses again until the next touch.
 class HoldToRunHint : public engine::Component {
   public:
     static constexpr const char* kSaveKey = "HoldToRunHintDone";
 
+    float idleSeconds = 3.0f;
+
     bool Done() const { return done; }
+    bool Nudging() const { return nudging; }
+    float IdleTime() const { return idleTime; }
 
     void Awake() override;
     void Update() override;
@@ -21,9 +27,16 @@ class HoldToRunHint : public engine::Component {
   private:
     void OnRaceStarted() { raceStarted = true; }
     void Leave();
+    void UpdateNudge();
+    bool PlayerStandsIdle() const;
+    void StartPulse();
+    void Nudge();
+    void EndNudge();
 
     bool done = false;
     bool raceStarted = false;
+    bool nudging = false;
+    float idleTime = 0.0f;
     engine::TweenHandle pulse;
 };
 

@@ -18,6 +18,11 @@ namespace velmora {
 
 using corvane::PubSubManager;
 
+PlayerController* PlayerController::Current() {
+    engine::Node* node = SpawnUnitsManager::PlayerTransform.Get();
+    return node ? node->GetComponent<PlayerController>() : nullptr;
+}
+
 void PlayerController::InitData() {
     UnitController::InitData();
     PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(

@@ -18,6 +18,8 @@ class PlayerController : public UnitController {
     void OnJumpPointsCollect() override { CreditJumpPoint(); }
 
     PlayerInputController* InputController() const { return inputController; }
+    // The player's racer of the running scene; null before it is made and once it is gone.
+    static PlayerController* Current();
 
   protected:
     void InitData() override;

@@ -105,10 +105,17 @@ TEST_F(InputManagerTest, TouchingAgainSetsANewStartPoint) {
         .Release(0.3)
         .Press(0.4, kStart + glm::vec2(0.1f * kH, 0.0f))
         .DragTo(0.45, 0.5, kStart + glm::vec2(0.15f * kH, 0.0f));
+    EXPECT_FALSE(InputManager::HasJoystickFinger());
     Frames(15);  // t = 0.25
     EXPECT_NEAR(InputManager::GetJoystickInput().x, 0.3f, 1e-4f);
-    Frames(21);  // t = 0.6
+    EXPECT_TRUE(InputManager::HasJoystickFinger());
+    EXPECT_EQ(InputManager::JoystickAnchor(), kStart) << "the anchor stays where it went down";
+    Frames(6);  // t = 0.35, lifted
+    EXPECT_FALSE(InputManager::HasJoystickFinger());
+    Frames(15);  // t = 0.6
     EXPECT_NEAR(InputManager::GetJoystickInput().x, 0.15f, 1e-4f);
+    EXPECT_TRUE(InputManager::HasJoystickFinger());
+    EXPECT_EQ(InputManager::JoystickAnchor(), kStart + glm::vec2(0.1f * kH, 0.0f));
 }
 
 TEST_F(InputManagerTest, SceneUnloadReleasesTheJoystick) {
