@@ -148,7 +148,7 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
     if (!o.recordPath.empty() && !o.replayPath.empty())
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --record and --replay cannot be used together"};
-    if (!style.empty()) {
+    if (cli.count("--autoplay-style") > 0) {
         const auto named = AutoplayStyleNamed(style);
         if (!named)
             return {ParseResult::Outcome::Exit, 2,

@@ -32,6 +32,17 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(check.checkLevels);
     EXPECT_EQ(check.races, 5);
 
+    // A style names how the built-in player races, and asks for it.
+    for (const auto& [name, style] :
+         {std::pair{"skilled", AutoplayStyle::Skilled}, std::pair{"hold", AutoplayStyle::Hold},
+          std::pair{"careless", AutoplayStyle::Careless}}) {
+        LaunchOptions styled;
+        ASSERT_EQ(Parse({"--autoplay-style", name}, styled).outcome, ParseResult::Outcome::Run);
+        EXPECT_TRUE(styled.autoplay) << name;
+        EXPECT_EQ(styled.autoplayStyle, style) << name;
+    }
+    EXPECT_EQ(o.autoplayStyle, AutoplayStyle::Skilled) << "--autoplay alone plays skilled";
+
     LaunchOptions big;
     ASSERT_EQ(Parse({"--seed", "18446744073709551615"}, big).outcome, ParseResult::Outcome::Run);
     EXPECT_EQ(big.seed, 18446744073709551615ull);
@@ -60,6 +71,8 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--check-levels", "--races", "0"}, "--races"},
         {{"--check-levels", "--races", "lots"}, "--races"},
         {{"--races", "3"}, "--races needs --check-levels"},
+        {{"--autoplay-style", "wild"}, "--autoplay-style"},
+        {{"--autoplay-style", ""}, "--autoplay-style"},
     };
     for (const auto& [args, name] : cases) {
         LaunchOptions o;

@@ -38,6 +38,7 @@ class ReplayFileTest : public ::testing::Test {
         r.autoplay = true;
         r.levels = 2;
         r.levelsPlayed = {1, 4};
+        r.autoplayStyle = AutoplayStyle::Careless;
         r.steps = {1.0f / 60.0f, 0.0213f, 0.0f, 0.3f};
         const auto ev = [](Kind kind, int finger, glm::vec2 p, engine::KeyCode key,
                            std::string text) {
@@ -80,6 +81,7 @@ TEST_F(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
     const Replay out = ReplayFile::Read(file, in.assetsHash);
     EXPECT_EQ(out.seed, in.seed);
     EXPECT_EQ(out.autoplay, true);
+    EXPECT_EQ(out.autoplayStyle, AutoplayStyle::Careless);
     EXPECT_EQ(out.levels, 2);
     EXPECT_FALSE(out.level.has_value());
     EXPECT_EQ(out.levelsPlayed, in.levelsPlayed);

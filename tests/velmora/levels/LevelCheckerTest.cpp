@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -270,6 +271,150 @@ TEST(LevelChecker, ShippedLevelsKeepEveryRule) {
     for (const auto& f : files)
         for (const auto& b : LevelChecker::CheckRules(LevelFile::Load(f)))
             ADD_FAILURE() << f.filename() << ": " << b.rule << ": " << b.field << ": " << b.message;
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// One race's report as the game writes it: the player's racer first, then the bots.
+nlohmann::json RunReport(bool playerFinished, int place, int multiplier, float points,
+                         int playerDeaths, std::vector<int> botDeaths, bool botsFinished = true) {
+    nlohmann::json racers = nlohmann::json::array();
+    racers.push_back({{"player", true},
+                      {"finished", playerFinished},
+                      {"multiplier", multiplier},
+                      {"points", points},
+                      {"deaths", playerDeaths},
+                      {"place", place}});
+    for (std::size_t i = 0; i < botDeaths.size(); ++i)
+        racers.push_back({{"player", false},
+                          {"finished", botsFinished || i > 0},
+                          {"multiplier", 2},
+                          {"points", 5.0},
+                          {"deaths", botDeaths[i]}});
+    return {{"simulated_seconds", 40.0},
+            {"levels", {{{"player_place", place}, {"racers", racers}}}}};
+}
+
+TEST(LevelCheckerStyles, ARaceIsReadForThePlayerAndTheBotsApart) {
+    const CheckedRace won =
+        LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 1, {2, 0}), 1, AutoplayStyle::Hold);
+    EXPECT_EQ(won.style, AutoplayStyle::Hold);
+    EXPECT_TRUE(won.finished);
+    EXPECT_TRUE(won.playerFinished);
+    EXPECT_EQ(won.playerDeaths, 1);
+    EXPECT_EQ(won.botDeaths, 2);
+    EXPECT_EQ(won.deaths, 3);
+    // The leaderboard's payout: points × multiplier × 5 for the first place.
+    EXPECT_FLOAT_EQ(won.playerCoins, 6.0f * 10.0f * 5.0f);
+
+    // A player still on the course when the bots are done scores nothing, whatever its
+    // standing says.
+    const CheckedRace stuck = LevelChecker::ReadRace(RunReport(false, 6, 0, 3.0f, 7, {0, 0}), 2);
+    EXPECT_TRUE(stuck.finished) << "the bots' finish is what the finish rate counts";
+    EXPECT_FALSE(stuck.playerFinished);
+    EXPECT_EQ(stuck.playerCoins, 0.0f);
+    EXPECT_EQ(stuck.playerMultiplier, 0);
+
+    const CheckedRace botLeft =
+        LevelChecker::ReadRace(RunReport(true, 2, 3, 5.0f, 0, {0, 0}, false), 3);
+    EXPECT_FALSE(botLeft.finished);
+}
+
+TEST(LevelCheckerStyles, TheEntryHoldsEachStylesFiguresAndTheBotsFalls) {
+    std::vector<CheckedRace> races;
+    // Two held races: one won on the top pad, one not finished; two skilled races, both on
+    // the top pad; no careless race.
+    races.push_back(
+        LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 0, {1, 1}), 1, AutoplayStyle::Hold));
+    races.push_back(
+        LevelChecker::ReadRace(RunReport(false, 6, 0, 6.0f, 4, {0, 0}), 2, AutoplayStyle::Hold));
+    races.push_back(LevelChecker::ReadRace(RunReport(true, 2, 10, 6.0f, 1, {0, 2}), 1,
+                                           AutoplayStyle::Skilled));
+    races.push_back(LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 0, {0, 0}), 2,
+                                           AutoplayStyle::Skilled));
+    const nlohmann::json e = LevelChecker::LevelEntry(4, "x.json", {}, races, 10);
+    EXPECT_DOUBLE_EQ(e["finish_rate"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(e["field_deaths_per_race"].get<double>(), 1.0);  // 4 bot falls in 4 races
+    const auto& hold = e["styles"]["hold"];
+    EXPECT_DOUBLE_EQ(hold["first_rate"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(hold["mean_coins"].get<double>(), 150.0);
+    EXPECT_DOUBLE_EQ(hold["deaths_per_race"].get<double>(), 2.0);
+    EXPECT_DOUBLE_EQ(hold["top_multiplier_rate"].get<double>(), 0.5);
+    const auto& skilled = e["styles"]["skilled"];
+    EXPECT_DOUBLE_EQ(skilled["first_rate"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(skilled["mean_coins"].get<double>(), (240.0 + 300.0) / 2.0);
+    EXPECT_DOUBLE_EQ(skilled["top_multiplier_rate"].get<double>(), 1.0);
+    EXPECT_FALSE(e["styles"].contains("careless"));
+    EXPECT_EQ(e["player_places"], (nlohmann::json{2, 1})) << "the default player's places";
+}
+
+nlohmann::json Entry(int level, double finish, double field,
+                     std::map<std::string, nlohmann::json> styles) {
+    nlohmann::json e = {{"level", level},
+                        {"races", 90},
+                        {"finish_rate", finish},
+                        {"field_deaths_per_race", field},
+                        {"styles", nlohmann::json::object()}};
+    for (auto& [name, s] : styles)
+        e["styles"][name] = s;
+    return e;
+}
+
+nlohmann::json Style(double first, double coins, double deaths, double top) {
+    return {{"first_rate", first},
+            {"mean_coins", coins},
+            {"deaths_per_race", deaths},
+            {"top_multiplier_rate", top}};
+}
+
+TEST(LevelCheckerStyles, EachLimitIsHeldWhereItApplies) {
+    const auto fine = [](int level) {
+        return Entry(level, 1.0, 0.5,
+                     {{"hold", Style(0.1, 50, 3.0, 0.0)},
+                      {"skilled", Style(0.5, 200, 0.2, 0.8)},
+                      {"careless", Style(0.0, 40, 4.0, 0.0)}});
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json entry;
+        const char* broken;  // part of the one line expected; null: none
+    };
+    std::vector<Case> cases = {
+        {"a level that keeps them all", fine(5), nullptr},
+        {"bots that do not finish", Entry(1, 0.9, 0.5, {}), "bots finish"},
+        {"bots that fall too often", Entry(1, 1.0, 2.5, {}), "bots fall"},
+        {"a skilled player that falls", fine(1), "skilled player falls"},
+        {"holding to the top pad", fine(2), "top multiplier"},
+        {"holding that wins", fine(3), "holding wins"},
+        {"holding that pays", fine(3), "holding earns"},
+        {"a skilled player that always wins", fine(4), "outside 35-80%"},
+        {"a skilled player that never wins", fine(4), "outside 35-80%"},
+        {"careless play that pays as well", fine(6), "careless player earns"},
+        // The first two levels are gentle: holding may win there.
+        {"holding that wins a gentle level", fine(2), nullptr},
+    };
+    cases[3].entry["styles"]["skilled"]["deaths_per_race"] = 0.6;
+    cases[4].entry["styles"]["hold"]["top_multiplier_rate"] = 0.3;
+    cases[5].entry["styles"]["hold"]["first_rate"] = 0.3;
+    cases[6].entry["styles"]["hold"]["mean_coins"] = 130.0;
+    cases[7].entry["styles"]["skilled"]["first_rate"] = 0.85;
+    cases[8].entry["styles"]["skilled"]["first_rate"] = 0.3;
+    cases[9].entry["styles"]["careless"]["mean_coins"] = 200.0;
+    cases[10].entry["styles"]["hold"]["first_rate"] = 0.9;
+    cases[10].entry["styles"]["hold"]["mean_coins"] = 190.0;
+    for (const Case& c : cases) {
+        const auto broken = LevelChecker::LimitsBroken(c.entry);
+        if (!c.broken) {
+            EXPECT_TRUE(broken.empty()) << c.what << ": " << (broken.empty() ? "" : broken[0]);
+            continue;
+        }
+        ASSERT_EQ(broken.size(), 1u) << c.what;
+        EXPECT_NE(broken[0].find(c.broken), std::string::npos) << c.what << ": " << broken[0];
+    }
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ nlohmann::json Minimal() {
       ]})");
 }
 
+TEST(LevelFile, RoofsSideBySideFormAFork) {
+    nlohmann::json j = Minimal();
+    auto branch = j["platforms"][1];
+    branch["position"] = {11, 0.5, 21};  // open air of 1 between the two
+    j["platforms"].insert(j["platforms"].begin() + 2, branch);
+    const LevelData level = LevelFile::Parse(j, "fork.json");
+    ASSERT_EQ(level.platforms.size(), 4u);
+    EXPECT_FLOAT_EQ(level.platforms[2].position.x, 11.0f);
+}
+
 TEST(LevelFile, MinimalLevelReadsBack) {
     const LevelData level = LevelFile::Parse(Minimal(), "t.json");
     ASSERT_EQ(level.platforms.size(), 3u);
@@ -88,6 +98,25 @@ TEST(LevelFile, BadFilesNameFileAndField) {
              j["platforms"][1]["position"] = {0, 0, 8};
          },
          "\"platforms[1].position\"", "overlaps"},
+        {"a branch touching the roof beside it",
+         [](auto& j) {
+             auto branch = j["platforms"][1];
+             branch["position"] = {10.5, 0, 20};
+             j["platforms"].insert(j["platforms"].begin() + 2, branch);
+         },
+         "\"platforms[2].position\"", "at least 1 beside it"},
+        {"a roof beside the finish",
+         [](auto& j) {
+             j["platforms"][2]["position"] = {12, 0, 25};
+         },
+         "\"platforms[2].position\"", "forks are for building roofs"},
+        {"a branch listed before the roof it forks from",
+         [](auto& j) {
+             auto branch = j["platforms"][1];
+             branch["position"] = {12, 0, 18};
+             j["platforms"].insert(j["platforms"].begin() + 2, branch);
+         },
+         "\"platforms[2].position\"", "course order"},
         {"bad vector",
          [](auto& j) {
              j["platforms"][0]["spawnPoints"][1] = {1, 2};
