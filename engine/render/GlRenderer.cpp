@@ -94,7 +94,8 @@ out vec4 oColor;
 void main() {
     vec4 c = uColor;
 #ifdef TEXTURED
-    c *= texture(uTex, vUv);
+    vec4 t = texture(uTex, vUv);
+    c *= t;
 #endif
     vec3 rgb = c.rgb;
 #if defined(LIT) && defined(TWO_SIDED)
@@ -102,7 +103,11 @@ void main() {
 #elif defined(LIT)
     rgb *= vLight;
 #endif
+#if defined(EMISSION_MAP) && defined(TEXTURED)
+    rgb += uEmission * t.rgb;
+#else
     rgb += uEmission;
+#endif
 #ifdef FOGGED
     rgb = mix(rgb, uFogColor, vFog);
 #endif
@@ -115,11 +120,12 @@ enum MeshFeature : int {
     kTextured = 1,
     kLit = 2,
     kFogged = 4,
-    kTwoSided = 8,  // lit from either side
-    kMeshVariants = 16
+    kTwoSided = 8,      // lit from either side
+    kEmissionMap = 16,  // emission scaled by the texture
+    kMeshVariants = 32
 };
 constexpr std::initializer_list<const char*> kMeshFeatureNames = {"TEXTURED", "LIT", "FOGGED",
-                                                                  "TWO_SIDED"};
+                                                                  "TWO_SIDED", "EMISSION_MAP"};
 
 // The version line, a #define for each feature bit that is set (names[i] for bit i), then
 // the body.
@@ -639,7 +645,8 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
         const glm::mat4 model = r->GetNode().LocalToWorld();
         const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
         const GLuint p = use((m.mainTexture ? kTextured : 0) | (m.lit ? kLit : 0) |
-                             (m.fog && rs.fog ? kFogged : 0) | (m.doubleSided ? kTwoSided : 0));
+                             (m.fog && rs.fog ? kFogged : 0) | (m.doubleSided ? kTwoSided : 0) |
+                             (m.mainTexture && m.emissionFromTexture ? kEmissionMap : 0));
         glUniformMatrix4fv(U(p, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(U(p, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
         glUniform4f(U(p, "uUvST"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,

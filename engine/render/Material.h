@@ -26,6 +26,9 @@ struct Material {
     bool fog = true;                             // distance fog applies
     bool doubleSided = false;                    // draw back faces too
     Color emission{0.0f};                        // added after lighting (rgb; alpha unused)
+    // The emission is scaled by the texture's colour: the bright parts of it shine (lit
+    // windows in a dark facade), the dark ones hardly.
+    bool emissionFromTexture = false;
 
     static Material Colored(const Color& c) {
         Material m;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "velmora/course/platforms/PlatformType.h"
+#include "velmora/levels/LevelTheme.h"
 
 namespace velmora {
 
@@ -88,6 +89,7 @@ struct LevelData {
     LevelCamera camera;
     LevelCity city;
     LevelBots bots;
+    LevelTheme theme;
     std::vector<LevelPlatform> platforms;  // start first, finish last, in course order
 
     const LevelPlatform& Start() const { return platforms.front(); }

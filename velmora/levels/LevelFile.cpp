@@ -226,7 +226,7 @@ LevelData LevelFile::Load(const std::filesystem::path& file) {
 LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) {
     const JsonReader r(json, file);
     CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city", "bots",
-                  "platforms"});
+                  "theme", "platforms"});
     LevelData level;
     level.file = file;
     level.name = r.String("name");
@@ -291,6 +291,9 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
         b.mistakeSeconds = bots.Has("mistakeSeconds") ? bots.FloatIn("mistakeSeconds", 0.0f, 5.0f)
                                                       : b.mistakeSeconds;
     }
+
+    if (r.Has("theme"))
+        level.theme = LevelTheme::Read(r.Object("theme"));
 
     const auto platforms = r.Array("platforms");
     if (platforms.size() < 2)

@@ -1,7 +1,4 @@
 #include "velmora/levels/LevelSceneBuilder.h"
-
-#include <algorithm>
-
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
@@ -19,6 +16,7 @@
 #include "velmora/prefabs/PauseOverlayPrefab.h"
 #include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/prefabs/RacerPrefabs.h"
+#include "velmora/prefabs/course/CityLayout.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/standings/RaceModel.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
@@ -30,27 +28,34 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     RacerPrefabs::Register();
     RaceHudPrefab::Register();
 
+    const LevelTheme& theme = level.theme;
     auto& look = engine::RenderSettings::Get();
-    look.fogStart = 70.0f;
-    look.fogEnd = 260.0f;
+    look.skyTop = theme.skyTop;
+    look.skyHorizon = theme.skyHorizon;
+    look.skyBottom = theme.skyBottom;
+    look.fogColor = theme.fogColor;
+    look.fogStart = theme.fogStart;
+    look.fogEnd = theme.fogEnd;
+    look.ambient = theme.ambient;
 
     engine::Node* sun = scene.CreateNode("Sun");
-    sun->SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun->AddComponent<engine::DirectionalLight>()->intensity = 1.05f;
+    sun->SetEulerAngles({theme.sunElevation, theme.sunYaw, 0.0f});
+    auto* light = sun->AddComponent<engine::DirectionalLight>();
+    light->color = theme.sunColor;
+    light->intensity = theme.sunIntensity;
 
     engine::Node* course = scene.CreateNode(kCourse);
-    float halfWidth = 0.0f;
-    for (const auto& platform : level.platforms) {
-        engine::Instantiate([&](engine::Node& n) { CoursePrefabs::BuildPlatform(n, platform); },
-                            platform.prefab, course, platform.position);
-        halfWidth = std::max(halfWidth, platform.size.x * 0.5f);
-    }
+    for (const auto& platform : level.platforms)
+        engine::Instantiate(
+            [&](engine::Node& n) { CoursePrefabs::BuildPlatform(n, platform, theme.roofs); },
+            platform.prefab, course, platform.position);
 
     const LevelPlatform& start = level.Start();
     const LevelPlatform& finish = level.Finish();
     engine::Instantiate(
         [&](engine::Node& n) {
-            CoursePrefabs::BuildCity(n, level.city, halfWidth, start.position.z - 30.0f,
+            CoursePrefabs::BuildCity(n, level.city, theme.city,
+                                     CityLayout::SpansOf(level.platforms), start.position.z - 30.0f,
                                      finish.position.z + finish.size.y * 0.5f + 40.0f);
         },
         "City", nullptr);

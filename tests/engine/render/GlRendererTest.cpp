@@ -161,6 +161,28 @@ TEST_F(GlRendererTest, EachMaterialFeatureShowsWhereItIsOn) {
     EXPECT_NEAR(oneSided.g, front.g, 2);
 }
 
+// An emission taken from the texture shines where the texture is bright and not where it is
+// dark; a plain emission shines the same over both.
+TEST_F(GlRendererTest, EmissionFromTheTextureShinesOnlyWhereTheTextureIsBright) {
+    Node* q = CreateNode("Quad");
+    auto* r = q->AddComponent<MeshRenderer>(Mesh::Quad(6, 6), Material::Colored(Color(1)));
+    Material& m = r->GetMaterial();
+    m.fog = false;
+    m.lit = false;
+    m.color = Color(0, 0, 0, 1);  // no colour of its own: only the emission shows
+    m.emission = Color(0, 0.8f, 0, 1);
+    auto centre = [&](const Color& texel, bool fromTexture) {
+        m.mainTexture = Texture::Solid(texel);
+        m.emissionFromTexture = fromTexture;
+        Draw();
+        return Pixel(kW / 2, kH / 2);
+    };
+    EXPECT_NEAR(centre(Color(1, 1, 1, 1), true).g, 204, 3);
+    EXPECT_NEAR(centre(Color(0.5f, 0.5f, 0.5f, 1), true).g, 102, 3);
+    EXPECT_LT(centre(Color(0, 0, 0, 1), true).g, 3);
+    EXPECT_NEAR(centre(Color(0, 0, 0, 1), false).g, 204, 3);
+}
+
 TEST_F(GlRendererTest, TransparentObjectsBlendOverOpaqueOnesAndUiDrawsOnTop) {
     Box({0, 0, 5}, Color(1, 0, 0, 1), {8, 8, 1});
     Box({0, 0, 0}, Color(0, 0, 1, 0.5f), {8, 8, 1});

@@ -1,5 +1,7 @@
 #include "velmora/prefabs/course/CourseArt.h"
 
+#include <vector>
+
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,6 +49,26 @@ std::shared_ptr<engine::Texture> CourseArt::Facade() {
     static auto t = engine::Texture::Windows(128, 256, 4, 8, engine::Rgb(0x8C9BAB),
                                              engine::Rgb(0xFFE7A3), engine::Rgb(0x2C3E50), 0.3f, 7);
     return t;
+}
+std::shared_ptr<engine::Texture> CourseArt::Facade(const engine::Color& wall,
+                                                   const engine::Color& lit,
+                                                   const engine::Color& dark, float litShare) {
+    if (wall == engine::Rgb(0x8C9BAB) && lit == engine::Rgb(0xFFE7A3) &&
+        dark == engine::Rgb(0x2C3E50) && litShare == 0.3f)
+        return Facade();
+    struct Made {
+        engine::Color wall, lit, dark;
+        float litShare;
+        std::shared_ptr<engine::Texture> texture;
+    };
+    // A level has a facade or two; a run of every level a couple of dozen at most.
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.wall == wall && m.lit == lit && m.dark == dark && m.litShare == litShare)
+            return m.texture;
+    made.push_back({wall, lit, dark, litShare,
+                    engine::Texture::Windows(128, 256, 4, 8, wall, lit, dark, litShare, 7)});
+    return made.back().texture;
 }
 std::shared_ptr<engine::Texture> CourseArt::RoofTiles() {
     static auto t = engine::Texture::Grid(128, 4, 0.04f, engine::Color(1.0f),

@@ -54,6 +54,10 @@ class CourseArt {
 
     // Shared textures, made once per run.
     static std::shared_ptr<engine::Texture> Facade();
+    // A facade in other colours: made once per set of colours and kept for the run.
+    static std::shared_ptr<engine::Texture> Facade(const engine::Color& wall,
+                                                   const engine::Color& lit,
+                                                   const engine::Color& dark, float litShare);
     static std::shared_ptr<engine::Texture> RoofTiles();
     static std::shared_ptr<engine::Texture> TrampolineStripes();
     static std::shared_ptr<engine::Texture> HazardStripes();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "corvane/utilities/TriggerEnterListener.h"
+#include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/physics/BoxCollider.h"
@@ -41,6 +42,7 @@
 #include "velmora/course/trampolines/TrampolineFinishAnimations.h"
 #include "velmora/course/trampolines/TrampolineVfxController.h"
 #include "velmora/course/trampolines/VelocityCalculator.h"
+#include "velmora/prefabs/course/CityLayout.h"
 #include "velmora/prefabs/course/CourseArt.h"
 #include "velmora/utilities/Tags.h"
 
@@ -145,13 +147,24 @@ void AddScoreCelebration(Node& hoop, BasketballHoopController& controller) {
     controller.coinBurstVfx = coins->AddComponent<engine::ParticleSystem>(s);
 }
 
+// A facade with a theme's windows, glowing where they are lit when the theme says so.
+Material FacadeOf(const ThemeWindows& windows, const glm::vec2& scale, const Color& tint) {
+    Material m = Textured(
+        CourseArt::Facade(windows.wall, windows.lit, windows.dark, windows.litShare), scale, tint);
+    if (windows.glow > 0.0f) {
+        m.emission = Color(windows.glow);
+        m.emissionFromTexture = true;
+    }
+    return m;
+}
+
 // A rooftop: the building under it, its roof, a low painted rim, the platform trigger
 // and the respawn marker.
 template <class P>
-P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
+P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style) {
     const float w = data.size.x, l = data.size.y, d = data.depth;
     Node* building = CourseArt::Box(root, "Building", {w, d, l},
-                                    Textured(CourseArt::Facade(), {w / 6.0f, d / 6.0f}),
+                                    FacadeOf(style.windows, {w / 6.0f, d / 6.0f}, style.facade),
                                     {0.0f, -d * 0.5f - 0.05f, 0.0f});
     building->SetTag(Tags::Ground);
     CourseArt::SetLayer(*building, "Ground");
@@ -160,11 +173,12 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof) {
                    Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
                    {0.0f, -0.04f, 0.0f});
     // Rims along the long edges show where the roof ends; paint only, nothing to trip on.
+    Material rim = Lit(style.edge);
+    rim.emission = style.edge * style.edgeGlow;
     for (float side : {-1.0f, 1.0f})
-        CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right", {0.3f, 0.12f, l},
-                       Lit(CourseArt::kRoofEdge), {side * (w * 0.5f - 0.15f), 0.02f, 0.0f});
-    CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, Lit(CourseArt::kRoofEdge),
-                   {0.0f, 0.02f, -l * 0.5f + 0.15f});
+        CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right", {0.3f, 0.12f, l}, rim,
+                       {side * (w * 0.5f - 0.15f), 0.02f, 0.0f});
+    CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, rim, {0.0f, 0.02f, -l * 0.5f + 0.15f});
 
     // The platform's trigger is a row of thin gates across the roof rather than one block:
     // a racer crosses a gate within a few steps of arriving, running or flying, and does
@@ -206,12 +220,12 @@ float CoursePrefabs::HoopDistance(float hoopHeight, float landingDistance, float
     return origin.z + v.z * t;
 }
 
-void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
+void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const ThemeRoofs& style) {
     root.SetName(data.prefab.empty() ? "Platform" : data.prefab);
     const float l = data.size.y;
     switch (data.type) {
         case PlatformType::Building:
-            Rooftop<BuildingPlatform>(root, data, CourseArt::kRoof);
+            Rooftop<BuildingPlatform>(root, data, style.roof, style);
             break;
         case PlatformType::Start: {
             Node* points = root.CreateChild("Spawn Points");
@@ -247,7 +261,7 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
                 root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
                 {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
                  (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
-            auto* start = Rooftop<StartPlatform>(root, data, CourseArt::kStartRoof);
+            auto* start = Rooftop<StartPlatform>(root, data, style.start, style);
             start->spawnPointsContainer = points;
             start->vfxStart = vfx;
             start->skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>();
@@ -279,7 +293,7 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data) {
                                  Mesh::Cylinder(0.6f, 0.04f), Lit(CourseArt::kAccent),
                                  {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z});
             }
-            auto* finish = Rooftop<FinishPlatform>(root, data, CourseArt::kFinishRoof);
+            auto* finish = Rooftop<FinishPlatform>(root, data, style.finish, style);
             finish->trampolinesControllersContainer = row;
             finish->pointsContainer = points;
             finish->minDistance = data.minDistance;
@@ -553,29 +567,43 @@ void CoursePrefabs::BuildSpeedBoost(Node& root) {
     root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
 }
 
-void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, float halfWidth, float zBegin,
-                              float zEnd) {
+void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, const ThemeCity& theme,
+                              const std::vector<CourseSpan>& course, float zBegin, float zEnd) {
     root.SetName("City");
     auto* setter = root.AddComponent<CityBackgroundsScaleSetter>();
-    const Color tints[] = {Rgb(0x9AA8B8), Rgb(0xB6A38F), Rgb(0x8FA3B6), Rgb(0xA8B59A)};
+    const std::vector<CityLot> lots = CityLayout::Plan(city, theme, course, zBegin, zEnd);
+    const std::size_t tints = std::max<std::size_t>(theme.tints.size(), 1);
+    const auto tint = [&](int i) {
+        return theme.tints.empty() ? Color(1.0f) : theme.tints[static_cast<std::size_t>(i) % tints];
+    };
     int k = 0;
-    for (int row = 0; row < city.rows; ++row)
-        for (float side : {-1.0f, 1.0f})
-            for (float z = zBegin; z <= zEnd; z += city.spacing) {
-                const float x =
-                    side * (halfWidth + 9.0f + static_cast<float>(row) * city.spacing * 1.1f);
-                const float w = city.spacing * 0.8f;
-                const float h = city.baseHeight * (1.0f + 0.5f * static_cast<float>(row));
-                Node* b = root.CreateChild("Building " + std::to_string(k));
-                b->SetLocalPosition({x, -42.0f, z + (row % 2 ? city.spacing * 0.5f : 0.0f)});
-                CourseArt::Box(*b, "Block", {w, h, w},
-                               Textured(CourseArt::Facade(), {w / 6.0f, h / 6.0f}, tints[k % 4]),
-                               {0.0f, h * 0.5f, 0.0f});
-                CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tints[(k + 1) % 4]),
-                               {0.0f, h + 0.75f, 0.0f});
-                setter->models.push_back(b);
-                ++k;
-            }
+    for (const CityLot& lot : lots) {
+        // Every lot of the level's own rows keeps its place in the setter's list, an empty
+        // one too: the random draws per lot stay the same whatever the theme.
+        const bool build = lot.built && (!lot.drawnOnly || engine::App::Presents());
+        if (!build) {
+            if (!lot.drawnOnly)
+                setter->models.push_back(nullptr);
+            continue;
+        }
+        const float w = lot.width, h = lot.height;
+        Node* b = root.CreateChild("Building " + std::to_string(k++));
+        b->SetLocalPosition(lot.base);
+        CourseArt::Box(*b, "Block", {w, h, w},
+                       FacadeOf(theme.windows, {w / 6.0f, h / 6.0f}, tint(lot.tint)),
+                       {0.0f, h * 0.5f, 0.0f});
+        CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tint(lot.tint + 1)),
+                       {0.0f, h + 0.75f, 0.0f});
+        if (lot.drawnOnly) {
+            // Outside the level's city: scaled and turned by its own hash, as the setter
+            // would.
+            const std::uint32_t bits = lot.hash >> 8;
+            b->SetLocalScale({1.0f, 1.0f + static_cast<float>(bits & 0xFF) / 255.0f, 1.0f});
+            b->SetLocalEulerAngles({0.0f, 90.0f * static_cast<float>((bits >> 8) & 3u), 0.0f});
+        } else {
+            setter->models.push_back(b);
+        }
+    }
 }
 
 void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {

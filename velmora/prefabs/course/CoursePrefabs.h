@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "velmora/levels/LevelData.h"
+#include "velmora/prefabs/course/CityLayout.h"
 
 namespace engine {
 class Node;
@@ -19,7 +21,8 @@ class CoursePrefabs {
   public:
     static void Register();
 
-    static void BuildPlatform(engine::Node& root, const LevelPlatform& data);
+    static void BuildPlatform(engine::Node& root, const LevelPlatform& data,
+                              const ThemeRoofs& style = {});
     static void BuildSimpleTrampoline(engine::Node& root, const LevelPiece& data);
     static void BuildFinishTrampoline(engine::Node& root, const LevelFinishTrampoline& data,
                                       float width, float landingDistance);
@@ -29,9 +32,10 @@ class CoursePrefabs {
     static void BuildVent(engine::Node& root, const LevelPiece& data);
     static void BuildSpeedBoost(engine::Node& root);
     static void BuildPiece(engine::Node& root, const LevelPiece& data);
-    // Background buildings on both sides of the course, from zBegin to zEnd.
-    static void BuildCity(engine::Node& root, const LevelCity& city, float courseHalfWidth,
-                          float zBegin, float zEnd);
+    // Background buildings on both sides of the course, from zBegin to zEnd, clear of the
+    // course's platforms (see CityLayout).
+    static void BuildCity(engine::Node& root, const LevelCity& city, const ThemeCity& theme,
+                          const std::vector<CourseSpan>& course, float zBegin, float zEnd);
     static void BuildCameraRig(engine::Node& root, const LevelCamera& camera);
 
     // Where along a finish trampoline its hoop must hang so that a ball carried
