@@ -6,6 +6,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 
 namespace velmora {
@@ -24,6 +25,38 @@ engine::Node* CourseArt::Box(engine::Node& parent, const std::string& name, cons
                              const engine::Material& material, const glm::vec3& position,
                              const glm::vec3& eulerDegrees) {
     return Shape(parent, name, engine::Mesh::Box(size), material, position, eulerDegrees);
+}
+
+engine::Material CourseArt::Lit(const engine::Color& c) {
+    return engine::Material::Colored(c);
+}
+engine::Material CourseArt::Glow(const engine::Color& c) {
+    engine::Material m = engine::Material::Colored(c);
+    m.emission = c * 0.6f;
+    return m;
+}
+engine::Material CourseArt::Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
+                                     const engine::Color& c) {
+    engine::Material m = engine::Material::Textured(std::move(t), c);
+    m.textureScale = scale;
+    return m;
+}
+
+engine::ParticleSystem* CourseArt::Burst(engine::Node& parent, const std::string& name,
+                                         const engine::Color& a, int count, const glm::vec3& at) {
+    engine::Node* n = parent.CreateChild(name);
+    n->SetLocalPosition(at);
+    engine::ParticleSettings s;
+    s.burstCount = count;
+    s.duration = 0.6f;
+    s.startSpeed = {3.0f, 6.0f};
+    s.startSize = {0.15f, 0.3f};
+    s.startLifetime = {0.4f, 0.8f};
+    s.startColor = a;
+    s.endColor = engine::Color(a.r, a.g, a.b, 0.0f);
+    s.gravity = 0.6f;
+    s.additive = true;
+    return n->AddComponent<engine::ParticleSystem>(s);
 }
 
 void CourseArt::SetLayer(engine::Node& node, const std::string& layer) {

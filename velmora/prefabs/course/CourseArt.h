@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Color.h"
@@ -12,6 +13,7 @@ namespace engine {
 class Mesh;
 class MeshRenderer;
 class Node;
+class ParticleSystem;
 class Texture;
 }  // namespace engine
 namespace corvane {
@@ -34,6 +36,18 @@ class CourseArt {
     static constexpr engine::Color kTrampoline = engine::Rgb(0x19C3FF);
     static constexpr engine::Color kBoost = engine::Rgb(0x3DFF8C);
     static constexpr engine::Color kRespawn = engine::Rgb(0x7CF2FF);
+
+    // The layer of volumes only racers set off: loose pieces and balls pass them by.
+    static constexpr const char* kUnitTrigger = "Unit Trigger";
+
+    // Materials: plain lit colour, lit colour that glows a little, tiled texture.
+    static engine::Material Lit(const engine::Color& c);
+    static engine::Material Glow(const engine::Color& c);
+    static engine::Material Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
+                                     const engine::Color& c = engine::Color(1.0f));
+    // A child particle burst of `count` additive sparks in colour a, fading out.
+    static engine::ParticleSystem* Burst(engine::Node& parent, const std::string& name,
+                                         const engine::Color& a, int count, const glm::vec3& at);
 
     // A child drawing mesh with material, at a local pose.
     static engine::Node* Shape(engine::Node& parent, const std::string& name,
