@@ -23,7 +23,7 @@ const PieceRecord& SpeedBoostPiece::Record() {
     return record;
 }
 
-void SpeedBoostPiece::Build(Node& root, const LevelPiece&) {
+void SpeedBoostPiece::Build(Node& root, const LevelPiece& data) {
     root.SetName("Speed Boost");
     Node* model = root.CreateChild("Model");
     for (int i = 0; i < 2; ++i) {
@@ -37,6 +37,9 @@ void SpeedBoostPiece::Build(Node& root, const LevelPiece&) {
     halo.lit = false;
     CourseArt::Shape(*model, "Halo", engine::Mesh::Cylinder(1.0f, 0.05f), halo,
                      {0.0f, -0.15f, 0.0f});
+    // The floating model turns; chevrons on the roof under it keep pointing on down the
+    // course, and go with the pad when it is taken.
+    CourseArt::Chevrons(root, {2.2f, 3.2f}, 0.06f - data.position.y, CourseArt::kBoost);
     auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
                                        {0.0f, 0.0f, 0.0f}, "Untagged", CourseArt::kUnitTrigger);
     auto* anim = root.AddComponent<SpeedBoostAnimationsController>();

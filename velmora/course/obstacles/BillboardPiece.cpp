@@ -39,7 +39,8 @@ void BillboardPiece::Build(Node& root, const LevelPiece&) {
     };
     for (float x : {-1.0f, 1.0f})
         piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom - 0.3f, 0.18f},
-              {x * panelW * 0.35f, bottom * 0.5f, 0.0f}, CourseArt::Lit(Rgb(0x34495E)));
+              {x * panelW * 0.35f, bottom * 0.5f, 0.0f},
+              CourseArt::Textured(CourseArt::HazardStripes(), {0.5f, 1.0f}));
     const int cols = 3, rows = 2;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -51,6 +52,7 @@ void BillboardPiece::Build(Node& root, const LevelPiece&) {
                    bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
                   m);
         }
+    CourseArt::WarningBase(root, {panelW + 0.4f, 1.2f});
     auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
                                        {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged",
                                        CourseArt::kUnitTrigger);

@@ -58,6 +58,7 @@ void BoxStackPiece::Build(Node& root, const LevelPiece& data) {
     generator->Generate();
     const float w = static_cast<float>(generator->xLength),
                 h = static_cast<float>(generator->yLength);
+    CourseArt::WarningBase(root, {w + 0.5f, 1.4f});
     auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f},
                                        "Untagged", CourseArt::kUnitTrigger);
     auto* jump =

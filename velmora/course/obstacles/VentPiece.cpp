@@ -45,8 +45,11 @@ const PieceRecord& VentPiece::SingleRecord() {
 void VentPiece::Build(Node& root, const LevelPiece& data, bool twin) {
     root.SetName(twin ? DoubleRecord().prefab : SingleRecord().prefab);
     const glm::vec3 size(twin ? 3.0f : 1.6f, 1.0f, 1.6f);
-    Node* body = CourseArt::Box(root, "Body", size, CourseArt::Lit(Rgb(0xB8C2CC)),
-                                {0.0f, size.y * 0.5f, 0.0f});
+    // Hazard-striped sides over a red and white band: a block to run around.
+    CourseArt::WarningBase(root, {size.x + 0.6f, size.z + 0.6f});
+    Node* body = CourseArt::Box(
+        root, "Body", size, CourseArt::Textured(CourseArt::HazardStripes(), {size.x / 1.2f, 1.0f}),
+        {0.0f, size.y * 0.5f, 0.0f});
     CourseArt::SetLayer(*body, "Obstacle");
     body->AddComponent<engine::BoxCollider>(size);
     body->AddComponent<GetTrampolineData>();

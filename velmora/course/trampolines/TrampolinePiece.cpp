@@ -37,11 +37,13 @@ void TrampolinePiece::Build(Node& root, const LevelPiece& data) {
     // Wide enough that most racers running down the roof go through it.
     const glm::vec3 size(8.0f, 0.35f, 3.0f);
     Node* model = root.CreateChild("Model");
+    // A glowing frame and surface under chevrons pointing on: a way on, not a wall.
     CourseArt::Box(*model, "Frame", {size.x + 0.4f, 0.25f, size.z + 0.4f},
-                   CourseArt::Lit(Rgb(0x1B2A3A)), {0.0f, 0.12f, 0.0f});
-    CourseArt::Box(*model, "Surface", {size.x, 0.1f, size.z},
-                   CourseArt::Textured(CourseArt::TrampolineStripes(), {4.0f, 1.0f}),
-                   {0.0f, 0.3f, 0.0f});
+                   CourseArt::Glow(CourseArt::kTrampoline), {0.0f, 0.12f, 0.0f});
+    engine::Material surface = CourseArt::Textured(CourseArt::TrampolineStripes(), {4.0f, 1.0f});
+    surface.emission = CourseArt::kTrampoline * 0.25f;
+    CourseArt::Box(*model, "Surface", {size.x, 0.1f, size.z}, surface, {0.0f, 0.3f, 0.0f});
+    CourseArt::Chevrons(*model, {size.x - 0.6f, size.z - 0.4f}, 0.37f, CourseArt::kChevron);
     CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, CourseArt::Glow(CourseArt::kAccent),
                    {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
     // Tall enough that a racer hopping on at the lip still passes through it.

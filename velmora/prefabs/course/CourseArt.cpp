@@ -1,5 +1,8 @@
 #include "velmora/prefabs/course/CourseArt.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "velmora/course/markings/ChevronScroll.h"
 
 namespace velmora {
 
@@ -76,6 +80,29 @@ corvane::TriggerEnterListener* CourseArt::Trigger(engine::Node& parent, const st
     return n->AddComponent<corvane::TriggerEnterListener>();
 }
 
+engine::Node* CourseArt::Chevrons(engine::Node& parent, const glm::vec2& size, float y,
+                                  const engine::Color& c) {
+    // About one chevron a unit along the piece and one per 2.4 units across it.
+    constexpr float kLength = 1.0f, kWidth = 2.4f;
+    engine::Material m = Textured(
+        ChevronMarks(),
+        {std::max(1.0f, std::round(size.x / kWidth)), std::max(1.0f, std::round(size.y / kLength))},
+        c);
+    // Unlit, so they keep their full colour in the roof's shade.
+    m.renderMode = engine::RenderMode::Transparent;
+    m.lit = false;
+    engine::Node* n =
+        Shape(parent, "Chevrons", engine::Mesh::Plane(size.x, size.y), m, {0.0f, y, 0.0f});
+    n->AddComponent<ChevronScroll>()->meshRenderer = n->GetComponent<engine::MeshRenderer>();
+    return n;
+}
+
+engine::Node* CourseArt::WarningBase(engine::Node& parent, const glm::vec2& size) {
+    // Stripes about a third of a unit wide whatever the obstacle's size.
+    return Box(parent, "Warning Band", {size.x, 0.04f, size.y},
+               Textured(WarningStripes(), {size.x / 1.5f, size.y / 1.5f}), {0.0f, 0.03f, 0.0f});
+}
+
 std::shared_ptr<engine::Texture> CourseArt::Facade() {
     static auto t = engine::Texture::Windows(128, 256, 4, 8, engine::Rgb(0x8C9BAB),
                                              engine::Rgb(0xFFE7A3), engine::Rgb(0x2C3E50), 0.3f, 7);
@@ -96,15 +123,24 @@ std::shared_ptr<engine::Texture> CourseArt::HazardStripes() {
         engine::Texture::DiagonalStripes(64, 6, engine::Rgb(0xFFC83D), engine::Rgb(0x222222));
     return t;
 }
-std::shared_ptr<engine::Texture> CourseArt::Crate() {
+std::shared_ptr<engine::Texture> CourseArt::WarningStripes() {
+    static auto t = engine::Texture::DiagonalStripes(64, 2, kWarning, engine::Rgb(0xFFFFFF));
+    return t;
+}
+std::shared_ptr<engine::Texture> CourseArt::ChevronMarks() {
+    // White so the material's colour tints it; a dark border reads on white stripes too.
     static auto t =
-        engine::Texture::Grid(64, 2, 0.12f, engine::Rgb(0xC98B4B), engine::Rgb(0x7A4E25));
+        engine::Texture::Chevrons(64, 1, engine::Rgb(0xFFFFFF), engine::Rgb(0x14202E), 0.5f);
+    return t;
+}
+std::shared_ptr<engine::Texture> CourseArt::Crate() {
+    static auto t = engine::Texture::Grid(64, 2, 0.12f, kWarningOrange, engine::Rgb(0x8A2412));
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::Advert(int variant) {
-    static auto a =
-        engine::Texture::Stripes(64, 3, engine::Rgb(0xFF3D7F), engine::Rgb(0xFFFFFF), true);
-    static auto b = engine::Texture::Checker(64, 4, engine::Rgb(0x7B61FF), engine::Rgb(0xFFD23F));
+    // Warning red and white, and hazard orange and black: a barrier, not a sign to admire.
+    static auto a = engine::Texture::Stripes(64, 3, kWarning, engine::Rgb(0xFFFFFF), true);
+    static auto b = engine::Texture::DiagonalStripes(64, 3, kWarningOrange, engine::Rgb(0x222222));
     return variant % 2 ? b : a;
 }
 

@@ -278,6 +278,7 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
         Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)), {0.0f, 0.22f, 0.0f});
     auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
     scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
+    CourseArt::Chevrons(*model, {w - 0.4f, depth - 0.3f}, 0.27f, CourseArt::kChevron);
 
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
                                        {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
