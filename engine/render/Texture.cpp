@@ -137,6 +137,27 @@ std::shared_ptr<Texture> Texture::Grid(int size, int cells, float lineWidth,
     });
 }
 
+std::shared_ptr<Texture> Texture::Chevrons(int size, int count, const Color& mark,
+                                           const Color& edge, float thickness) {
+    count = std::max(count, 1);
+    constexpr float kMargin = 0.42f;  // half the width the arms reach across
+    constexpr float kSweep = 1.6f;    // periods the arms trail back per unit of u
+    const Color clear(mark.r, mark.g, mark.b, 0.0f);
+    return GenerateTexture(size, size, [=](int x, int y) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+        const float side = std::fabs(u - 0.5f);
+        const float phase = v * static_cast<float>(count) + side * kSweep;
+        const float f = phase - std::floor(phase);
+        if (side > kMargin || f >= thickness)
+            return clear;
+        // The border: near either edge of the band, or near the arms' ends.
+        const float border = 0.22f * thickness;
+        const bool atEdge = f < border || f > thickness - border || side > kMargin - 0.04f;
+        return atEdge ? edge : mark;
+    });
+}
+
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, const Color& a, const Color& b) {
     cells = std::max(cells, 1);
     return GenerateTexture(size, size, [=](int x, int y) {

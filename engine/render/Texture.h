@@ -61,6 +61,11 @@ class Texture {
     static std::shared_ptr<Texture> Grid(int size, int cells, float lineWidth,
                                          const Color& background, const Color& line);
     static std::shared_ptr<Texture> Checker(int size, int cells, const Color& a, const Color& b);
+    // count chevrons one above the other along v, each pointing to +v, on a clear ground:
+    // mark inside, edge along their borders (for contrast on any floor); thickness is the
+    // painted share of each chevron's period.
+    static std::shared_ptr<Texture> Chevrons(int size, int count, const Color& mark,
+                                             const Color& edge, float thickness = 0.4f);
     // A building facade: columns × rows of windows on a wall, some lit.
     static std::shared_ptr<Texture> Windows(int width, int height, int columns, int rows,
                                             const Color& wall, const Color& lit, const Color& dark,

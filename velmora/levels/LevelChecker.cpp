@@ -23,6 +23,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
+#include "velmora/course/PieceRecord.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelFile.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
@@ -35,29 +36,15 @@ namespace velmora {
 
 namespace {
 
-// Solid ground of a course piece around its centre, half extents along its own x and z.
-// Speed boosts float and let racers through, so they take no ground.
+// Solid ground of a course piece around its centre, half extents along its own x and z,
+// as its record gives it.
 bool PieceFootprint(const LevelPiece& piece, glm::vec2& half) {
-    switch (piece.kind) {
-        case LevelPieceKind::Billboard:
-            half = {2.1f, 0.6f};
-            return true;
-        case LevelPieceKind::Boxes:
-            half = {static_cast<float>(piece.xLength) * 0.5f, 0.6f};
-            return true;
-        case LevelPieceKind::Vent1:
-            half = {1.5f, 0.8f};
-            return true;
-        case LevelPieceKind::Vent2:
-            half = {0.8f, 0.8f};
-            return true;
-        case LevelPieceKind::Trampoline:
-            half = {4.2f, 1.7f};
-            return true;
-        case LevelPieceKind::SpeedBoost:
-            return false;
-    }
-    return false;
+    if (!piece.record)
+        return false;
+    const auto footprint = piece.record->FootprintOf(piece);
+    if (footprint)
+        half = *footprint;
+    return footprint.has_value();
 }
 
 // The piece's footprint as a box along the roof's axes (turned pieces take their bound).
@@ -302,14 +289,7 @@ bool LevelChecker::PieceGround(const LevelPiece& piece, glm::vec2& lo, glm::vec2
 }
 
 PieceRole LevelChecker::RoleOf(const LevelPiece& piece) {
-    switch (piece.kind) {
-        case LevelPieceKind::Trampoline:
-            return PieceRole::Launch;
-        case LevelPieceKind::SpeedBoost:
-            return PieceRole::Boost;
-        default:
-            return PieceRole::Obstacle;
-    }
+    return piece.record ? piece.record->role : PieceRole::Obstacle;
 }
 
 std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level) {

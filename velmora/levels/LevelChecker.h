@@ -7,14 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velmora/course/PieceRecord.h"
 #include "velmora/levels/AutoplayStyle.h"
 #include "velmora/levels/LevelData.h"
 
 namespace velmora {
-
-// What a course piece is to a racer planning its way: something to steer round, a
-// trampoline that throws it on, or a pad that speeds it up.
-enum class PieceRole { Obstacle, Launch, Boost };
 
 // One broken rule of a level: which rule, the file's field that breaks it, and why.
 struct LevelRuleBreak {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,23 +15,26 @@
 
 namespace velmora {
 
-// What stands on a platform, placed relative to the centre of the platform's top.
-enum class LevelPieceKind { Trampoline, Billboard, Boxes, Vent1, Vent2, SpeedBoost };
+struct PieceRecord;
 
+// What stands on a platform, placed relative to the centre of the platform's top. Its kind
+// is its record (see PieceRegistry); values holds the kind's own keys, each read from the
+// level file or left at the record's fallback.
 struct LevelPiece {
-    LevelPieceKind kind = LevelPieceKind::Billboard;
+    const PieceRecord* record = nullptr;
     std::string prefab;  // the template name the level gave
     glm::vec3 position{0.0f};
     float yaw = 0.0f;
-    // Simple trampolines.
-    float jumpForceMultiply = 1.0f;
-    float upliftModifier = 1.0f;
-    // Vents: seconds per full turn of each fan.
-    float duration1 = 2.0f;
-    float duration2 = 2.0f;
-    // Box stacks.
-    int xLength = 3;
-    int yLength = 2;
+    std::map<std::string, float, std::less<>> values;
+
+    float Number(std::string_view key) const {
+        const auto it = values.find(key);
+        if (it == values.end())
+            throw std::logic_error("course piece \"" + prefab + "\" has no key \"" +
+                                   std::string(key) + "\"");
+        return it->second;
+    }
+    int Whole(std::string_view key) const { return static_cast<int>(Number(key)); }
 };
 
 struct LevelFinishTrampoline {

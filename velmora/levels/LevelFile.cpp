@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 #include <fmt/format.h>
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
+#include "velmora/course/PieceRegistry.h"
 #include "velmora/levels/LevelChecker.h"
 
 namespace velmora {
@@ -21,24 +23,31 @@ constexpr std::array<const char*, 6> kGameStates = {"None", "Menu",          "Pr
                                                     "Game", "LevelComplete", "LevelFailed"};
 
 // A misspelt optional key would otherwise be dropped without a word.
+void CheckKeys(const JsonReader& r, const std::function<bool(const std::string&)>& known) {
+    for (const auto& item : r.Raw().items())
+        if (!known(item.key()))
+            r.Fail(item.key(), "is not a known field here");
+}
+
 void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
-    for (const auto& item : r.Raw().items()) {
-        const std::string& key = item.key();
-        const bool known =
-            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!known)
-            r.Fail(key, "is not a known field here");
+    CheckKeys(r, [&](const std::string& key) {
+        return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+    });
+}
+
+template <class Names>
+std::string Join(const Names& names) {
+    std::string out;
+    for (const auto& n : names) {
+        if (!out.empty())
+            out += ", ";
+        out += "\"" + std::string(n) + "\"";
     }
+    return out;
 }
 
 std::string Join(std::initializer_list<const char*> names) {
-    std::string out;
-    for (const char* n : names) {
-        if (!out.empty())
-            out += ", ";
-        out += std::string("\"") + n + "\"";
-    }
-    return out;
+    return Join<std::initializer_list<const char*>>(names);
 }
 
 glm::vec3 Vec3In(const JsonReader& r, const std::string& key, float limit) {
@@ -88,37 +97,20 @@ void CheckOnTop(const JsonReader& r, const std::string& field, const glm::vec3& 
 }
 
 LevelPiece ReadPiece(const JsonReader& r, const glm::vec2& platformSize) {
-    LevelPiece piece;
-    piece.prefab = r.String("prefab");
-    const std::string& p = piece.prefab;
-    if (p == LevelFile::kTrampoline) {
-        CheckKeys(r, {"prefab", "position", "yaw", "jumpForceMultiply", "upliftModifier"});
-        piece.kind = LevelPieceKind::Trampoline;
-        piece.jumpForceMultiply = r.FloatIn("jumpForceMultiply", 0.1f, 10.0f);
-        piece.upliftModifier = r.FloatIn("upliftModifier", 0.0f, 10.0f);
-    } else if (p == LevelFile::kBillboard || p == LevelFile::kSpeedBoost) {
-        CheckKeys(r, {"prefab", "position", "yaw"});
-        piece.kind =
-            p == LevelFile::kBillboard ? LevelPieceKind::Billboard : LevelPieceKind::SpeedBoost;
-    } else if (p == LevelFile::kBoxes) {
-        CheckKeys(r, {"prefab", "position", "yaw", "xLength", "yLength"});
-        piece.kind = LevelPieceKind::Boxes;
-        piece.xLength = r.Has("xLength") ? r.IntIn("xLength", 1, 6) : 3;
-        piece.yLength = r.Has("yLength") ? r.IntIn("yLength", 1, 4) : 2;
-    } else if (p == LevelFile::kVent1) {
-        CheckKeys(r, {"prefab", "position", "yaw", "duration1", "duration2"});
-        piece.kind = LevelPieceKind::Vent1;
-        piece.duration1 = r.FloatIn("duration1", 0.1f, 60.0f);
-        piece.duration2 = r.FloatIn("duration2", 0.1f, 60.0f);
-    } else if (p == LevelFile::kVent2) {
-        CheckKeys(r, {"prefab", "position", "yaw", "duration1"});
-        piece.kind = LevelPieceKind::Vent2;
-        piece.duration1 = r.FloatIn("duration1", 0.1f, 60.0f);
-    } else {
-        r.Fail("prefab", "names no course piece (\"" + p + "\"); expected one of " +
-                             Join({LevelFile::kTrampoline, LevelFile::kBillboard, LevelFile::kBoxes,
-                                   LevelFile::kVent1, LevelFile::kVent2, LevelFile::kSpeedBoost}));
+    const std::string prefab = r.String("prefab");
+    const PieceRecord* record = PieceRegistry::Find(prefab);
+    if (!record) {
+        std::vector<std::string> names;
+        for (const PieceRecord* known : PieceRegistry::All())
+            names.push_back(known->prefab);
+        r.Fail("prefab",
+               "names no course piece (\"" + prefab + "\"); expected one of " + Join(names));
     }
+    CheckKeys(r, [&](const std::string& key) { return record->Accepts(key); });
+    LevelPiece piece;
+    piece.record = record;
+    piece.prefab = prefab;
+    record->ReadValues(r, piece);
     piece.position = r.Vec3("position");
     CheckOnTop(r, "position", piece.position, platformSize);
     piece.yaw = r.Has("yaw") ? r.FloatIn("yaw", -360.0f, 360.0f) : 0.0f;

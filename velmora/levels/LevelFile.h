@@ -16,16 +16,11 @@ class LevelFile {
     static LevelData Load(const std::filesystem::path& file);
     static LevelData Parse(const nlohmann::json& json, const std::string& file);
 
-    // Template names a level may use.
+    // Platform template names a level may use; course pieces are named by their records
+    // in PieceRegistry.
     static constexpr const char* kStartPlatform = "Start Platform";
     static constexpr const char* kBuildingPlatform = "Building Platform";
     static constexpr const char* kFinishPlatform = "Finish Platform";
-    static constexpr const char* kTrampoline = "Trampoline";
-    static constexpr const char* kBillboard = "Billboard";
-    static constexpr const char* kBoxes = "Box Stack";
-    static constexpr const char* kVent1 = "Vent Double";
-    static constexpr const char* kVent2 = "Vent Single";
-    static constexpr const char* kSpeedBoost = "Speed Boost";
     // Lowest respawn point above its platform's top: a racer brought back near it drops
     // onto the roof.
     static constexpr float kMinRespawnHeight = 0.5f;

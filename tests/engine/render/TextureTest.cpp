@@ -100,5 +100,28 @@ TEST(TextureGeneratorTest, RingIsOpaqueOnItsBandAndClearInsideAndOutside) {
     EXPECT_EQ(t->wrap, TextureWrap::Clamp);
 }
 
+TEST(TextureGeneratorTest, ChevronsPointUpTheTextureOnAClearGround) {
+    const int size = 128;
+    const auto t = Texture::Chevrons(size, 4, Color(1, 1, 0, 1), Color(0, 0, 0, 1));
+    // The highest painted row near the bottom of a column: off the centre the arms trail
+    // back (lower v), so the tip leads.
+    auto leadingRow = [&](int x) {
+        int top = -1;
+        for (int y = 0; y < size / 8; ++y)
+            if (t->GetPixel(x, y).a > 0.5f)
+                top = y;
+        return top;
+    };
+    const int centre = leadingRow(size / 2);
+    ASSERT_GE(centre, 0);
+    EXPECT_GT(centre, leadingRow(size / 2 + 10));
+    EXPECT_EQ(leadingRow(size / 2 + 10), leadingRow(size / 2 - 11));  // symmetric arms
+    // The sides stay clear, and the band has its border colour at its edge.
+    for (int y = 0; y < size; ++y)
+        EXPECT_LT(t->GetPixel(1, y).a, 0.5f) << y;
+    EXPECT_FLOAT_EQ(t->GetPixel(size / 2, centre).r, 0.0f);
+    EXPECT_FLOAT_EQ(t->GetPixel(size / 2, centre - 4).r, 1.0f);
+}
+
 }  // namespace
 }  // namespace engine

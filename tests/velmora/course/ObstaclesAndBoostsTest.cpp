@@ -6,9 +6,13 @@
 #include "engine/core/Prefabs.h"
 #include "engine/physics/Rigidbody.h"
 #include "velmora/course/boosts/SpeedBoostController.h"
+#include "velmora/course/boosts/SpeedBoostPiece.h"
+#include "velmora/course/obstacles/BillboardPiece.h"
+#include "velmora/course/obstacles/BoxStackPiece.h"
 #include "velmora/course/obstacles/ObstacleBillboardCollisionDetector.h"
 #include "velmora/course/obstacles/ObstacleBoxesCollisionDetector.h"
 #include "velmora/course/obstacles/ObstacleVent2.h"
+#include "velmora/course/obstacles/VentPiece.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/support/RaceFixture.h"
 #include "velmora/units/base/UnitForwardMovement.h"
@@ -17,10 +21,8 @@
 namespace velmora {
 namespace {
 
-LevelPiece Piece(LevelPieceKind kind) {
-    LevelPiece p;
-    p.kind = kind;
-    return p;
+LevelPiece Piece(const PieceRecord& record) {
+    return record.Defaults();
 }
 
 engine::Node* Build(const LevelPiece& piece, const glm::vec3& at) {
@@ -44,18 +46,18 @@ std::vector<engine::Rigidbody*> Pieces(engine::Node* obstacle) {
 
 struct BreakCase {
     const char* name;
-    LevelPieceKind kind;
+    const PieceRecord* kind;
     float factor;  // knock per unit of racer speed
     bool slows;
 };
 
 TEST(Obstacles, RacerAtSpeedTenBreaksOnceAndKnocksPiecesForward) {
-    const BreakCase cases[] = {{"billboard", LevelPieceKind::Billboard, 1.2f, false},
-                               {"boxes", LevelPieceKind::Boxes, 1.35f, true}};
+    const BreakCase cases[] = {{"billboard", &BillboardPiece::Record(), 1.2f, false},
+                               {"boxes", &BoxStackPiece::Record(), 1.35f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::RaceFixture f;
-        engine::Node* obstacle = Build(Piece(c.kind), {0.0f, 0.0f, 10.0f});
+        engine::Node* obstacle = Build(Piece(*c.kind), {0.0f, 0.0f, 10.0f});
         const auto pieces = Pieces(obstacle);
         ASSERT_FALSE(pieces.empty());
         for (auto* p : pieces)
@@ -64,13 +66,13 @@ TEST(Obstacles, RacerAtSpeedTenBreaksOnceAndKnocksPiecesForward) {
         const float moveForce = bot->ForwardMovement()->moveForce;
 
         auto broken = [&] {
-            if (c.kind == LevelPieceKind::Billboard)
+            if (c.kind == &BillboardPiece::Record())
                 return !obstacle->GetComponent<ObstacleBillboardCollisionDetector>()->CanHit();
             return !obstacle->GetComponent<ObstacleBoxesCollisionDetector>()->CanHit();
         };
         ASSERT_TRUE(f.RunUntil(broken, 1.0));
         const float force =
-            c.kind == LevelPieceKind::Billboard
+            c.kind == &BillboardPiece::Record()
                 ? obstacle->GetComponent<ObstacleBillboardCollisionDetector>()->Force()
                 : obstacle->GetComponent<ObstacleBoxesCollisionDetector>()->Force();
         EXPECT_NEAR(force, 10.0f * c.factor, 1e-3f);
@@ -87,7 +89,7 @@ TEST(Obstacles, RacerAtSpeedTenBreaksOnceAndKnocksPiecesForward) {
         }
         EXPECT_GT(knocked, 0);
 
-        if (c.kind == LevelPieceKind::Boxes) {
+        if (c.kind == &BoxStackPiece::Record()) {
             engine::Node* jump = obstacle->Find("Jump Trigger");
             ASSERT_NE(jump, nullptr);
             EXPECT_FALSE(jump->ActiveSelf());
@@ -104,7 +106,7 @@ TEST(Obstacles, RacerAtSpeedTenBreaksOnceAndKnocksPiecesForward) {
         Coasting(f, {0.0f, 0.0f, 8.0f}, 10.0f);
         f.Seconds(0.3);
         EXPECT_NEAR(force,
-                    c.kind == LevelPieceKind::Billboard
+                    c.kind == &BillboardPiece::Record()
                         ? obstacle->GetComponent<ObstacleBillboardCollisionDetector>()->Force()
                         : obstacle->GetComponent<ObstacleBoxesCollisionDetector>()->Force(),
                     1e-6f);
@@ -116,7 +118,7 @@ TEST(Obstacles, RacerAtSpeedTenBreaksOnceAndKnocksPiecesForward) {
 
 TEST(SpeedBoostPad, TakenByTheFirstRacerOnly) {
     test::RaceFixture f;
-    engine::Node* pad = Build(Piece(LevelPieceKind::SpeedBoost), {0.0f, 1.0f, 5.0f});
+    engine::Node* pad = Build(Piece(SpeedBoostPiece::Record()), {0.0f, 1.0f, 5.0f});
     auto* boost = pad->GetComponent<SpeedBoostController>();
     // Two racers inside the pad in the same step.
     EnemyController* a = Coasting(f, {0.0f, 0.5f, 5.0f}, 0.0f);
@@ -137,8 +139,8 @@ TEST(SpeedBoostPad, TakenByTheFirstRacerOnly) {
 TEST(Vents, TurnDurationDrawnOnceWithinTwentyPercent) {
     test::RaceFixture f;
     for (int i = 0; i < 20; ++i) {
-        LevelPiece p = Piece(LevelPieceKind::Vent2);
-        p.duration1 = 2.0f;
+        LevelPiece p = Piece(VentPiece::SingleRecord());
+        p.values["duration1"] = 2.0f;
         auto* vent =
             Build(p, {static_cast<float>(i) * 3.0f, 0.0f, 0.0f})->GetComponent<ObstacleVent2>();
         EXPECT_GE(vent->duration1, 1.6f);

@@ -5,6 +5,11 @@
 #include <set>
 
 #include "engine/core/JsonReader.h"
+#include "velmora/course/boosts/SpeedBoostPiece.h"
+#include "velmora/course/obstacles/BillboardPiece.h"
+#include "velmora/course/obstacles/BoxStackPiece.h"
+#include "velmora/course/obstacles/VentPiece.h"
+#include "velmora/course/trampolines/TrampolinePiece.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelFile.h"
 
@@ -43,8 +48,8 @@ TEST(LevelFile, MinimalLevelReadsBack) {
     ASSERT_EQ(level.platforms.size(), 3u);
     EXPECT_EQ(level.startGameState, 1);
     EXPECT_EQ(level.Start().spawnPoints.size(), 3u);
-    EXPECT_EQ(level.platforms[1].pieces[0].kind, LevelPieceKind::Trampoline);
-    EXPECT_FLOAT_EQ(level.platforms[1].pieces[0].jumpForceMultiply, 1.5f);
+    EXPECT_EQ(level.platforms[1].pieces[0].record, &TrampolinePiece::Record());
+    EXPECT_FLOAT_EQ(level.platforms[1].pieces[0].Number("jumpForceMultiply"), 1.5f);
     EXPECT_EQ(level.Finish().trampolines[0].winMultiplier, 2);
     EXPECT_FLOAT_EQ(level.Finish().minDistance, 0.8f);
 }
@@ -219,11 +224,12 @@ TEST(ShippedLevels, EveryLevelIsCompleteAndHarderThanTheOneBefore) {
         int simpleTrampolines = 0, obstacles = 0, boosts = 0, gaps = 0;
         for (std::size_t i = 0; i < level.platforms.size(); ++i) {
             for (const auto& p : level.platforms[i].pieces) {
-                simpleTrampolines += p.kind == LevelPieceKind::Trampoline;
-                boosts += p.kind == LevelPieceKind::SpeedBoost;
-                obstacles += p.kind == LevelPieceKind::Billboard ||
-                             p.kind == LevelPieceKind::Boxes || p.kind == LevelPieceKind::Vent1 ||
-                             p.kind == LevelPieceKind::Vent2;
+                simpleTrampolines += p.record == &TrampolinePiece::Record();
+                boosts += p.record == &SpeedBoostPiece::Record();
+                obstacles += p.record == &BillboardPiece::Record() ||
+                             p.record == &BoxStackPiece::Record() ||
+                             p.record == &VentPiece::DoubleRecord() ||
+                             p.record == &VentPiece::SingleRecord();
             }
             if (i > 0) {
                 const auto& a = level.platforms[i - 1];

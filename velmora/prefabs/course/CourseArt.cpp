@@ -1,5 +1,7 @@
 #include "velmora/prefabs/course/CourseArt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "corvane/utilities/TriggerEnterListener.h"
@@ -8,7 +10,9 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "velmora/course/markings/ChevronScroll.h"
 
 namespace velmora {
 
@@ -28,6 +32,38 @@ engine::Node* CourseArt::Box(engine::Node& parent, const std::string& name, cons
     return Shape(parent, name, engine::Mesh::Box(size), material, position, eulerDegrees);
 }
 
+engine::Material CourseArt::Lit(const engine::Color& c) {
+    return engine::Material::Colored(c);
+}
+engine::Material CourseArt::Glow(const engine::Color& c) {
+    engine::Material m = engine::Material::Colored(c);
+    m.emission = c * 0.6f;
+    return m;
+}
+engine::Material CourseArt::Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
+                                     const engine::Color& c) {
+    engine::Material m = engine::Material::Textured(std::move(t), c);
+    m.textureScale = scale;
+    return m;
+}
+
+engine::ParticleSystem* CourseArt::Burst(engine::Node& parent, const std::string& name,
+                                         const engine::Color& a, int count, const glm::vec3& at) {
+    engine::Node* n = parent.CreateChild(name);
+    n->SetLocalPosition(at);
+    engine::ParticleSettings s;
+    s.burstCount = count;
+    s.duration = 0.6f;
+    s.startSpeed = {3.0f, 6.0f};
+    s.startSize = {0.15f, 0.3f};
+    s.startLifetime = {0.4f, 0.8f};
+    s.startColor = a;
+    s.endColor = engine::Color(a.r, a.g, a.b, 0.0f);
+    s.gravity = 0.6f;
+    s.additive = true;
+    return n->AddComponent<engine::ParticleSystem>(s);
+}
+
 void CourseArt::SetLayer(engine::Node& node, const std::string& layer) {
     const int index = engine::Layers::NameToLayer(layer);
     node.SetLayer(index < 0 ? 0 : index);
@@ -43,6 +79,29 @@ corvane::TriggerEnterListener* CourseArt::Trigger(engine::Node& parent, const st
     auto* box = n->AddComponent<engine::BoxCollider>(size, center);
     box->SetIsTrigger(true);
     return n->AddComponent<corvane::TriggerEnterListener>();
+}
+
+engine::Node* CourseArt::Chevrons(engine::Node& parent, const glm::vec2& size, float y,
+                                  const engine::Color& c) {
+    // About one chevron a unit along the piece and one per 2.4 units across it.
+    constexpr float kLength = 1.0f, kWidth = 2.4f;
+    engine::Material m = Textured(
+        ChevronMarks(),
+        {std::max(1.0f, std::round(size.x / kWidth)), std::max(1.0f, std::round(size.y / kLength))},
+        c);
+    // Unlit, so they keep their full colour in the roof's shade.
+    m.renderMode = engine::RenderMode::Transparent;
+    m.lit = false;
+    engine::Node* n =
+        Shape(parent, "Chevrons", engine::Mesh::Plane(size.x, size.y), m, {0.0f, y, 0.0f});
+    n->AddComponent<ChevronScroll>()->meshRenderer = n->GetComponent<engine::MeshRenderer>();
+    return n;
+}
+
+engine::Node* CourseArt::WarningBase(engine::Node& parent, const glm::vec2& size) {
+    // Stripes about a third of a unit wide whatever the obstacle's size.
+    return Box(parent, "Warning Band", {size.x, 0.04f, size.y},
+               Textured(WarningStripes(), {size.x / 1.5f, size.y / 1.5f}), {0.0f, 0.03f, 0.0f});
 }
 
 std::shared_ptr<engine::Texture> CourseArt::Facade() {
@@ -85,15 +144,24 @@ std::shared_ptr<engine::Texture> CourseArt::HazardStripes() {
         engine::Texture::DiagonalStripes(64, 6, engine::Rgb(0xFFC83D), engine::Rgb(0x222222));
     return t;
 }
-std::shared_ptr<engine::Texture> CourseArt::Crate() {
+std::shared_ptr<engine::Texture> CourseArt::WarningStripes() {
+    static auto t = engine::Texture::DiagonalStripes(64, 2, kWarning, engine::Rgb(0xFFFFFF));
+    return t;
+}
+std::shared_ptr<engine::Texture> CourseArt::ChevronMarks() {
+    // White so the material's colour tints it; a dark border reads on white stripes too.
     static auto t =
-        engine::Texture::Grid(64, 2, 0.12f, engine::Rgb(0xC98B4B), engine::Rgb(0x7A4E25));
+        engine::Texture::Chevrons(64, 1, engine::Rgb(0xFFFFFF), engine::Rgb(0x14202E), 0.5f);
+    return t;
+}
+std::shared_ptr<engine::Texture> CourseArt::Crate() {
+    static auto t = engine::Texture::Grid(64, 2, 0.12f, kWarningOrange, engine::Rgb(0x8A2412));
     return t;
 }
 std::shared_ptr<engine::Texture> CourseArt::Advert(int variant) {
-    static auto a =
-        engine::Texture::Stripes(64, 3, engine::Rgb(0xFF3D7F), engine::Rgb(0xFFFFFF), true);
-    static auto b = engine::Texture::Checker(64, 4, engine::Rgb(0x7B61FF), engine::Rgb(0xFFD23F));
+    // Warning red and white, and hazard orange and black: a barrier, not a sign to admire.
+    static auto a = engine::Texture::Stripes(64, 3, kWarning, engine::Rgb(0xFFFFFF), true);
+    static auto b = engine::Texture::DiagonalStripes(64, 3, kWarningOrange, engine::Rgb(0x222222));
     return variant % 2 ? b : a;
 }
 

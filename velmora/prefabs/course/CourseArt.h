@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Color.h"
@@ -12,6 +13,7 @@ namespace engine {
 class Mesh;
 class MeshRenderer;
 class Node;
+class ParticleSystem;
 class Texture;
 }  // namespace engine
 namespace corvane {
@@ -34,6 +36,22 @@ class CourseArt {
     static constexpr engine::Color kTrampoline = engine::Rgb(0x19C3FF);
     static constexpr engine::Color kBoost = engine::Rgb(0x3DFF8C);
     static constexpr engine::Color kRespawn = engine::Rgb(0x7CF2FF);
+    // Helpful pieces glow in friendly colours; obstacles wear warning red and orange.
+    static constexpr engine::Color kChevron = engine::Rgb(0xFFE14D);
+    static constexpr engine::Color kWarning = engine::Rgb(0xE8322B);
+    static constexpr engine::Color kWarningOrange = engine::Rgb(0xFF7A1A);
+
+    // The layer of volumes only racers set off: loose pieces and balls pass them by.
+    static constexpr const char* kUnitTrigger = "Unit Trigger";
+
+    // Materials: plain lit colour, lit colour that glows a little, tiled texture.
+    static engine::Material Lit(const engine::Color& c);
+    static engine::Material Glow(const engine::Color& c);
+    static engine::Material Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
+                                     const engine::Color& c = engine::Color(1.0f));
+    // A child particle burst of `count` additive sparks in colour a, fading out.
+    static engine::ParticleSystem* Burst(engine::Node& parent, const std::string& name,
+                                         const engine::Color& a, int count, const glm::vec3& at);
 
     // A child drawing mesh with material, at a local pose.
     static engine::Node* Shape(engine::Node& parent, const std::string& name,
@@ -52,6 +70,15 @@ class CourseArt {
                                                   const std::string& layer = "Default");
     static void SetLayer(engine::Node& node, const std::string& layer);
 
+    // "Run over me": glowing chevrons of colour c painted over a helpful piece's top, a
+    // plane of size (x, z) at height y facing up, sliding on down the course (+z) while the
+    // game draws. Drawing only: no collider.
+    static engine::Node* Chevrons(engine::Node& parent, const glm::vec2& size, float y,
+                                  const engine::Color& c);
+    // "Keep off": a red and white band on the roof under an obstacle, size (x, z) around
+    // its centre. Drawing only: no collider.
+    static engine::Node* WarningBase(engine::Node& parent, const glm::vec2& size);
+
     // Shared textures, made once per run.
     static std::shared_ptr<engine::Texture> Facade();
     // A facade in other colours: made once per set of colours and kept for the run.
@@ -61,6 +88,8 @@ class CourseArt {
     static std::shared_ptr<engine::Texture> RoofTiles();
     static std::shared_ptr<engine::Texture> TrampolineStripes();
     static std::shared_ptr<engine::Texture> HazardStripes();
+    static std::shared_ptr<engine::Texture> WarningStripes();
+    static std::shared_ptr<engine::Texture> ChevronMarks();
     static std::shared_ptr<engine::Texture> Crate();
     static std::shared_ptr<engine::Texture> Advert(int variant);
 };

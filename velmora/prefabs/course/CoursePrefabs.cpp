@@ -9,7 +9,6 @@
 #include "engine/core/Prefabs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,16 +21,11 @@
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/camera/RacerVisibilityController.h"
 #include "velmora/camera/ScreenFlash.h"
-#include "velmora/course/boosts/SpeedBoostAnimationsController.h"
-#include "velmora/course/boosts/SpeedBoostController.h"
+#include "velmora/course/PieceRecord.h"
+#include "velmora/course/PieceRegistry.h"
 #include "velmora/course/environment/CityBackgroundsScaleSetter.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
 #include "velmora/course/finish/BasketballHoopController.h"
-#include "velmora/course/obstacles/ObstacleBillboardCollisionDetector.h"
-#include "velmora/course/obstacles/ObstacleBoxesCollisionDetector.h"
-#include "velmora/course/obstacles/ObstacleBoxesGenerator.h"
-#include "velmora/course/obstacles/ObstacleVent1.h"
-#include "velmora/course/obstacles/ObstacleVent2.h"
 #include "velmora/course/platforms/BuildingPlatform.h"
 #include "velmora/course/platforms/FinishPlatform.h"
 #include "velmora/course/platforms/FinishSpawnPoints.h"
@@ -56,46 +50,22 @@ using engine::Rgb;
 
 namespace {
 
-LevelPiece PieceOf(LevelPieceKind kind) {
-    LevelPiece p;
-    p.kind = kind;
-    return p;
-}
-
-// Volumes only racers set off: loose pieces and balls pass them by.
-constexpr const char* kUnitTrigger = "Unit Trigger";
+constexpr const char* kUnitTrigger = CourseArt::kUnitTrigger;
 constexpr float kGateHeight = 7.0f, kGateDepth = 0.4f, kGateSpacing = 3.0f;
 
 Material Lit(const Color& c) {
-    return Material::Colored(c);
+    return CourseArt::Lit(c);
 }
 Material Glow(const Color& c) {
-    Material m = Material::Colored(c);
-    m.emission = c * 0.6f;
-    return m;
+    return CourseArt::Glow(c);
 }
 Material Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
                   const Color& c = Color(1.0f)) {
-    Material m = Material::Textured(std::move(t), c);
-    m.textureScale = scale;
-    return m;
+    return CourseArt::Textured(std::move(t), scale, c);
 }
-
 engine::ParticleSystem* Burst(Node& parent, const std::string& name, const Color& a, int count,
                               const glm::vec3& at) {
-    Node* n = parent.CreateChild(name);
-    n->SetLocalPosition(at);
-    engine::ParticleSettings s;
-    s.burstCount = count;
-    s.duration = 0.6f;
-    s.startSpeed = {3.0f, 6.0f};
-    s.startSize = {0.15f, 0.3f};
-    s.startLifetime = {0.4f, 0.8f};
-    s.startColor = a;
-    s.endColor = Color(a.r, a.g, a.b, 0.0f);
-    s.gravity = 0.6f;
-    s.additive = true;
-    return n->AddComponent<engine::ParticleSystem>(s);
+    return CourseArt::Burst(parent, name, a, count, at);
 }
 
 // The player's celebration at the hoop: paper in four colours thrown up and drifting
@@ -307,54 +277,7 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
 }
 
 void CoursePrefabs::BuildPiece(Node& root, const LevelPiece& data) {
-    switch (data.kind) {
-        case LevelPieceKind::Trampoline:
-            BuildSimpleTrampoline(root, data);
-            break;
-        case LevelPieceKind::Billboard:
-            BuildBillboard(root, data);
-            break;
-        case LevelPieceKind::Boxes:
-            BuildBoxes(root, data);
-            break;
-        case LevelPieceKind::Vent1:
-        case LevelPieceKind::Vent2:
-            BuildVent(root, data);
-            break;
-        case LevelPieceKind::SpeedBoost:
-            BuildSpeedBoost(root);
-            break;
-    }
-}
-
-void CoursePrefabs::BuildSimpleTrampoline(Node& root, const LevelPiece& data) {
-    root.SetName("Trampoline");
-    // Wide enough that most racers running down the roof go through it.
-    const glm::vec3 size(8.0f, 0.35f, 3.0f);
-    Node* model = root.CreateChild("Model");
-    CourseArt::Box(*model, "Frame", {size.x + 0.4f, 0.25f, size.z + 0.4f}, Lit(Rgb(0x1B2A3A)),
-                   {0.0f, 0.12f, 0.0f});
-    CourseArt::Box(*model, "Surface", {size.x, 0.1f, size.z},
-                   Textured(CourseArt::TrampolineStripes(), {4.0f, 1.0f}), {0.0f, 0.3f, 0.0f});
-    CourseArt::Box(*model, "Lip", {size.x + 0.4f, 0.2f, 0.3f}, Glow(CourseArt::kAccent),
-                   {0.0f, 0.3f, -size.z * 0.5f - 0.1f});
-    // Tall enough that a racer hopping on at the lip still passes through it.
-    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {size.x, 3.5f, size.z},
-                                       {0.0f, 1.75f, 0.0f}, Tags::Trampoline, kUnitTrigger);
-    trigger->GetNode().AddComponent<GetTrampolineData>();
-    auto* front = CourseArt::Trigger(root, "Front", {size.x, 1.2f, 0.4f},
-                                     {0.0f, 0.6f, -size.z * 0.5f - 0.3f}, "Untagged", "Obstacle");
-    front->GetNode().AddComponent<GetTrampolineData>();
-    auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
-
-    auto* vfx = root.AddComponent<TrampolineVfxController>();
-    vfx->modelTransform = model;
-    vfx->hitVfx = hit;
-    auto* t = root.AddComponent<TrampolineController>();
-    t->trampolineType = TrampolineType::Simple;
-    t->jumpForceMultiply = data.jumpForceMultiply;
-    t->upliftModifier = data.upliftModifier;
-    t->triggerEnterListener = trigger;
+    data.record->build(root, data);
 }
 
 void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampoline& data,
@@ -369,6 +292,7 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
         Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)), {0.0f, 0.22f, 0.0f});
     auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
     scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
+    CourseArt::Chevrons(*model, {w - 0.4f, depth - 0.3f}, 0.27f, CourseArt::kChevron);
 
     auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
                                        {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
@@ -440,131 +364,6 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     setup->hoopHeight = data.hoopHeight;
     setup->trampolineController = t;
     setup->Apply();  // the values a level editor would have saved with the level
-}
-
-void CoursePrefabs::BuildBillboard(Node& root, const LevelPiece&) {
-    root.SetName("Billboard");
-    Node* pieces = root.CreateChild("Pieces");
-    const float panelW = 4.2f, panelH = 2.2f, bottom = 0.6f;
-    // Intact pieces keep clear of the roof and of each other: resting contacts between
-    // pieces that cannot move yet would cost the physics step for nothing.
-    auto piece = [&](const std::string& name, const glm::vec3& size, const glm::vec3& at,
-                     const Material& m) {
-        Node* p = CourseArt::Box(*pieces, name, size, m, at);
-        CourseArt::SetLayer(*p, "Ignore Unit");
-        p->AddComponent<engine::BoxCollider>(size);
-        auto* body = p->AddComponent<engine::Rigidbody>();
-        body->SetMass(0.5f);
-        body->SetIsKinematic(true);
-    };
-    for (float x : {-1.0f, 1.0f})
-        piece(x < 0 ? "Leg Left" : "Leg Right", {0.18f, bottom - 0.3f, 0.18f},
-              {x * panelW * 0.35f, bottom * 0.5f, 0.0f}, Lit(Rgb(0x34495E)));
-    const int cols = 3, rows = 2;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const float cw = panelW / cols, rh = panelH / rows;
-            Material m = Textured(CourseArt::Advert(r + c), {0.5f, 0.5f});
-            m.textureOffset = {static_cast<float>(c) / cols, static_cast<float>(r) / rows};
-            piece("Panel " + std::to_string(r) + std::to_string(c), {cw - 0.15f, rh - 0.15f, 0.15f},
-                  {-panelW * 0.5f + cw * (static_cast<float>(c) + 0.5f),
-                   bottom + rh * (static_cast<float>(r) + 0.5f), 0.0f},
-                  m);
-        }
-    auto* trigger =
-        CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
-                           {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged", kUnitTrigger);
-    auto* detector = root.AddComponent<ObstacleBillboardCollisionDetector>();
-    detector->collidersContainer = pieces;
-    detector->triggerEnterListener = trigger;
-}
-
-void CoursePrefabs::BuildBox(Node& root) {
-    root.SetName("Box");
-    const glm::vec3 size(0.82f);
-    root.AddComponent<engine::MeshRenderer>(Mesh::Box(size),
-                                            Textured(CourseArt::Crate(), {1.0f, 1.0f}));
-    CourseArt::SetLayer(root, "Ignore Unit");
-    root.AddComponent<engine::BoxCollider>(size);
-    auto* body = root.AddComponent<engine::Rigidbody>();
-    body->SetMass(0.4f);
-    body->SetIsKinematic(true);
-}
-
-void CoursePrefabs::BuildBoxes(Node& root, const LevelPiece& data) {
-    root.SetName("Box Stack");
-    Node* boxes = root.CreateChild("Boxes");
-    auto* generator = root.AddComponent<ObstacleBoxesGenerator>();
-    generator->boxesContainer = boxes;
-    if (!engine::Prefabs::Has(kBoxPrefab))
-        engine::Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
-    generator->boxPrefab = kBoxPrefab;
-    generator->boxSpace = 1.0f;
-    generator->xLength = data.xLength;
-    generator->yLength = data.yLength;
-    generator->Generate();
-    const float w = static_cast<float>(data.xLength), h = static_cast<float>(data.yLength);
-    auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {w, h, 1.2f}, {0.0f, h * 0.5f, 0.0f},
-                                       "Untagged", kUnitTrigger);
-    auto* jump = CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f},
-                                    {0.0f, h + 0.75f, 0.0f}, Tags::JumpObstacle, kUnitTrigger);
-    auto* detector = root.AddComponent<ObstacleBoxesCollisionDetector>();
-    detector->collidersContainer = boxes;
-    detector->jumpColliderGameObject = &jump->GetNode();
-    detector->triggerEnterListener = trigger;
-}
-
-void CoursePrefabs::BuildVent(Node& root, const LevelPiece& data) {
-    const bool twin = data.kind == LevelPieceKind::Vent1;
-    root.SetName(twin ? "Vent Double" : "Vent Single");
-    const glm::vec3 size(twin ? 3.0f : 1.6f, 1.0f, 1.6f);
-    Node* body =
-        CourseArt::Box(root, "Body", size, Lit(Rgb(0xB8C2CC)), {0.0f, size.y * 0.5f, 0.0f});
-    CourseArt::SetLayer(*body, "Obstacle");
-    body->AddComponent<engine::BoxCollider>(size);
-    body->AddComponent<GetTrampolineData>();
-    CourseArt::Box(root, "Grille", {size.x - 0.2f, 0.04f, size.z - 0.2f}, Lit(Rgb(0x2C3E50)),
-                   {0.0f, size.y + 0.02f, 0.0f});
-    auto fan = [&](const std::string& name, float x) {
-        Node* f = root.CreateChild(name);
-        f->SetLocalPosition({x, size.y + 0.08f, 0.0f});
-        for (int i = 0; i < 3; ++i)
-            CourseArt::Box(*f, "Blade " + std::to_string(i), {1.3f, 0.04f, 0.22f},
-                           Lit(Rgb(0xFF6A13)), {0.0f, 0.0f, 0.0f},
-                           {0.0f, 60.0f * static_cast<float>(i), 0.0f});
-        CourseArt::Shape(*f, "Hub", Mesh::Cylinder(0.15f, 0.1f), Lit(Rgb(0x222222)));
-        return f;
-    };
-    if (twin) {
-        auto* vent = root.AddComponent<ObstacleVent1>();
-        vent->vent1Transform = fan("Fan 1", -0.75f);
-        vent->vent2Transform = fan("Fan 2", 0.75f);
-        vent->duration1 = data.duration1;
-        vent->duration2 = data.duration2;
-    } else {
-        auto* vent = root.AddComponent<ObstacleVent2>();
-        vent->vent1Transform = fan("Fan", 0.0f);
-        vent->duration1 = data.duration1;
-    }
-}
-
-void CoursePrefabs::BuildSpeedBoost(Node& root) {
-    root.SetName("Speed Boost");
-    Node* model = root.CreateChild("Model");
-    for (int i = 0; i < 2; ++i) {
-        const float z = -0.35f + 0.6f * static_cast<float>(i);
-        for (float side : {-1.0f, 1.0f})
-            CourseArt::Box(*model, "Chevron", {0.9f, 0.18f, 0.28f}, Glow(CourseArt::kBoost),
-                           {side * 0.3f, 0.0f, z}, {0.0f, side * 40.0f, 0.0f});
-    }
-    Material halo = Glow(Rgb(0x3DFF8C, 0.35f));
-    halo.lit = false;
-    CourseArt::Shape(*model, "Halo", Mesh::Cylinder(1.0f, 0.05f), halo, {0.0f, -0.15f, 0.0f});
-    auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
-                                       {0.0f, 0.0f, 0.0f}, "Untagged", kUnitTrigger);
-    auto* anim = root.AddComponent<SpeedBoostAnimationsController>();
-    anim->modelTransform = model;
-    root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
 }
 
 void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, const ThemeCity& theme,
@@ -639,16 +438,9 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
 
 void CoursePrefabs::Register() {
     using engine::Prefabs;
-    Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
-    Prefabs::Register("Speed Boost", [](Node& n) { BuildSpeedBoost(n); });
-    Prefabs::Register("Trampoline", [](Node& n) {
-        BuildSimpleTrampoline(n, PieceOf(LevelPieceKind::Trampoline));
-    });
-    Prefabs::Register("Billboard",
-                      [](Node& n) { BuildBillboard(n, PieceOf(LevelPieceKind::Billboard)); });
-    Prefabs::Register("Box Stack", [](Node& n) { BuildBoxes(n, PieceOf(LevelPieceKind::Boxes)); });
-    Prefabs::Register("Vent Double", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent1)); });
-    Prefabs::Register("Vent Single", [](Node& n) { BuildVent(n, PieceOf(LevelPieceKind::Vent2)); });
+    for (const PieceRecord* record : PieceRegistry::All())
+        Prefabs::Register(record->prefab,
+                          [record](Node& n) { record->build(n, record->Defaults()); });
     Prefabs::Register(kFinishTrampolinePrefab, [](Node& n) {
         BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f);
     });

@@ -15,22 +15,17 @@ class Node;
 namespace velmora {
 
 // The course templates. Each builder fills a fresh node; the level builder passes the
-// level's values, and Register() adds every piece under its template name with default
-// values for tools and tests.
+// level's values, and Register() adds every template, each course piece of the piece
+// registry included, under its name with default values for tools and tests.
 class CoursePrefabs {
   public:
     static void Register();
 
     static void BuildPlatform(engine::Node& root, const LevelPlatform& data,
                               const ThemeRoofs& style = {});
-    static void BuildSimpleTrampoline(engine::Node& root, const LevelPiece& data);
     static void BuildFinishTrampoline(engine::Node& root, const LevelFinishTrampoline& data,
                                       float width, float landingDistance);
-    static void BuildBillboard(engine::Node& root, const LevelPiece& data);
-    static void BuildBoxes(engine::Node& root, const LevelPiece& data);
-    static void BuildBox(engine::Node& root);
-    static void BuildVent(engine::Node& root, const LevelPiece& data);
-    static void BuildSpeedBoost(engine::Node& root);
+    // A course piece, by its record's builder.
     static void BuildPiece(engine::Node& root, const LevelPiece& data);
     // Background buildings on both sides of the course, from zBegin to zEnd, clear of the
     // course's platforms (see CityLayout).
@@ -42,7 +37,6 @@ class CoursePrefabs {
     // ballHeight above a racer's feet drops through it on the way down.
     static float HoopDistance(float hoopHeight, float landingDistance, float gravityY);
 
-    static constexpr const char* kBoxPrefab = "Box";
     static constexpr const char* kFinishTrampolinePrefab = "Finish Trampoline";
     static constexpr const char* kCameraRigPrefab = "Camera Rig";
     // A racer's feet as it enters a finish trampoline, and its ball above them.
