@@ -95,6 +95,7 @@ void UnitFallCauseTracker::Track() {
     } else if (roofIndex >= 0 && !exitValid) {
         exit = manager->Roof(roofIndex).ExitBetween(lastOnRoof, p);
         exitValid = true;
+        exitTime = engine::Time::TimeSinceStart();
     }
 }
 
@@ -171,8 +172,9 @@ void UnitFallCauseTracker::KnockedOut() {
     Facts facts;
     const UnitDeathTrigger* death = unitController->DeathTrigger();
     facts.fell = death && GetNode().Position().y <= death->dieYPosition + 1e-3f;
-    facts.hitObstacleRecently =
-        lastObstacle && engine::Time::TimeSinceStart() - lastObstacleTime <= kRecentSeconds;
+    // A fall ends long after the racer went off: what it hit counts up to when it left.
+    const double until = exitValid ? exitTime : engine::Time::TimeSinceStart();
+    facts.hitObstacleRecently = lastObstacle && until - lastObstacleTime <= kRecentSeconds;
     if (facts.hitObstacleRecently)
         facts.obstacle = lastObstacle->kind;
     facts.leftRoof = exitValid;

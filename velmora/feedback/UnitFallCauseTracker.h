@@ -22,7 +22,8 @@ class UnitFallCauseTracker : public engine::Component {
     // Configured.
     bool isPlayer = false;
 
-    // An obstacle hit this long before a knock-out is taken as its cause.
+    // An obstacle hit this long before a knock-out (or before the racer left its roof, for
+    // a fall) is taken as its cause.
     static constexpr float kRecentSeconds = 1.5f;
 
     // The cause of a knock-out from what is known about it.
@@ -61,6 +62,7 @@ class UnitFallCauseTracker : public engine::Component {
     glm::vec3 lastOnRoof{0.0f};
     bool exitValid = false;
     RoofExit exit;
+    double exitTime = 0.0;
     engine::Ref<ObstacleHitFlash> lastObstacle;
     double lastObstacleTime = -1e9;
     engine::Ref<ObstacleHitFlash> enteredObstacle;  // a hit trigger entered this step
