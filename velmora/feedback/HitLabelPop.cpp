@@ -14,8 +14,8 @@ float HitLabelPop::ScaleAt(float seconds) {
     // Overshoots a little as it pops, then holds.
     constexpr float kPop = 0.14f;
     if (seconds < kPop)
-        return 1.25f * seconds / kPop;
-    return seconds < 2.0f * kPop ? 1.25f - 0.25f * (seconds - kPop) / kPop : 1.0f;
+        return 1.15f * seconds / kPop;
+    return seconds < 2.0f * kPop ? 1.15f - 0.15f * (seconds - kPop) / kPop : 1.0f;
 }
 
 float HitLabelPop::AlphaAt(float seconds) {

@@ -48,7 +48,7 @@ HitLabelPop* BuildLabel(Node& parent, int i) {
     Node* n = parent.CreateChild("Hit Label " + std::to_string(i));
     auto* text = n->AddComponent<engine::TextLabel>();
     text->text.reserve(16);
-    text->fontSize = 0.85f;
+    text->fontSize = 0.5f;
     text->color = engine::Rgb(0xFF5A3D);
     text->outlineColor = engine::Rgb(0x1B1B1B);
     text->outlineWidth = 0.18f;
