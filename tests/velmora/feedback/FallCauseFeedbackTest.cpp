@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/RectTransform.h"
@@ -256,6 +257,38 @@ TEST(FallCauseFeedback, ARacerOffARoofLightsTheEdgeItLeftAndThePlayerIsToldWhy) 
         EXPECT_EQ(course.ShownMarker(), nullptr);
         EXPECT_FALSE(banner->IsShowing());
         EXPECT_FALSE(marker->GetNode().ActiveSelf());
+    }
+}
+
+// A bot's fall is shown only where the camera looks; the player's always.
+TEST(FallCauseFeedback, ABotsFallShowsOnlyOnScreenThePlayersAlways) {
+    struct Case {
+        const char* name;
+        bool player;
+        float cameraYaw;  // 0 looks down the course at the roof, 180 away from it
+        bool shown;
+    };
+    const Case cases[] = {{"bot in view", false, 0.0f, true},
+                          {"bot behind the camera", false, 180.0f, false},
+                          {"player behind the camera", true, 180.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Course course;
+        course.Roof(-5.0f, 25.0f);
+        engine::Node* eye = engine::CreateNode("Camera");
+        eye->SetPosition({0.0f, 6.0f, -12.0f});
+        eye->SetEulerAngles({20.0f, c.cameraYaw, 0.0f});
+        eye->AddComponent<engine::Camera>();
+        course.Feedback();
+        const glm::vec3 start(2.5f, 0.0f, 5.0f);
+        UnitController* unit = c.player ? static_cast<UnitController*>(course.race.Player(start))
+                                        : course.race.Bot(start);
+        auto* tracker = unit->GetNode().GetComponent<UnitFallCauseTracker>();
+        course.race.Frames(2);
+        unit->Body()->SetIsKinematic(false);
+        unit->Body()->SetVelocity({6.0f, 0.0f, 2.0f});
+        ASSERT_TRUE(course.race.RunUntil([&] { return tracker->KnockOuts() > 0; }, 5.0));
+        EXPECT_EQ(course.ShownMarker() != nullptr, c.shown);
     }
 }
 
