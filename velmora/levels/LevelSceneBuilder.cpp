@@ -1,4 +1,6 @@
 #include "velmora/levels/LevelSceneBuilder.h"
+
+#include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
@@ -12,6 +14,7 @@
 #include "velmora/managers/StartGameStateManager.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
+#include "velmora/prefabs/FallFeedbackPrefab.h"
 #include "velmora/prefabs/LevelUiPrefab.h"
 #include "velmora/prefabs/PauseOverlayPrefab.h"
 #include "velmora/prefabs/RaceHudPrefab.h"
@@ -74,6 +77,9 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     if (ui.results.leaderboard)
         ui.results.leaderboard->PrepareRows(level.amountEnemies + 1);
     PauseOverlayPrefab::Build(*scene.CreateNode(PauseOverlayPrefab::kName));
+    // Shows why racers fall; nothing in it is seen by the race, so headless runs go without.
+    if (engine::App::Presents())
+        FallFeedbackPrefab::Build(*scene.CreateNode(FallFeedbackPrefab::kName));
 
     engine::Node* units = scene.CreateNode(kUnits);
     engine::Node* managers = scene.CreateNode(kManagers);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/App.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
@@ -14,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/ball/UnitBallController.h"
+#include "velmora/feedback/UnitFallCauseTracker.h"
 #include "velmora/feedback/UnitFeedbackController.h"
 #include "velmora/prefabs/RacerModel.h"
 #include "velmora/standings/CrownAnimations.h"
@@ -222,6 +224,9 @@ void AddFeedback(Node& root, bool player) {
         Node* n = Point(root, "Running Audio", glm::vec3(0.0f));
         feedback->runningAudio = n->AddComponent<engine::AudioSource>();
     }
+    // After the sensors, so it hears of a crash's contact right after they have.
+    if (engine::App::Presents())
+        root.AddComponent<UnitFallCauseTracker>()->isPlayer = player;
 }
 
 void AddBody(Node& root) {

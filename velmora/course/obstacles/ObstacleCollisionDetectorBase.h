@@ -29,6 +29,8 @@ class ObstacleCollisionDetectorBase : public engine::Component {
     bool CanHit() const { return canHit; }
     float Force() const { return force; }
     const glm::vec3& ForceDirection() const { return forceDirection; }
+    // The racer that broke it; null while it stands.
+    UnitController* UnitControllerHit() const { return unitControllerHit; }
 
     void Awake() override;
     void OnDestroy() override;
