@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = os.path.join(HERE, "..", "assets", "levels")
 
 SPAWNS = [[0, 0, -3], [-3, 0, -3], [3, 0, -3], [-6, 0, -3], [6, 0, -3], [-1.5, 0, -6.5]]
+JUMPED_OVER = ("Vent Single", "Vent Double", "Box Stack")
 HOOPS = {1: 3.0, 2: 3.0, 3: 3.5, 4: 4.0, 5: 4.0, 6: 4.5, 8: 4.5, 10: 5.0}
 
 
@@ -55,6 +56,10 @@ def roof(x, w, l, gap=4.0, dy=0.0, pieces=(), respawn=None, beside=False):
     for p in pieces:
         p = json.loads(json.dumps(p))
         p["position"][0] = round(p["position"][0] - x, 2)
+        # Racers leap what they jump over; a leap that starts too near the roof's end
+        # comes down in the gap (the level check's rule).
+        if p["prefab"] in JUMPED_OVER:
+            p["position"][2] = min(p["position"][2], l * 0.5 - 12.0)
         placed.append(p)
     return {"x": x, "w": w, "l": l, "gap": gap, "dy": dy, "pieces": placed,
             "respawn": respawn, "beside": beside}

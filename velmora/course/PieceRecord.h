@@ -43,6 +43,8 @@ struct PieceRecord {
     Footprint footprint;  // empty: no ground
     Builder build;
     PieceRole role = PieceRole::Obstacle;
+    // Racers leap over it as they reach it, a jump as long as one off a roof's end.
+    bool jumpedOver = false;
 
     // A footprint of fixed size.
     static Footprint Solid(glm::vec2 half);

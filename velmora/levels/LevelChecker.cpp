@@ -198,6 +198,41 @@ void CheckFinish(const LevelData& level, std::vector<LevelRuleBreak>& out) {
     }
 }
 
+// A racer leaps as it reaches an obstacle it jumps over, in the air already when it passes
+// the roof's end: the leap must carry it onto the next roof, or the gap swallows it.
+void CheckObstacleJumps(const LevelData& level, std::vector<LevelRuleBreak>& out) {
+    for (std::size_t i = 0; i + 1 < level.platforms.size(); ++i) {
+        const LevelPlatform& p = level.platforms[i];
+        const float end = p.position.z + p.size.y * 0.5f;
+        float next = -1.0f;
+        for (const LevelPlatform& q : level.platforms) {
+            const float begin = q.position.z - q.size.y * 0.5f;
+            if (begin >= end - 0.01f && (next < 0.0f || begin < next))
+                next = begin;
+        }
+        if (next < 0.0f || next - end <= 0.5f)
+            continue;  // the finish, or roofs that touch
+        for (std::size_t k = 0; k < p.pieces.size(); ++k) {
+            const LevelPiece& piece = p.pieces[k];
+            glm::vec2 lo, hi;
+            if (!piece.record || !piece.record->jumpedOver || !PieceBox(piece, lo, hi))
+                continue;
+            const float takeOff = p.position.z + lo.y;
+            const float down = takeOff + LevelChecker::kObstacleJumpLength;
+            if (down > end && down < next + 0.5f)
+                out.push_back(
+                    {LevelChecker::kJumpsLand,
+                     PlatformField(i, "pieces[" + std::to_string(k) + "].position"),
+                     fmt::format("puts the \"{}\" {:.1f} before its roof's end with a gap of "
+                                 "{:.1f} after it; racers leaping it come down in the gap at z "
+                                 "{:.1f} (move it {:.1f} or more before the end, or close the "
+                                 "gap)",
+                                 piece.prefab, end - takeOff, next - end, down,
+                                 LevelChecker::kObstacleJumpLength)});
+        }
+    }
+}
+
 struct Job {
     int level = 0;
     std::uint64_t seed = 0;
@@ -303,6 +338,7 @@ std::vector<LevelRuleBreak> LevelChecker::CheckRules(const LevelData& level, int
     CheckSpawnPoints(level, out);
     CheckRespawnPoints(level, out);
     CheckFinish(level, out);
+    CheckObstacleJumps(level, out);
     if (level.amountEnemies > skinCount - 1)
         out.push_back({kSkinsForBots, "amountEnemies",
                        fmt::format("is {}, but the skin catalogue of {} skins dresses at most {} "

@@ -48,6 +48,9 @@ class LevelChecker {
     static constexpr const char* kHoopPerTrampoline = "a hoop per finish trampoline";
     static constexpr const char* kSkinsForBots = "bots no more than the skins allow";
     static constexpr const char* kLoads = "the file loads";
+    static constexpr const char* kJumpsLand = "jumps over obstacles come down on a roof";
+    // How far a racer's leap over an obstacle carries it from the obstacle's near side.
+    static constexpr float kObstacleJumpLength = 10.5f;
 
     // Racers stand this far apart at least, and this far inside a roof's edge.
     static constexpr float kSpawnSpacing = 1.2f;

@@ -121,6 +121,12 @@ TEST(LevelChecker, ALevelBreakingARuleIsRefusedNamingFileFieldAndRule) {
         {"hoops so close they overlap",
          [](nlohmann::json& j) { j["platforms"][2]["trampolineSpacing"] = 1.8; },
          LevelChecker::kHoopPerTrampoline, "platforms[2].trampolineSpacing"},
+        {"a vent so near the roof's end that its leap comes down in the gap",
+         [](nlohmann::json& j) {
+             j["platforms"][1]["pieces"].push_back(
+                 {{"prefab", "Vent Single"}, {"position", {-3, 0, 8}}, {"duration1", 2}});
+         },
+         LevelChecker::kJumpsLand, "platforms[1].pieces[1].position"},
         {"a hoop below the ball's landing height",
          [](nlohmann::json& j) { j["platforms"][2]["trampolines"][1]["hoopHeight"] = 2.0; },
          LevelChecker::kHoopPerTrampoline, "platforms[2].trampolines[1].hoopHeight"},
@@ -203,6 +209,22 @@ TEST(LevelChecker, BotsNoMoreThanTheSkinsAllow) {
     // The shipped catalogue is what the game's start counts.
     engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);
     EXPECT_EQ(LevelChecker::CheckRules(level).size(), 0u);
+}
+
+TEST(LevelChecker, ObstaclesLeaptFarEnoughFromTheEndOrBeforeNoGapAreFine) {
+    const auto vent = [](float z) {
+        return nlohmann::json{
+            {"prefab", "Vent Single"}, {"position", {-3, 0, z}}, {"duration1", 2}};
+    };
+    nlohmann::json far = Good();
+    far["platforms"][1]["pieces"].push_back(vent(2));  // comes down on its own roof
+    EXPECT_TRUE(LevelChecker::CheckRules(LevelFile::Parse(far, "far.json")).empty());
+
+    // The same vent near the end, with the finish roof touching this one: no gap to fall in.
+    nlohmann::json touching = Good();
+    touching["platforms"][1]["pieces"].push_back(vent(8));
+    touching["platforms"][2]["position"] = {0, 0, 58};
+    EXPECT_TRUE(LevelChecker::CheckRules(LevelFile::Parse(touching, "touch.json")).empty());
 }
 
 TEST(LevelChecker, ABrokenRuleFailsTheCheckWithoutRacing) {
@@ -332,10 +354,10 @@ TEST(LevelCheckerStyles, TheEntryHoldsEachStylesFiguresAndTheBotsFalls) {
         LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 0, {1, 1}), 1, AutoplayStyle::Hold));
     races.push_back(
         LevelChecker::ReadRace(RunReport(false, 6, 0, 6.0f, 4, {0, 0}), 2, AutoplayStyle::Hold));
-    races.push_back(LevelChecker::ReadRace(RunReport(true, 2, 10, 6.0f, 1, {0, 2}), 1,
-                                           AutoplayStyle::Skilled));
-    races.push_back(LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 0, {0, 0}), 2,
-                                           AutoplayStyle::Skilled));
+    races.push_back(
+        LevelChecker::ReadRace(RunReport(true, 2, 10, 6.0f, 1, {0, 2}), 1, AutoplayStyle::Skilled));
+    races.push_back(
+        LevelChecker::ReadRace(RunReport(true, 1, 10, 6.0f, 0, {0, 0}), 2, AutoplayStyle::Skilled));
     const nlohmann::json e = LevelChecker::LevelEntry(4, "x.json", {}, races, 10);
     EXPECT_DOUBLE_EQ(e["finish_rate"].get<double>(), 1.0);
     EXPECT_DOUBLE_EQ(e["field_deaths_per_race"].get<double>(), 1.0);  // 4 bot falls in 4 races

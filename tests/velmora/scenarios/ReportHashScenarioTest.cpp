@@ -57,16 +57,16 @@ struct Pinned {
 
 // clang-format off
 constexpr Pinned kPinned[] = {
-    {1, 1, 0x566e4e7580acfe3full},
+    {1, 1, 0x74a7da536c263cf9ull},
     {2, 1, 0x8fa58ef6a057e06dull},
     {3, 1, 0xf8564d5f6f1eea29ull},
-    {4, 1, 0x36c145937c6c5640ull},
+    {4, 1, 0x4f2a3c9f38f0faaeull},
     {5, 1, 0xc8616a42552db711ull},
-    {6, 1, 0x3c77904de5a06b38ull},
+    {6, 1, 0xaf2a5667eb2f62d0ull},
     {7, 1, 0x2a3971d2e119a436ull},
     {8, 1, 0x76ba2dd2274cc3ddull},
     {9, 1, 0x4e121b042f972236ull},
-    {10, 1, 0xdf315667c5a39c6full},
+    {10, 1, 0xebae239859e83533ull},
     {2, 2, 0xae0980008ec30026ull},
     {5, 2, 0x6cb49cd65c7296cull},
     {9, 2, 0xa26fc34d18fe8712ull},

@@ -28,6 +28,7 @@ const PieceRecord& BoxStackPiece::Record() {
                     glm::vec2(static_cast<float>(piece.Whole("xLength")) * 0.5f, 0.6f));
             },
         .build = &Build,
+        .jumpedOver = true,
     };
     return record;
 }

@@ -28,6 +28,7 @@ const PieceRecord& VentPiece::DoubleRecord() {
         .keys = {Duration("duration1"), Duration("duration2")},
         .footprint = PieceRecord::Solid({1.5f, 0.8f}),
         .build = [](Node& root, const LevelPiece& data) { Build(root, data, true); },
+        .jumpedOver = true,
     };
     return record;
 }
@@ -38,6 +39,7 @@ const PieceRecord& VentPiece::SingleRecord() {
         .keys = {Duration("duration1")},
         .footprint = PieceRecord::Solid({0.8f, 0.8f}),
         .build = [](Node& root, const LevelPiece& data) { Build(root, data, false); },
+        .jumpedOver = true,
     };
     return record;
 }
