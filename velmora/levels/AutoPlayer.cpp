@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <glm/trigonometric.hpp>
 
@@ -173,32 +174,50 @@ float AutoPlayer::Uniform(float lo, float hi) {
     return lo + (hi - lo) * u;
 }
 
-void AutoPlayer::PlanFrom(const glm::vec3& position) {
-    if (!level)
+void AutoPlayer::Start() {
+    if (style != AutoplayStyle::Skilled || !level || level->platforms.size() < 2)
         return;
-    RouteWish wish;
-    wish.startX = position.x;
-    wish.startZ = position.z;
+    const auto& pads = level->Finish().trampolines;
+    int top = 0;
+    for (std::size_t i = 0; i < pads.size(); ++i)
+        if (pads[i].winMultiplier > pads[static_cast<std::size_t>(top)].winMultiplier)
+            top = static_cast<int>(i);
+    int settleFor = -1;  // the pad it settles for this race; -1: the best
+    if (Uniform(0.0f, 1.0f) < kSettleChance) {
+        // The trampoline beside the best one.
+        const int n = static_cast<int>(pads.size());
+        settleFor = top + (Uniform(0.0f, 1.0f) < 0.5f ? -1 : 1);
+        if (settleFor < 0 || settleFor >= n)
+            settleFor = top + (settleFor < 0 ? 1 : -1);
+        if (settleFor < 0 || settleFor >= n)
+            settleFor = -1;
+    }
+    wish = RouteWish{};
     wish.avoidObstacles = true;
     wish.boostReward = 6.0f;
     wish.launchReward = 2.0f;
-    const LevelPlatform& finish = level->Finish();
-    int top = 0;
-    for (std::size_t i = 0; i < finish.trampolines.size(); ++i) {
-        wish.padRewards.push_back(10.0f * static_cast<float>(finish.trampolines[i].winMultiplier));
-        if (finish.trampolines[i].winMultiplier >
-            finish.trampolines[static_cast<std::size_t>(top)].winMultiplier)
-            top = static_cast<int>(i);
-    }
-    if (settleFor >= 0 && static_cast<std::size_t>(settleFor) < wish.padRewards.size())
+    for (const auto& pad : pads)
+        wish.padRewards.push_back(10.0f * static_cast<float>(pad.winMultiplier));
+    if (settleFor >= 0)
         wish.padRewards[static_cast<std::size_t>(settleFor)] += 1000.0f;
-    route = RoutePlanner::Plan(*level, wish);
+    // Planned before the race from where the racer stands; after a fall it plans again
+    // from where it is brought back, in the room kept by this first plan.
+    planner = std::make_unique<RoutePlanner>(*level);
+    const LevelPlatform& start = level->Start();
+    PlanFrom(start.position + (start.spawnPoints.empty() ? glm::vec3(0.0f) : start.spawnPoints[0]));
+}
+
+void AutoPlayer::PlanFrom(const glm::vec3& position) {
+    wish.startX = position.x;
+    wish.startZ = position.z;
+    lastZ = position.z;
+    planner->Plan(wish, route);
     if (!route.feasible) {
         // Boxed in by obstacles: better through one than off a roof.
         wish.avoidObstacles = false;
-        route = RoutePlanner::Plan(*level, wish);
+        planner->Plan(wish, route);
+        wish.avoidObstacles = true;
     }
-    planned = true;
 }
 
 float AutoPlayer::SteerYaw(const glm::vec3& p, double now) {
@@ -214,25 +233,10 @@ float AutoPlayer::SteerYaw(const glm::vec3& p, double now) {
         case AutoplayStyle::Skilled:
             break;
     }
-    if (!planned) {
-        if (level && Uniform(0.0f, 1.0f) < kSettleChance) {
-            // The trampoline beside the best one.
-            const auto& pads = level->Finish().trampolines;
-            int top = 0;
-            for (std::size_t i = 0; i < pads.size(); ++i)
-                if (pads[i].winMultiplier > pads[static_cast<std::size_t>(top)].winMultiplier)
-                    top = static_cast<int>(i);
-            const int n = static_cast<int>(pads.size());
-            settleFor = top + (Uniform(0.0f, 1.0f) < 0.5f ? -1 : 1);
-            if (settleFor < 0 || settleFor >= n)
-                settleFor = top + (settleFor < 0 ? 1 : -1);
-            if (settleFor < 0 || settleFor >= n)
-                settleFor = -1;
-        }
-        PlanFrom(p);
-    } else if (p.z < lastZ - 3.0f) {
+    if (!planner)
+        return 0.0f;
+    if (p.z < lastZ - 3.0f)
         PlanFrom(p);  // brought back after a fall: a new line from here
-    }
     lastZ = p.z;
     if (now >= nextAimChange) {
         aimError = Uniform(-kAimError, kAimError) + Uniform(-kAimError, kAimError);

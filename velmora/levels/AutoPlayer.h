@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/vec2.hpp>
 
@@ -69,6 +70,7 @@ class AutoPlayer : public engine::Component {
     ShopStep CurrentShopStep() const { return shopStep; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
   private:
@@ -100,9 +102,9 @@ class AutoPlayer : public engine::Component {
     // bots' race.
     std::uint64_t dice = 0;
     Route route;
-    bool planned = false;
+    std::unique_ptr<RoutePlanner> planner;
+    RouteWish wish;
     float lastZ = 0.0f;
-    int settleFor = -1;  // the pad a skilled player settles for this race; -1: the best
     float aimError = 0.0f;
     double nextAimChange = 0.0;
     float carelessYaw = 0.0f;

@@ -12,18 +12,10 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// A piece's ground in world coordinates, grown by a margin.
-struct Area {
-    float x0, x1, z0, z1;
-    bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
-};
-
-struct Course {
-    std::vector<Area> obstacles, boosts, launches;
-};
-
-Course Survey(const LevelData& level, const RouteWish& wish) {
-    Course c;
+void Survey(const LevelData& level, const RouteWish& wish, RoutePlanner::Areas& c) {
+    c.obstacles.clear();
+    c.boosts.clear();
+    c.launches.clear();
     for (const LevelPlatform& p : level.platforms)
         for (const LevelPiece& piece : p.pieces) {
             const float px = p.position.x + piece.position.x, pz = p.position.z + piece.position.z;
@@ -51,7 +43,6 @@ Course Survey(const LevelData& level, const RouteWish& wish) {
                 }
             }
         }
-    return c;
 }
 
 }  // namespace
@@ -75,28 +66,59 @@ float RoutePlanner::PadHalfWidth(const LevelData& level) {
     return std::max(0.3f, level.Finish().trampolineSpacing * 0.5f - 0.8f);
 }
 
-Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
-    Route route;
-    if (level.platforms.size() < 2)
-        return route;
-    float xMin = wish.startX, xMax = wish.startX;
+RoutePlanner::RoutePlanner(const LevelData& level) : level_(level), pads_(PadXs(level)) {
+    if (level.platforms.empty())
+        return;
+    xMin_ = xMax_ = level.platforms.front().position.x;
     for (const LevelPlatform& p : level.platforms) {
-        xMin = std::min(xMin, p.position.x - p.size.x * 0.5f);
-        xMax = std::max(xMax, p.position.x + p.size.x * 0.5f);
+        xMin_ = std::min(xMin_, p.position.x - p.size.x * 0.5f);
+        xMax_ = std::max(xMax_, p.position.x + p.size.x * 0.5f);
     }
+    // Room for a plan from the start roof's back edge, the longest there is.
+    const LevelPlatform& start = level.Start();
+    const float z0 = start.position.z - start.size.y * 0.5f;
+    const std::size_t nx = static_cast<std::size_t>(std::ceil((xMax_ - xMin_) / kStepX)) + 1;
+    const std::size_t nz =
+        static_cast<std::size_t>(std::max(2.0f, std::ceil((PadRowZ(level) - z0) / kStepZ) + 2));
+    here_.reserve(nx);
+    best_.reserve(nx);
+    next_.reserve(nx);
+    airborne_.reserve(nz);
+    from_.reserve(nx * nz);
+}
+
+Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
+    RoutePlanner planner(level);
+    Route route;
+    planner.Plan(wish, route);
+    return route;
+}
+
+void RoutePlanner::Plan(const RouteWish& wish, Route& route) {
+    const LevelData& level = level_;
+    route.feasible = false;
+    route.pad = -1;
+    route.cost = 0.0f;
+    route.line.xs.clear();
+    if (level.platforms.size() < 2)
+        return;
+    const float xMin = std::min(xMin_, wish.startX), xMax = std::max(xMax_, wish.startX);
     const int nx = static_cast<int>(std::ceil((xMax - xMin) / kStepX)) + 1;
     const float rowZ = PadRowZ(level);
     const int nz = std::max(2, static_cast<int>(std::ceil((rowZ - wish.startZ) / kStepZ)) + 1);
     const float dz = (rowZ - wish.startZ) / static_cast<float>(nz - 1);
     const int reach = std::max(1, static_cast<int>(wish.maxSlope * dz / kStepX));
-    const Course course = Survey(level, wish);
-    const std::vector<float> pads = PadXs(level);
+    Survey(level, wish, course_);
+    const Areas& course = course_;
+    const std::vector<float>& pads = pads_;
     const float half = PadHalfWidth(level);
     const auto xAt = [&](int j) { return xMin + kStepX * static_cast<float>(j); };
 
     // Cost of standing at each cell of one row; kInf off the roofs.
-    std::vector<float> here(static_cast<std::size_t>(nx));
-    std::vector<char> airborne(static_cast<std::size_t>(nz));
+    std::vector<float>& here = here_;
+    std::vector<char>& airborne = airborne_;
+    here.resize(static_cast<std::size_t>(nx));
+    airborne.resize(static_cast<std::size_t>(nz));
     const auto rowCost = [&](int i) {
         const float z = wish.startZ + dz * static_cast<float>(i);
         bool anyRoof = false;
@@ -148,8 +170,12 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
     };
 
     // Forward pass: best cost to each cell, and where it came from.
-    std::vector<float> best(static_cast<std::size_t>(nx), kInf), next(best.size());
-    std::vector<int> from(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz), -1);
+    std::vector<float>& best = best_;
+    std::vector<float>& next = next_;
+    std::vector<int>& from = from_;
+    best.assign(static_cast<std::size_t>(nx), kInf);
+    next.assign(static_cast<std::size_t>(nx), kInf);
+    from.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz), -1);
     const int j0 =
         std::clamp(static_cast<int>(std::lround((wish.startX - xMin) / kStepX)), 0, nx - 1);
     rowCost(0);
@@ -213,7 +239,7 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
     route.line.dz = dz;
     route.line.xs.assign(static_cast<std::size_t>(nz), wish.startX);
     if (endJ < 0)
-        return route;
+        return;
     route.feasible = true;
     route.cost = bestEnd;
     int j = endJ;
@@ -225,7 +251,6 @@ Route RoutePlanner::Plan(const LevelData& level, const RouteWish& wish) {
         if (j < 0)
             j = j0;
     }
-    return route;
 }
 
 }  // namespace velmora

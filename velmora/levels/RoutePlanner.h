@@ -37,11 +37,27 @@ struct Route {
 // flight), and it turns no faster than the steering lets a racer turn.
 class RoutePlanner {
   public:
+    // Pieces as areas in world coordinates.
+    struct Area {
+        float x0, x1, z0, z1;
+        bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    };
+    struct Areas {
+        std::vector<Area> obstacles, boosts, launches;
+    };
+
+    // Keeps room for plans on this level, which must outlive it.
+    explicit RoutePlanner(const LevelData& level);
+    // Plans into `route`, reusing its room and the planner's: once a plan from the start
+    // has been made, later ones (from a racer brought back after a fall) allocate nothing.
+    void Plan(const RouteWish& wish, Route& route);
+
     static constexpr float kStepZ = 1.0f;
     static constexpr float kStepX = 0.25f;
     // How far before the finish row the line runs straight on its pad.
     static constexpr float kPadRunIn = 4.0f;
 
+    // A single plan.
     static Route Plan(const LevelData& level, const RouteWish& wish);
 
     // The finish trampolines' centres (world x) and the row's z.
@@ -49,6 +65,15 @@ class RoutePlanner {
     static float PadRowZ(const LevelData& level);
     // How far from a pad's centre a racer still goes through it.
     static float PadHalfWidth(const LevelData& level);
+
+  private:
+    const LevelData& level_;
+    std::vector<float> pads_;
+    float xMin_ = 0.0f, xMax_ = 0.0f;
+    Areas course_;
+    std::vector<float> here_, best_, next_;
+    std::vector<char> airborne_;
+    std::vector<int> from_;
 };
 
 }  // namespace velmora

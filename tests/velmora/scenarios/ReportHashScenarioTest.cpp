@@ -57,19 +57,19 @@ struct Pinned {
 
 // clang-format off
 constexpr Pinned kPinned[] = {
-    {1, 1, 0x74a7da536c263cf9ull},
-    {2, 1, 0x8fa58ef6a057e06dull},
+    {1, 1, 0x63cc2c49edf9bad9ull},
+    {2, 1, 0x132d2b7cf595d9b8ull},
     {3, 1, 0xf8564d5f6f1eea29ull},
-    {4, 1, 0x4f2a3c9f38f0faaeull},
-    {5, 1, 0xc8616a42552db711ull},
+    {4, 1, 0x420d80dca71d94b3ull},
+    {5, 1, 0xe2ea9410ddb164a7ull},
     {6, 1, 0xaf2a5667eb2f62d0ull},
-    {7, 1, 0x2a3971d2e119a436ull},
-    {8, 1, 0x76ba2dd2274cc3ddull},
-    {9, 1, 0x4e121b042f972236ull},
-    {10, 1, 0xebae239859e83533ull},
-    {2, 2, 0xae0980008ec30026ull},
-    {5, 2, 0x6cb49cd65c7296cull},
-    {9, 2, 0xa26fc34d18fe8712ull},
+    {7, 1, 0xb867e42bca86f54cull},
+    {8, 1, 0xcc6fb188ed1605fbull},
+    {9, 1, 0x77cb1dbf86401d80ull},
+    {10, 1, 0x9a6a52355cccc8cull},
+    {2, 2, 0x6063d860ed777c40ull},
+    {5, 2, 0x2d1cb4be2aad1edeull},
+    {9, 2, 0x96bff7d2c9eb05ull},
 };
 // clang-format on
 
