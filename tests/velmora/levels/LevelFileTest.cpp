@@ -12,6 +12,7 @@
 #include "velmora/course/trampolines/TrampolinePiece.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelFile.h"
+#include "velmora/support/BadLevelCases.h"
 
 namespace velmora {
 namespace {
@@ -54,15 +55,10 @@ TEST(LevelFile, MinimalLevelReadsBack) {
     EXPECT_FLOAT_EQ(level.Finish().minDistance, 0.8f);
 }
 
-struct BadCase {
-    const char* what;
-    std::function<void(nlohmann::json&)> edit;
-    const char* field;    // the field the message must name
-    const char* problem;  // and a part of what it says
-};
+using testing::BadLevelCase;
 
 TEST(LevelFile, BadFilesNameFileAndField) {
-    const BadCase cases[] = {
+    const BadLevelCase cases[] = {
         {"missing name", [](auto& j) { j.erase("name"); }, "\"name\"", "is missing"},
         {"mistyped enemies", [](auto& j) { j["amountEnemies"] = "five"; }, "\"amountEnemies\"",
          "whole number"},
@@ -145,20 +141,7 @@ TEST(LevelFile, BadFilesNameFileAndField) {
          },
          "\"platforms[2].trampolines\"", "do not fit"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        nlohmann::json j = Minimal();
-        c.edit(j);
-        try {
-            LevelFile::Parse(j, "levels/bad.json");
-            ADD_FAILURE() << "accepted";
-        } catch (const engine::DataError& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find("levels/bad.json"), std::string::npos) << m;
-            EXPECT_NE(m.find(c.field), std::string::npos) << m;
-            EXPECT_NE(m.find(c.problem), std::string::npos) << m;
-        }
-    }
+    testing::ExpectEachRefused(Minimal(), cases);
 }
 
 TEST(LevelFile, MalformedJsonNamesTheFile) {

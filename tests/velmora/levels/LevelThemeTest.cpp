@@ -17,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "velmora/levels/LevelFile.h"
 #include "velmora/levels/LevelSceneBuilder.h"
+#include "velmora/support/BadLevelCases.h"
 
 namespace velmora {
 namespace {
@@ -101,15 +102,10 @@ TEST(LevelTheme, TimesOfDayAreDistinctAndNoonIsTheDefault) {
     EXPECT_FALSE(LevelTheme::ApplyTimeOfDay("midnight", t));
 }
 
-struct BadCase {
-    const char* what;
-    std::function<void(nlohmann::json&)> edit;
-    const char* field;    // the field the message must name
-    const char* problem;  // and a part of what it says
-};
+using testing::BadLevelCase;
 
 TEST(LevelTheme, BadThemesNameFileAndField) {
-    const BadCase cases[] = {
+    const BadLevelCase cases[] = {
         {"theme not an object", [](auto& j) { j["theme"] = 3; }, "\"theme\"", "an object"},
         {"unknown key", [](auto& j) { j["theme"]["skyy"] = 1; }, "\"theme.skyy\"",
          "not a known field"},
@@ -152,20 +148,7 @@ TEST(LevelTheme, BadThemesNameFileAndField) {
         {"misspelt window key", [](auto& j) { j["theme"]["city"]["windows"]["glw"] = 1; },
          "\"theme.city.windows.glw\"", "not a known field"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        nlohmann::json j = Themed();
-        c.edit(j);
-        try {
-            LevelFile::Parse(j, "levels/bad.json");
-            ADD_FAILURE() << "accepted";
-        } catch (const engine::DataError& e) {
-            const std::string m = e.what();
-            EXPECT_NE(m.find("levels/bad.json"), std::string::npos) << m;
-            EXPECT_NE(m.find(c.field), std::string::npos) << m;
-            EXPECT_NE(m.find(c.problem), std::string::npos) << m;
-        }
-    }
+    testing::ExpectEachRefused(Themed(), cases);
 }
 
 // A built level scene shows its theme: the render settings, the sun, the roofs and their
