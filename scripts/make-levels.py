@@ -200,7 +200,7 @@ def levels():
         roof(-4.0, 11, 30, gap=7, dy=0.5, pieces=[bill(-1.0, 0), boxes(-7.5, 8, 2)],
              respawn=-4.5),
     ], pads=[1, 10, 2, 4, 6, 5, 3, 2, 1], top=10, finish_x=0.0,
-        bots={"speed": [0.76, 1.08], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
+        bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
     # 8: long gaps between roofs that step far aside; a boost before a gap carries you
     # over it, a wrong line leaves you short.

@@ -63,7 +63,7 @@ constexpr Pinned kPinned[] = {
     {4, 1, 0x420d80dca71d94b3ull},
     {5, 1, 0xe2ea9410ddb164a7ull},
     {6, 1, 0xaf2a5667eb2f62d0ull},
-    {7, 1, 0xb867e42bca86f54cull},
+    {7, 1, 0xb0ec3854315869bdull},
     {8, 1, 0xcc6fb188ed1605fbull},
     {9, 1, 0x77cb1dbf86401d80ull},
     {10, 1, 0x9a6a52355cccc8cull},
