@@ -11,8 +11,10 @@
 namespace velmora {
 namespace {
 
-nlohmann::json Race(int level, std::uint64_t seed) {
+nlohmann::json Race(int level, std::uint64_t seed,
+                    AutoplayStyle style = AutoplayStyle::Skilled) {
     LaunchOptions options;
+    options.autoplayStyle = style;
     options.headless = true;
     options.level = level;
     options.seed = seed;
@@ -22,7 +24,7 @@ nlohmann::json Race(int level, std::uint64_t seed) {
     // One folder per process: other test runs on the machine race the same levels.
     const auto dir = std::filesystem::temp_directory_path() /
                      ("velmora_race_" + std::to_string(::getpid()) + "_" + std::to_string(level) +
-                      "_" + std::to_string(seed));
+                      "_" + std::to_string(seed) + "_" + std::string(NameOf(style)));
     std::filesystem::remove_all(dir);
     options.saveDir = dir.string();
     nlohmann::json report;
@@ -66,6 +68,47 @@ TEST(LevelRaceScenario, EveryLevelIsFinishedByTheWholeField) {
             EXPECT_TRUE(l.contains("result"));
         }
     }
+}
+
+// What the leaderboard would rank the player's finish by: points × multiplier, less for a
+// lower place.
+double Score(const nlohmann::json& report) {
+    for (const auto& r : report["levels"][0]["racers"])
+        if (r["player"].get<bool>()) {
+            EXPECT_TRUE(r["finished"].get<bool>()) << r.dump();
+            return r["points"].get<double>() * r["multiplier"].get<double>() /
+                   r["place"].get<double>();
+        }
+    ADD_FAILURE() << "no player in " << report.dump();
+    return 0.0;
+}
+
+// From the third level on the straight line runs into obstacles and off shifted roofs:
+// holding the finger still gets there, but steering along a planned line earns more.
+TEST(LevelRaceScenario, SteeringPaysWhereHoldingDoesNot) {
+    for (int level = 3; level <= ShippedLevels(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        double held = 0.0, steered = 0.0;
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            held += Score(Race(level, seed, AutoplayStyle::Hold));
+            steered += Score(Race(level, seed, AutoplayStyle::Skilled));
+        }
+        EXPECT_GT(steered, 2.0 * held);
+    }
+}
+
+// The built-in player's style has dice of its own: the race it plays in is drawn the same
+// (names, skins), whatever the style.
+TEST(LevelRaceScenario, TheStyleDoesNotDrawFromTheGamesStream) {
+    const auto field = [](const nlohmann::json& report) {
+        std::set<std::string> out;
+        for (const auto& r : report["levels"][0]["racers"])
+            out.insert(r["name"].get<std::string>() + "/" + r["skin"].get<std::string>());
+        return out;
+    };
+    const auto hold = Race(4, 3, AutoplayStyle::Hold);
+    EXPECT_EQ(field(hold), field(Race(4, 3, AutoplayStyle::Skilled)));
+    EXPECT_EQ(field(hold), field(Race(4, 3, AutoplayStyle::Careless)));
 }
 
 TEST(LevelRaceScenario, SameSeedSameReport) {
