@@ -11,8 +11,7 @@
 namespace velmora {
 namespace {
 
-nlohmann::json Race(int level, std::uint64_t seed,
-                    AutoplayStyle style = AutoplayStyle::Skilled) {
+nlohmann::json Race(int level, std::uint64_t seed, AutoplayStyle style = AutoplayStyle::Skilled) {
     LaunchOptions options;
     options.autoplayStyle = style;
     options.headless = true;
