@@ -114,23 +114,24 @@ def course(name, fade, roofs, pads, top, finish_x=0.0, bots=None, gap=5.0, city=
 
 def levels():
     out = []
-    # 1: gentle. The roofs step a little aside; holding gets through, but the boosts and
-    # the x10 pad are off to the side.
-    out.append(course("First Roofs", "AlphaFade", [
+    # Gentle: the roofs step a little aside; holding gets through, but the boosts and the
+    # x10 pad are off to the side.
+    out.append(course("Chimney Alley", "AlphaFade", [
         roof(1.5, 14, 28, gap=2, pieces=[boost(-3.5, -4), bill(3.5, 6)]),
         roof(3.0, 14, 30, gap=3, dy=0.5, pieces=[boost(6.5, 2), boxes(-1.5, 9, 2)]),
         roof(1.0, 14, 30, gap=4, dy=-0.5, pieces=[boost(-3.5, -2), vent(4.5, 6), tramp(1.5, 11)]),
         roof(2.0, 14, 28, gap=4, pieces=[bill(-2.5, -2), boost(6.0, 6)]),
     ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=0.0, bots={"speed": [0.8, 1.12]}))
-    # 2: gentle; the line starts to swing and the best pad is on the left.
-    out.append(course("Chimney Alley", "CircleFade", [
+    # Gentle, the first level (the shortest): the line starts to swing and the best pad is
+    # on the left.
+    out.append(course("First Roofs", "CircleFade", [
         roof(-2.0, 13, 26, gap=2, pieces=[boost(2.5, -3), vent(2.0, 5)]),
         roof(-4.0, 12, 28, gap=4, dy=1.0, pieces=[bill(-1.5, -2), boost(-8, 7)]),
         roof(-1.0, 12, 30, gap=5, dy=-1.0, pieces=[boxes(1.5, 0, 2), boost(-4.5, 7),
                                                   tramp(-1.5, 11)]),
         roof(-2.5, 12, 26, gap=4, dy=0.5, pieces=[vent(1.5, 2), boost(-6, 9)]),
     ], pads=[3, 8, 3, 4, 3, 2, 1], top=8, finish_x=0.0, bots={"speed": [0.8, 1.13]}))
-    # 3: the straight line from the start runs into a billboard and off the first shift.
+    # The straight line from the start runs into a billboard and off the first shift.
     out.append(course("High Wire", "DiagonalFade", [
         roof(0.0, 12, 26, gap=2, pieces=[bill(0.0, 2), boost(4.0, 8)], respawn=3.5),
         roof(5.0, 11, 28, gap=4, dy=1.0, pieces=[boxes(8.0, -2, 2), boost(2.0, 9)],
@@ -142,7 +143,7 @@ def levels():
         roof(-1.0, 12, 26, gap=5, pieces=[boxes(-4.5, 2, 2), vent(2.5, -6)], respawn=-1.0),
     ], pads=[1, 2, 3, 5, 4, 10, 2], top=10, finish_x=-1.0,
         bots={"speed": [0.78, 1.1], "mistakeChance": 0.1, "mistakeSwerve": 3.0}))
-    # 4: a wide swing to the right and back; the boosts sit on the outside of the bends.
+    # A wide swing to the right and back; the boosts sit on the outside of the bends.
     out.append(course("Skyline Sprint", "AlphaFade", [
         roof(2.0, 12, 26, gap=2, pieces=[vents(0.0, 4), boost(6.0, 6)], respawn=4.5),
         roof(7.0, 11, 28, gap=4, dy=1.5, pieces=[bill(4.5, 0), boost(10.5, 8)], respawn=8.0),
@@ -155,7 +156,7 @@ def levels():
     ], pads=[1, 2, 4, 3, 6, 10, 2, 1], top=10, finish_x=0.0,
         bots={"speed": [0.8, 1.15], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.6}))
-    # 5: narrow bridges and the first fork: a narrow roof with a boost straight on, or a
+    # Narrow bridges and the first fork: a narrow roof with a boost straight on, or a
     # wide one out to the left.
     out.append(course("Narrow Bridges", "DiagonalFade", [
         roof(0.0, 10, 26, gap=3, pieces=[vent(0.0, -2), boost(-3.0, 4), tramp(-2.0, 9)],
@@ -169,7 +170,7 @@ def levels():
     ], pads=[10, 3, 4, 2, 5, 3, 2], top=10, finish_x=-1.0,
         bots={"speed": [0.8, 1.12], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.6}))
-    # 6: vents stand on the straight line and along the roofs' sides; the way through
+    # Vents stand on the straight line and along the roofs' sides; the way through
     # weaves between them.
     out.append(course("Vent Gauntlet", "AlphaFade", [
         roof(-3.0, 12, 28, gap=3, pieces=[vent(0.0, -2), vents(-7.0, 6), boost(-1.0, 10)],
@@ -185,7 +186,7 @@ def levels():
     ], pads=[2, 3, 5, 4, 3, 2, 10], top=10, finish_x=-3.5,
         bots={"speed": [0.78, 1.1], "mistakeChance": 0.15, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.6}))
-    # 7: trampolines throw racers over long gaps, each one set for the roof it aims at;
+    # Trampolines throw racers over long gaps, each one set for the roof it aims at;
     # running past one means a long jump short of the next roof.
     out.append(course("Trampoline Chain", "CircleFade", [
         roof(2.0, 12, 26, gap=3, pieces=[boost(-1.5, -4), tramp(4.0, 10)], respawn=4.0),
@@ -202,7 +203,7 @@ def levels():
     ], pads=[1, 10, 2, 4, 6, 5, 3, 2, 1], top=10, finish_x=0.0,
         bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
-    # 8: long gaps between roofs that step far aside; a boost before a gap carries you
+    # Long gaps between roofs that step far aside; a boost before a gap carries you
     # over it, a wrong line leaves you short.
     out.append(course("Long Gaps", "DiagonalFade", [
         roof(-2.0, 11, 28, gap=4, pieces=[vent(1.0, 0), boost(-5.0, 9)], respawn=-3.5),
@@ -218,7 +219,7 @@ def levels():
     ], pads=[2, 3, 5, 4, 3, 10, 2], top=10, finish_x=-2.0,
         bots={"speed": [0.78, 1.1], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
-    # 9: alleys of boxes, and a fork: a narrow roof on the right with two boosts, or the
+    # Alleys of boxes, and a fork: a narrow roof on the right with two boosts, or the
     # wide one round to the left.
     out.append(course("Box Alleys", "AlphaFade", [
         roof(0.0, 12, 30, gap=3, pieces=[boxes(-4.0, -4, 2), vent(0.0, 0), boxes(4.0, 4, 2),
@@ -235,7 +236,7 @@ def levels():
     ], pads=[2, 3, 10, 1, 4, 6, 5, 3, 2], top=10, finish_x=1.0,
         bots={"speed": [0.8, 1.12], "mistakeChance": 0.2, "mistakeSwerve": 3.0,
               "mistakeSeconds": 0.7}))
-    # 10: the long one, two forks and every kind of piece; the bots run fast.
+    # The long one, two forks and every kind of piece; the bots run fast.
     out.append(course("Rooftop Marathon", "CircleFade", [
         roof(2.0, 11, 28, gap=3, pieces=[vent(-1.0, 0), boost(5.5, 9)], respawn=3.0),
         roof(6.0, 10, 30, gap=5, dy=1.5, pieces=[bill(3.0, -3), boost(9.0, 10)], respawn=6.0),
