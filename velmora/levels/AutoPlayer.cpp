@@ -263,7 +263,8 @@ void AutoPlayer::Drive(double now) {
     const float w = static_cast<float>(input->ScreenWidth());
     const float h = static_cast<float>(input->ScreenHeight());
     if (!pressed) {
-        pressPosition = {w * 0.5f, h * 0.3f};
+        // Where a thumb rests, low on the screen and clear of the racer it watches.
+        pressPosition = {w * 0.5f, h * 0.2f};
         script.Press(now, pressPosition);
         pressed = true;
         return;
