@@ -25,6 +25,23 @@ void JsonReader::Fail(const std::string& key, const std::string& problem) const 
     throw DataError(file_, PathOf(key), problem);
 }
 
+void JsonReader::OnlyKeys(const std::function<bool(const std::string&)>& known) const {
+    if (!json_.is_object())
+        return;
+    for (const auto& item : json_.items())
+        if (!known(item.key()))
+            Fail(item.key(), "is not a known field here");
+}
+
+void JsonReader::OnlyKeys(std::initializer_list<const char*> allowed) const {
+    OnlyKeys([&](const std::string& key) {
+        for (const char* a : allowed)
+            if (key == a)
+                return true;
+        return false;
+    });
+}
+
 bool JsonReader::Has(const std::string& key) const {
     return json_.contains(key) && !json_.at(key).is_null();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +57,10 @@ class JsonReader {
     std::vector<std::string> StringArray(const std::string& key) const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;
+    // Refuses the first key the object holds that is not among those allowed: a misspelt
+    // optional key would otherwise be dropped without a word.
+    void OnlyKeys(std::initializer_list<const char*> allowed) const;
+    void OnlyKeys(const std::function<bool(const std::string&)>& known) const;
 
   private:
     const nlohmann::json& Field(const std::string& key) const;

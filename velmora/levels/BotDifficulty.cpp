@@ -13,10 +13,7 @@ BotDifficulty BotDifficulty::Load() {
     if (!engine::Resources::Exists(kResourcePath))
         return d;
     const engine::JsonReader r = engine::Resources::Reader(kResourcePath);
-    for (const auto& [key, value] : r.Raw().items())
-        if (key != "stageSpeedStep" && key != "stageSpeedMost" && key != "stageMistakeStep" &&
-            key != "stageMistakeMost")
-            r.Fail(key, "is not a known field here");
+    r.OnlyKeys({"stageSpeedStep", "stageSpeedMost", "stageMistakeStep", "stageMistakeMost"});
     d.stageSpeedStep =
         r.Has("stageSpeedStep") ? r.FloatIn("stageSpeedStep", 0.0f, 1.0f) : d.stageSpeedStep;
     d.stageSpeedMost =

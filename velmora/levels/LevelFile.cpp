@@ -22,19 +22,6 @@ using engine::JsonReader;
 constexpr std::array<const char*, 6> kGameStates = {"None", "Menu",          "PreGame",
                                                     "Game", "LevelComplete", "LevelFailed"};
 
-// A misspelt optional key would otherwise be dropped without a word.
-void CheckKeys(const JsonReader& r, const std::function<bool(const std::string&)>& known) {
-    for (const auto& item : r.Raw().items())
-        if (!known(item.key()))
-            r.Fail(item.key(), "is not a known field here");
-}
-
-void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
-    CheckKeys(r, [&](const std::string& key) {
-        return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-    });
-}
-
 template <class Names>
 std::string Join(const Names& names) {
     std::string out;
@@ -106,7 +93,7 @@ LevelPiece ReadPiece(const JsonReader& r, const glm::vec2& platformSize) {
         r.Fail("prefab",
                "names no course piece (\"" + prefab + "\"); expected one of " + Join(names));
     }
-    CheckKeys(r, [&](const std::string& key) { return record->Accepts(key); });
+    r.OnlyKeys([&](const std::string& key) { return record->Accepts(key); });
     LevelPiece piece;
     piece.record = record;
     piece.prefab = prefab;
@@ -123,16 +110,16 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
     const std::string& p = platform.prefab;
     if (p == LevelFile::kStartPlatform) {
         platform.type = PlatformType::Start;
-        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces",
-                      "spawnPoints", "backdropAlpha"});
+        r.OnlyKeys({"prefab", "position", "size", "depth", "respawnPoint", "pieces", "spawnPoints",
+                    "backdropAlpha"});
     } else if (p == LevelFile::kFinishPlatform) {
         platform.type = PlatformType::Finish;
-        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces",
-                      "minDistance", "trampolines", "trampolineSpacing", "trampolineZ",
-                      "landingDistance", "finishSpawnPoints"});
+        r.OnlyKeys({"prefab", "position", "size", "depth", "respawnPoint", "pieces", "minDistance",
+                    "trampolines", "trampolineSpacing", "trampolineZ", "landingDistance",
+                    "finishSpawnPoints"});
     } else if (p == LevelFile::kBuildingPlatform) {
         platform.type = PlatformType::Building;
-        CheckKeys(r, {"prefab", "position", "size", "depth", "respawnPoint", "pieces"});
+        r.OnlyKeys({"prefab", "position", "size", "depth", "respawnPoint", "pieces"});
     } else {
         r.Fail("prefab", "names no platform (\"" + p + "\"); expected one of " +
                              Join({LevelFile::kStartPlatform, LevelFile::kBuildingPlatform,
@@ -178,7 +165,7 @@ LevelPlatform ReadPlatform(const JsonReader& r, int amountEnemies) {
         if (trampolines.empty())
             r.Fail("trampolines", "is empty; a finish needs at least one trampoline");
         for (const auto& t : trampolines) {
-            CheckKeys(t, {"winMultiplier", "hoopHeight"});
+            t.OnlyKeys({"winMultiplier", "hoopHeight"});
             LevelFinishTrampoline ft;
             ft.winMultiplier = t.IntIn("winMultiplier", 1, 99);
             ft.hoopHeight = t.FloatIn("hoopHeight", 0.5f, 20.0f);
@@ -217,8 +204,8 @@ LevelData LevelFile::Load(const std::filesystem::path& file) {
 
 LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) {
     const JsonReader r(json, file);
-    CheckKeys(r, {"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city", "bots",
-                  "theme", "platforms"});
+    r.OnlyKeys({"name", "startGameState", "fadePrefab", "amountEnemies", "camera", "city", "bots",
+                "theme", "platforms"});
     LevelData level;
     level.file = file;
     level.name = r.String("name");
@@ -244,8 +231,8 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
     level.amountEnemies = r.IntIn("amountEnemies", 0, 15);
 
     const JsonReader cam = r.Object("camera");
-    CheckKeys(cam,
-              {"offset", "pitch", "fieldOfView", "xFollowSpeed", "yFollowSpeed", "zFollowSpeed"});
+    cam.OnlyKeys(
+        {"offset", "pitch", "fieldOfView", "xFollowSpeed", "yFollowSpeed", "zFollowSpeed"});
     level.camera.offset = Vec3In(cam, "offset", level.camera.offset, 100.0f);
     level.camera.pitch = cam.Has("pitch") ? cam.FloatIn("pitch", -89.0f, 89.0f) : 25.0f;
     level.camera.fieldOfView = cam.FloatIn("fieldOfView", 20.0f, 100.0f);
@@ -255,7 +242,7 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
 
     if (r.Has("city")) {
         const JsonReader city = r.Object("city");
-        CheckKeys(city, {"rows", "spacing", "baseHeight"});
+        city.OnlyKeys({"rows", "spacing", "baseHeight"});
         level.city.rows = city.Has("rows") ? city.IntIn("rows", 0, 6) : level.city.rows;
         level.city.spacing =
             city.Has("spacing") ? city.FloatIn("spacing", 3.0f, 50.0f) : level.city.spacing;
@@ -265,7 +252,7 @@ LevelData LevelFile::Parse(const nlohmann::json& json, const std::string& file) 
 
     if (r.Has("bots")) {
         const JsonReader bots = r.Object("bots");
-        CheckKeys(bots, {"speed", "mistakeChance", "mistakeSwerve", "mistakeSeconds"});
+        bots.OnlyKeys({"speed", "mistakeChance", "mistakeSwerve", "mistakeSeconds"});
         LevelBots& b = level.bots;
         if (bots.Has("speed")) {
             const glm::vec2 speed = bots.Vec2("speed");

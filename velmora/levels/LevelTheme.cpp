@@ -14,17 +14,6 @@ using engine::Color;
 using engine::JsonReader;
 using engine::Rgb;
 
-// A misspelt key would otherwise be dropped without a word.
-void CheckKeys(const JsonReader& r, std::initializer_list<const char*> allowed) {
-    for (const auto& item : r.Raw().items()) {
-        const std::string& key = item.key();
-        const bool known =
-            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!known)
-            r.Fail(key, "is not a known field here");
-    }
-}
-
 // Colours are written "#RRGGBB", as in a paint program.
 Color ColorOf(const JsonReader& r, const std::string& field, const nlohmann::json& v) {
     const std::string text = v.is_string() ? v.get<std::string>() : "";
@@ -70,7 +59,7 @@ void ReadWindows(const JsonReader& parent, ThemeWindows& w) {
     if (!parent.Has("windows"))
         return;
     const JsonReader r = parent.Object("windows");
-    CheckKeys(r, {"wall", "lit", "dark", "litShare", "glow"});
+    r.OnlyKeys({"wall", "lit", "dark", "litShare", "glow"});
     ReadColor(r, "wall", w.wall);
     ReadColor(r, "lit", w.lit);
     ReadColor(r, "dark", w.dark);
@@ -106,7 +95,7 @@ bool LevelTheme::ApplyTimeOfDay(const std::string& name, LevelTheme& theme) {
 }
 
 LevelTheme LevelTheme::Read(const JsonReader& r) {
-    CheckKeys(r, {"timeOfDay", "sky", "fog", "sun", "ambient", "roofs", "city"});
+    r.OnlyKeys({"timeOfDay", "sky", "fog", "sun", "ambient", "roofs", "city"});
     LevelTheme theme;
     if (r.Has("timeOfDay")) {
         const std::string name = r.String("timeOfDay");
@@ -119,14 +108,14 @@ LevelTheme LevelTheme::Read(const JsonReader& r) {
     }
     if (r.Has("sky")) {
         const JsonReader sky = r.Object("sky");
-        CheckKeys(sky, {"top", "horizon", "bottom"});
+        sky.OnlyKeys({"top", "horizon", "bottom"});
         ReadColor(sky, "top", theme.skyTop);
         ReadColor(sky, "horizon", theme.skyHorizon);
         ReadColor(sky, "bottom", theme.skyBottom);
     }
     if (r.Has("fog")) {
         const JsonReader fog = r.Object("fog");
-        CheckKeys(fog, {"color", "start", "end"});
+        fog.OnlyKeys({"color", "start", "end"});
         ReadColor(fog, "color", theme.fogColor);
         ReadFloat(fog, "start", 0.0f, 1000.0f, theme.fogStart);
         ReadFloat(fog, "end", 1.0f, 2000.0f, theme.fogEnd);
@@ -137,7 +126,7 @@ LevelTheme LevelTheme::Read(const JsonReader& r) {
     }
     if (r.Has("sun")) {
         const JsonReader sun = r.Object("sun");
-        CheckKeys(sun, {"elevation", "yaw", "color", "intensity"});
+        sun.OnlyKeys({"elevation", "yaw", "color", "intensity"});
         ReadFloat(sun, "elevation", 1.0f, 90.0f, theme.sunElevation);
         ReadFloat(sun, "yaw", -360.0f, 360.0f, theme.sunYaw);
         ReadColor(sun, "color", theme.sunColor);
@@ -146,7 +135,7 @@ LevelTheme LevelTheme::Read(const JsonReader& r) {
     ReadColor(r, "ambient", theme.ambient);
     if (r.Has("roofs")) {
         const JsonReader roofs = r.Object("roofs");
-        CheckKeys(roofs, {"roof", "start", "finish", "edge", "edgeGlow", "facade", "windows"});
+        roofs.OnlyKeys({"roof", "start", "finish", "edge", "edgeGlow", "facade", "windows"});
         ThemeRoofs& t = theme.roofs;
         ReadColor(roofs, "roof", t.roof);
         ReadColor(roofs, "start", t.start);
@@ -158,7 +147,7 @@ LevelTheme LevelTheme::Read(const JsonReader& r) {
     }
     if (r.Has("city")) {
         const JsonReader city = r.Object("city");
-        CheckKeys(city, {"tints", "density", "height", "heightVariety", "extraRows", "windows"});
+        city.OnlyKeys({"tints", "density", "height", "heightVariety", "extraRows", "windows"});
         ThemeCity& c = theme.city;
         if (city.Has("tints")) {
             const auto& list = city.Raw().at("tints");
