@@ -42,12 +42,8 @@ BotSkill BotDifficulty::SkillFor(const LevelData& level, int stage) const {
                                p.position.x, p.size.x * 0.5f, p.type == PlatformType::Building});
     }
     const LevelPlatform& finish = level.Finish();
-    const int n = static_cast<int>(finish.trampolines.size());
-    for (int i = 0; i < n; ++i)
-        skill.finishSlots.push_back(finish.position.x +
-                                    (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) *
-                                        finish.trampolineSpacing);
-    skill.finishRowZ = finish.position.z - finish.size.y * 0.5f + finish.trampolineZ;
+    skill.finishSlots = RoutePlanner::PadXs(level);
+    skill.finishRowZ = RoutePlanner::PadRowZ(level);
     // Heading for a side trampoline earlier would steer bots into the last roof's
     // obstacles and off its sides.
     skill.finishApproach = finish.trampolineZ;

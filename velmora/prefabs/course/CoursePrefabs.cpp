@@ -50,23 +50,7 @@ using engine::Rgb;
 
 namespace {
 
-constexpr const char* kUnitTrigger = CourseArt::kUnitTrigger;
 constexpr float kGateHeight = 7.0f, kGateDepth = 0.4f, kGateSpacing = 3.0f;
-
-Material Lit(const Color& c) {
-    return CourseArt::Lit(c);
-}
-Material Glow(const Color& c) {
-    return CourseArt::Glow(c);
-}
-Material Textured(std::shared_ptr<engine::Texture> t, const glm::vec2& scale,
-                  const Color& c = Color(1.0f)) {
-    return CourseArt::Textured(std::move(t), scale, c);
-}
-engine::ParticleSystem* Burst(Node& parent, const std::string& name, const Color& a, int count,
-                              const glm::vec3& at) {
-    return CourseArt::Burst(parent, name, a, count, at);
-}
 
 // The player's celebration at the hoop: paper in four colours thrown up and drifting
 // down, and a fountain of coins.
@@ -119,7 +103,7 @@ void AddScoreCelebration(Node& hoop, BasketballHoopController& controller) {
 
 // A facade with a theme's windows, glowing where they are lit when the theme says so.
 Material FacadeOf(const ThemeWindows& windows, const glm::vec2& scale, const Color& tint) {
-    Material m = Textured(
+    Material m = CourseArt::Textured(
         CourseArt::Facade(windows.wall, windows.lit, windows.dark, windows.litShare), scale, tint);
     if (windows.glow > 0.0f) {
         m.emission = Color(windows.glow);
@@ -140,10 +124,10 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
     CourseArt::SetLayer(*building, "Ground");
     building->AddComponent<engine::BoxCollider>(glm::vec3(w, d, l), glm::vec3(0.0f, 0.05f, 0.0f));
     CourseArt::Box(root, "Roof", {w, 0.1f, l},
-                   Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
+                   CourseArt::Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
                    {0.0f, -0.04f, 0.0f});
     // Rims along the long edges show where the roof ends; paint only, nothing to trip on.
-    Material rim = Lit(style.edge);
+    Material rim = CourseArt::Lit(style.edge);
     rim.emission = style.edge * style.edgeGlow;
     for (float side : {-1.0f, 1.0f})
         CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right", {0.3f, 0.12f, l}, rim,
@@ -156,7 +140,7 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
     // overlap test).
     auto* trigger = CourseArt::Trigger(root, "Platform Trigger", {w, kGateHeight, kGateDepth},
                                        {0.0f, kGateHeight * 0.5f - 0.5f, -l * 0.5f + kGateDepth},
-                                       Tags::PlatformTrigger, kUnitTrigger);
+                                       Tags::PlatformTrigger, CourseArt::kUnitTrigger);
     for (float z = -l * 0.5f + kGateDepth + kGateSpacing; z < l * 0.5f; z += kGateSpacing)
         trigger->GetNode()
             .AddComponent<engine::BoxCollider>(glm::vec3(w, kGateHeight, kGateDepth),
@@ -165,7 +149,7 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
     Node* respawn = root.CreateChild("Respawn Point");
     respawn->SetLocalPosition(data.respawnPoint);
     Node* marker = CourseArt::Shape(root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f),
-                                    Glow(CourseArt::kRespawn),
+                                    CourseArt::Glow(CourseArt::kRespawn),
                                     {data.respawnPoint.x, 0.05f, data.respawnPoint.z});
 
     P* platform = root.AddComponent<P>();
@@ -203,21 +187,22 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                 Node* p = points->CreateChild("Spawn " + std::to_string(i));
                 p->SetLocalPosition(data.spawnPoints[i]);
                 CourseArt::Shape(root, "Spawn Mark " + std::to_string(i),
-                                 Mesh::Cylinder(0.7f, 0.04f), Lit(Rgb(0xFFFFFF, 0.85f)),
+                                 Mesh::Cylinder(0.7f, 0.04f), CourseArt::Lit(Rgb(0xFFFFFF, 0.85f)),
                                  {data.spawnPoints[i].x, 0.03f, data.spawnPoints[i].z});
             }
             float front = -l * 0.5f;
             for (const auto& p : data.spawnPoints)
                 front = std::max(front, p.z);
-            CourseArt::Box(root, "Start Line", {data.size.x - 0.6f, 0.05f, 0.6f},
-                           Textured(CourseArt::HazardStripes(), {data.size.x / 2.0f, 0.3f}),
-                           {0.0f, 0.03f, front + 1.6f});
+            CourseArt::Box(
+                root, "Start Line", {data.size.x - 0.6f, 0.05f, 0.6f},
+                CourseArt::Textured(CourseArt::HazardStripes(), {data.size.x / 2.0f, 0.3f}),
+                {0.0f, 0.03f, front + 1.6f});
             Node* vfx = root.CreateChild("Start Effect");
             vfx->SetLocalPosition({0.0f, 0.2f, front + 1.6f});
             for (float x : {-0.35f, 0.35f}) {
-                auto* ps =
-                    Burst(*vfx, "Confetti", x < 0 ? CourseArt::kAccent : CourseArt::kTrampoline, 60,
-                          {x * data.size.x, 0.0f, 0.0f});
+                auto* ps = CourseArt::Burst(*vfx, "Confetti",
+                                            x < 0 ? CourseArt::kAccent : CourseArt::kTrampoline, 60,
+                                            {x * data.size.x, 0.0f, 0.0f});
                 ps->settings.playOnAwake = true;
                 ps->settings.startSpeed = {5.0f, 9.0f};
                 ps->settings.shape = engine::ParticleShape::Cone;
@@ -260,7 +245,7 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                 p->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing back up the course
                 p->AddComponent<FinishSpawnPoints>();
                 CourseArt::Shape(root, "Finish Spot Mark " + std::to_string(i),
-                                 Mesh::Cylinder(0.6f, 0.04f), Lit(CourseArt::kAccent),
+                                 Mesh::Cylinder(0.6f, 0.04f), CourseArt::Lit(CourseArt::kAccent),
                                  {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z});
             }
             auto* finish = Rooftop<FinishPlatform>(root, data, style.finish, style);
@@ -285,17 +270,19 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     root.SetName(kFinishTrampolinePrefab);
     const float w = width * 0.94f, depth = 2.6f;
     Node* model = root.CreateChild("Model");
-    CourseArt::Box(*model, "Frame", {width, 0.2f, depth + 0.3f}, Lit(Rgb(0x1B2A3A)),
+    CourseArt::Box(*model, "Frame", {width, 0.2f, depth + 0.3f}, CourseArt::Lit(Rgb(0x1B2A3A)),
                    {0.0f, 0.1f, 0.0f});
     Node* surface = CourseArt::Box(
         *model, "Surface", {w, 0.08f, depth},
-        Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)), {0.0f, 0.22f, 0.0f});
+        CourseArt::Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)),
+        {0.0f, 0.22f, 0.0f});
     auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
     scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
     CourseArt::Chevrons(*model, {w - 0.4f, depth - 0.3f}, 0.27f, CourseArt::kChevron);
 
-    auto* trigger = CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth},
-                                       {0.0f, 1.0f, 0.0f}, Tags::Trampoline, kUnitTrigger);
+    auto* trigger =
+        CourseArt::Trigger(root, "Launch Trigger", {width, 2.0f, depth}, {0.0f, 1.0f, 0.0f},
+                           Tags::Trampoline, CourseArt::kUnitTrigger);
     trigger->GetNode().AddComponent<GetTrampolineData>();
     auto* front = CourseArt::Trigger(root, "Front", {width, 1.2f, 0.4f},
                                      {0.0f, 0.6f, -depth * 0.5f - 0.3f}, "Untagged", "Obstacle");
@@ -303,27 +290,28 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
 
     Node* landing = root.CreateChild("Landing Target");
     landing->SetLocalPosition({0.0f, 0.0f, landingDistance});
-    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f), Lit(Rgb(0xFFFFFF)),
-                     {0.0f, 0.02f, 0.0f});
-    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f), Lit(CourseArt::kHoop),
-                     {0.0f, 0.03f, 0.0f});
+    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f),
+                     CourseArt::Lit(Rgb(0xFFFFFF)), {0.0f, 0.02f, 0.0f});
+    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f),
+                     CourseArt::Lit(CourseArt::kHoop), {0.0f, 0.03f, 0.0f});
 
     // The hoop: ring, net and backboard, with the multiplier label over the board.
     const float g = engine::Physics::Gravity().y < 0.0f ? engine::Physics::Gravity().y : -9.81f;
     Node* hoop = root.CreateChild("Hoop");
     hoop->SetLocalPosition({0.0f, 0.0f, HoopDistance(data.hoopHeight, landingDistance, g)});
     Node* hoopModel = hoop->CreateChild("Model");
-    CourseArt::Shape(*hoopModel, "Ring", Mesh::Torus(0.62f, 0.07f), Glow(CourseArt::kHoop));
+    CourseArt::Shape(*hoopModel, "Ring", Mesh::Torus(0.62f, 0.07f),
+                     CourseArt::Glow(CourseArt::kHoop));
     Material net = Material::Colored(Rgb(0xFFFFFF, 0.55f));
     net.doubleSided = true;
     CourseArt::Shape(*hoopModel, "Net", Mesh::Cylinder(0.6f, 0.7f, 16, 0.38f), net,
                      {0.0f, -0.38f, 0.0f}, {180.0f, 0.0f, 0.0f});
-    CourseArt::Box(*hoopModel, "Backboard", {1.9f, 1.3f, 0.08f}, Lit(Rgb(0xFFFFFF)),
+    CourseArt::Box(*hoopModel, "Backboard", {1.9f, 1.3f, 0.08f}, CourseArt::Lit(Rgb(0xFFFFFF)),
                    {0.0f, 0.5f, 0.78f});
-    CourseArt::Box(*hoopModel, "Board Mark", {0.7f, 0.5f, 0.02f}, Lit(CourseArt::kHoop),
+    CourseArt::Box(*hoopModel, "Board Mark", {0.7f, 0.5f, 0.02f}, CourseArt::Lit(CourseArt::kHoop),
                    {0.0f, 0.35f, 0.73f});
-    CourseArt::Box(*hoopModel, "Pole", {0.12f, data.hoopHeight, 0.12f}, Lit(Rgb(0x2C3E50)),
-                   {0.0f, -data.hoopHeight * 0.5f, 0.9f});
+    CourseArt::Box(*hoopModel, "Pole", {0.12f, data.hoopHeight, 0.12f},
+                   CourseArt::Lit(Rgb(0x2C3E50)), {0.0f, -data.hoopHeight * 0.5f, 0.9f});
     Node* hoopPoint = hoop->CreateChild("Hoop Point");
     auto* score =
         CourseArt::Trigger(*hoop, "Score Trigger", {2.0f, 0.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
@@ -336,7 +324,8 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     text->outlineWidth = 0.18f;
     // The racer flying at the hoop passes right in front of its label.
     text->alwaysOnTop = true;
-    auto* hitBall = Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
+    auto* hitBall =
+        CourseArt::Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
 
     auto* hoopController = hoop->AddComponent<BasketballHoopController>();
     hoopController->modelTransform = hoopModel;
@@ -347,7 +336,8 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     AddScoreCelebration(*hoop, *hoopController);
     hoop->AddComponent<BasketballHoopAnimations>()->modelTransform = hoopModel;
 
-    auto* hit = Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
+    auto* hit =
+        CourseArt::Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
     auto* vfx = root.AddComponent<TrampolineVfxController>();
     vfx->modelTransform = model;
     vfx->hitVfx = hit;
@@ -391,7 +381,7 @@ void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, const ThemeCity
         CourseArt::Box(*b, "Block", {w, h, w},
                        FacadeOf(theme.windows, {w / 6.0f, h / 6.0f}, tint(lot.tint)),
                        {0.0f, h * 0.5f, 0.0f});
-        CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, Lit(tint(lot.tint + 1)),
+        CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, CourseArt::Lit(tint(lot.tint + 1)),
                        {0.0f, h + 0.75f, 0.0f});
         if (lot.drawnOnly) {
             // Outside the level's city: scaled and turned by its own hash, as the setter
