@@ -1,3 +1,8 @@
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(Bullet REQUIRED) # CMake's FindBullet module; Debian's BulletConfig.cmake is broken
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)

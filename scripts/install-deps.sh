@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Velmora needs to build, test and run. Safe to run again:
+# Installs every Debian package Velmora needs to build, test and run (with --web, the
+# browser build's too). Safe to run again:
 # it only calls apt-get when something is missing.
 set -euo pipefail
 
@@ -12,6 +13,13 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   xdotool x11-apps
 )
+# The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh).
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten dpkg-dev chromium gzip)
+  # Any Node.js 18 or newer will do; Debian's comes only when none is on the machine.
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

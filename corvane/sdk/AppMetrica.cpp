@@ -11,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/platform/Platform.h"
 
 namespace corvane {
 
@@ -142,6 +143,8 @@ void AppMetrica::SendEventsBuffer() {
         }
         if (fd >= 0)
             ok = ::close(fd) == 0 && ok;
+        if (ok)
+            engine::platform::FlushStorage();
         if (!ok && !reportedFailure) {
             reportedFailure = true;
             engine::Log::Error("Cannot write analytics events to {}", file);

@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include <chrono>
+
 #include "engine/app/DefaultSystems.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -96,9 +98,20 @@ void App::Tick(float realDeltaTime) {
 }
 
 void App::RunHeadless(double maxSeconds) {
+    RunHeadlessSlice(maxSeconds, 0.0);
+}
+
+bool App::RunHeadlessSlice(double maxSeconds, double wallSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(wallSeconds));
     const float step = FrameStep();
-    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds)
+    while (!quitRequested_ && simulated_ + 1e-9 < maxSeconds) {
         Tick(step);
+        if (wallSeconds > 0.0 && Clock::now() >= until)
+            return !quitRequested_ && simulated_ + 1e-9 < maxSeconds;
+    }
+    return false;
 }
 
 }  // namespace engine

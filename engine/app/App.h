@@ -64,6 +64,9 @@ class App {
     void Tick(float realDeltaTime);
     // Headless: frames on the fixed step until maxSeconds of simulated time or a quit.
     void RunHeadless(double maxSeconds);
+    // The same frames, stopping after about wallSeconds of real time (0: no limit) so a
+    // caller that must yield (a browser page) can go on later. False once the run is over.
+    bool RunHeadlessSlice(double maxSeconds, double wallSeconds);
     float FrameStep() const { return 1.0f / static_cast<float>(config_.frameRate); }
 
     std::int64_t Frames() const { return frames_; }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 bool OpenAlAudioBackend::Open(std::string& error) {
     if (IsOpen())
         return true;
-    if (!OpenAlLibrary().Load(error))
+    if (!platform::LoadSoundLibrary(error))
         return false;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ DebugGui::~DebugGui() {
 bool DebugGui::Start() {
     if (started_)
         return true;
-    if (!SdlLibrary().Loaded())  // then no window was ever opened
+    if (!platform::WindowLibraryLoaded())  // then no window was ever opened
         return false;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = SDL_GL_GetCurrentContext();
@@ -48,7 +48,8 @@ bool DebugGui::Start() {
     if (std::filesystem::exists(kFont))
         io.Fonts->AddFontFromFileTTF(kFont, 18.0f);
     ImGui::StyleColorsDark();
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init("#version 330")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
+        !ImGui_ImplOpenGL3_Init(platform::DebugGuiGlslVersion())) {
         Log::Warn("Debug overlays: the GUI could not start; they stay hidden");
         ImGui::DestroyContext();
         return false;

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+#include "engine/platform/Gl.h"
 
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -35,7 +35,8 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
 
 bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     // No window was ever opened when SDL is not even loaded.
-    if (!SdlLibrary().Loaded() || !SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext())
+    if (!platform::WindowLibraryLoaded() || !SDL_WasInit(SDL_INIT_VIDEO) ||
+        !SDL_GL_GetCurrentContext())
         return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/Gl.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PlatformError.h"
 
 namespace engine {
@@ -67,15 +67,6 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
-bool NoDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver)
-        return false;
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return !(x && *x) && !(w && *w);
-}
-
 std::string NoWindowMessage(const std::string& why) {
     return "cannot open the game window (" + why +
            "). Run with --headless for a run without a window, or give it a virtual display: "
@@ -84,13 +75,13 @@ std::string NoWindowMessage(const std::string& why) {
 }  // namespace
 
 void Window::CheckDisplay() {
-    if (NoDisplay())
-        throw PlatformError(NoWindowMessage("no display: DISPLAY is not set"));
+    if (const std::string why = platform::MissingDisplay(); !why.empty())
+        throw PlatformError(NoWindowMessage(why));
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     CheckDisplay();
-    if (std::string why; !SdlLibrary().Load(why))
+    if (std::string why; !platform::LoadWindowLibrary(why))
         throw PlatformError(NoWindowMessage(why));
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -101,12 +92,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "",
                                 "offscreen") == 0;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    platform::RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | platform::WindowFlags();
     if (o.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen)
@@ -131,16 +120,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
                             "); Velmora needs OpenGL 3.3 or newer, or run it with --headless");
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    const int version = epoxy_gl_version();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* vstr = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->glDescription_ = std::string(vstr ? vstr : "?") + " on " + (renderer ? renderer : "?");
-    if (version < 33) {
+    if (std::string needed; !platform::GlContextUsable(needed)) {
         const std::string desc = w->glDescription_;
         w.reset();
-        throw PlatformError(
-            "Velmora needs OpenGL 3.3 or newer; this display offers OpenGL " + desc +
-            ". Run it with --headless, or under xvfb-run -a for a software renderer");
+        throw PlatformError("Velmora needs " + needed + "; this display offers OpenGL " + desc +
+                            ". Run it with --headless, or under xvfb-run -a for a software "
+                            "renderer");
     }
     SDL_StopTextInput();
     w->letterbox_ = Letterbox::Fit(w->DrawableSize(), w->gameAspect_);
@@ -167,7 +155,7 @@ glm::ivec2 Window::CurrentSize() {
 
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    platform::DrawableSize(window_, w, h);
     return {w, h};
 }
 
@@ -228,11 +216,12 @@ int Window::FingerFor(long long sdlFinger) {
 }
 
 bool Window::PumpEvents(InputSystem& input, App* app) {
+    platform::FitWindow(window_);
     const glm::ivec2 d = DrawableSize();
     UpdateGameArea(input);
     if (input.TextInputWanted() != textInput_) {
         textInput_ = input.TextInputWanted();
-        textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+        platform::SetTextInput(textInput_);
     }
     bool open = true;
     SDL_Event e;
@@ -319,6 +308,7 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                 break;
         }
     }
+    platform::PumpEvents(input, app);
     return open;
 }
 

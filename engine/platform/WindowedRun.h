@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +32,45 @@ struct WindowedRunOptions {
     std::function<bool(std::int64_t frame, float& step)> frameSource;
 };
 
-// Opens the window, gives the app a GL renderer and runs frames until the window is
-// closed, the app quits, the time is up or the screenshot is written. The app must have
-// been made with headless = false. Throws PlatformError (no display, GL too old) and
+class GlRenderer;
+class InputSystem;
+class RenderSystem;
+
+// A run in a window, one frame at a time, for platforms whose frames are driven from
+// outside (a browser page). Opening gives the app a GL renderer; the app must have been
+// made with headless = false. Throws PlatformError (no display, GL too old).
+class WindowedRun {
+  public:
+    WindowedRun(App& app, WindowedRunOptions options);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // One frame; false once the window is closed, the app quits, the time is up or the
+    // last screenshot is written.
+    bool Frame();
+    // Tells the app it quits and lets go of the window; the exit status.
+    int Finish();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    App& app_;
+    WindowedRunOptions o_;
+    InputSystem* input_ = nullptr;
+    RenderSystem* render_ = nullptr;
+    GlRenderer* gl_ = nullptr;
+    std::unique_ptr<Window> window_;
+    bool screenshot_ = false;
+    std::size_t nextShot_ = 0;
+    int status_ = 0;
+    bool checkedEmpty_ = false;
+    bool presented_ = false;
+    bool finished_ = false;
+    Clock::time_point last_;
+};
+
+// Opens the window and runs frames until the window is closed, the app quits, the time is
+// up or the screenshot is written. Throws PlatformError (no display, GL too old) and
 // returns the exit status otherwise.
 int RunWindowed(App& app, const WindowedRunOptions& options);
 

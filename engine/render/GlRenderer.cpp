@@ -10,10 +10,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include "engine/platform/Gl.h"
+#include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -130,7 +131,7 @@ constexpr std::initializer_list<const char*> kMeshFeatureNames = {"TEXTURED", "L
 // The version line, a #define for each feature bit that is set (names[i] for bit i), then
 // the body.
 std::string WithFeatures(const char* body, int features, std::initializer_list<const char*> names) {
-    std::string src = "#version 330 core\n";
+    std::string src = platform::ShaderPrelude();
     int bit = 1;
     for (const char* name : names) {
         if (features & bit)
@@ -140,7 +141,7 @@ std::string WithFeatures(const char* body, int features, std::initializer_list<c
     return src + body;
 }
 
-const char* kSkyVs = R"(#version 330 core
+const char* kSkyVs = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -149,7 +150,7 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
+const char* kSkyFs = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
@@ -842,7 +843,8 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     Impl& i = *impl_;
     if (const auto* name = glGetString(GL_RENDERER))
         i.renderer = reinterpret_cast<const char*>(name);
-    i.skyProgram = Program(kSkyVs, kSkyFs);
+    i.skyProgram =
+        Program(WithFeatures(kSkyVs, 0, {}).c_str(), WithFeatures(kSkyFs, 0, {}).c_str());
     glGenVertexArrays(1, &i.emptyVao);
     glGenVertexArrays(1, &i.spriteVao);
     glGenBuffers(1, &i.spriteVbo);

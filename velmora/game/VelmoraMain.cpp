@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
@@ -11,6 +14,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
 #include "velmora/game/ReplaySession.h"
@@ -34,58 +38,107 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::current_path() / "velmora-data";
 }
 
-int RunGame(const LaunchOptions& launch, nlohmann::json* report) {
-    // A replay brings the recorded run's options; a bad replay stops before anything starts.
-    LaunchOptions options = launch;
-    std::optional<Replay> playback = ReplaySession::Prepare(
-        options, options.assetsDir.empty() ? engine::Resources::DefaultAssetsDir()
-                                           : std::filesystem::path(options.assetsDir));
-    if (!options.headless)
-        engine::Window::CheckDisplay();  // before sound or saves start
-    engine::AppConfig config;
-    config.headless = options.headless;
-    config.presentation = !options.headless;
-    config.seed = options.seed;
-    if (!options.assetsDir.empty())
-        config.assetsDir = options.assetsDir;
-    config.saveDir =
-        options.saveDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.saveDir);
+namespace {
+// One run of the game, a frame at a time, so that a browser page can drive it as well as a
+// plain loop.
+class GameRun {
+  public:
+    explicit GameRun(const LaunchOptions& launch) : options_(launch) {
+        // A replay brings the recorded run's options; a bad replay stops before anything
+        // starts.
+        std::optional<Replay> playback = ReplaySession::Prepare(
+            options_, options_.assetsDir.empty() ? engine::Resources::DefaultAssetsDir()
+                                                 : std::filesystem::path(options_.assetsDir));
+        if (!options_.headless)
+            engine::Window::CheckDisplay();  // before sound or saves start
+        engine::AppConfig config;
+        config.headless = options_.headless;
+        config.presentation = !options_.headless;
+        config.seed = options_.seed;
+        if (!options_.assetsDir.empty())
+            config.assetsDir = options_.assetsDir;
+        config.saveDir = options_.saveDir.empty() ? DefaultDataDirectory()
+                                                  : std::filesystem::path(options_.saveDir);
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    engine::App app(config);
-    GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
-    ReplaySession replay(app, options, app.Config().assetsDir, std::move(playback));
-    LevelRun::Begin(app, options);
-
-    int status = 0;
-    if (options.headless && replay.Playing()) {
-        replay.RunHeadless();
-    } else if (options.headless) {
+        wallStart_ = std::chrono::steady_clock::now();
+        app_ = std::make_unique<engine::App>(config);
+        GameManagers::Launch(*app_, LevelScenes::BuildList(app_->Config().assetsDir));
+        replay_ = std::make_unique<ReplaySession>(*app_, options_, app_->Config().assetsDir,
+                                                  std::move(playback));
+        LevelRun::Begin(*app_, options_);
         // A run of K levels gets time for each; a stuck level still ends the run.
-        app.RunHeadless(options.maxSeconds.value_or(
-            options.levels ? kSecondsPerLevel * *options.levels : kDefaultHeadlessSeconds));
-    } else {
-        auto windowed = WindowedRunOptionsFrom(options);
-        replay.Configure(windowed);
-        status = engine::RunWindowed(app, windowed);
+        maxSeconds_ = options_.maxSeconds.value_or(
+            options_.levels ? kSecondsPerLevel * *options_.levels : kDefaultHeadlessSeconds);
+        if (!options_.headless) {
+            auto windowed = WindowedRunOptionsFrom(options_);
+            replay_->Configure(windowed);
+            windowed_ = std::make_unique<engine::WindowedRun>(*app_, std::move(windowed));
+        }
     }
-    app.NotifyQuit();
-    if (const int replayStatus = replay.Finish(LevelRun::Levels()); status == 0)
-        status = replayStatus;
 
-    if (report) {
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-        (*report)["seed"] = options.seed;
-        (*report)["frames"] = app.Frames();
-        (*report)["simulated_seconds"] = app.SimulatedSeconds();
-        (*report)["wall_seconds"] = wall.count();
-        (*report)["levels"] = LevelRun::Levels();
-        (*report)["purchases"] = LevelRun::Purchases();
-        (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
-        (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    ~GameRun() {
+        windowed_.reset();
+        replay_.reset();
+        app_.reset();
     }
-    LevelRun::End();
-    return status;
+
+    bool Frame() {
+        if (windowed_)
+            return windowed_->Frame();
+        if (replay_->Playing()) {
+            replay_->RunHeadless();
+            return false;
+        }
+        return app_->RunHeadlessSlice(maxSeconds_, engine::platform::HeadlessSliceSeconds());
+    }
+
+    int Finish(nlohmann::json* report) {
+        int status = windowed_ ? windowed_->Finish() : 0;
+        app_->NotifyQuit();
+        if (const int replayStatus = replay_->Finish(LevelRun::Levels()); status == 0)
+            status = replayStatus;
+        if (report) {
+            const std::chrono::duration<double> wall =
+                std::chrono::steady_clock::now() - wallStart_;
+            (*report)["seed"] = options_.seed;
+            (*report)["frames"] = app_->Frames();
+            (*report)["simulated_seconds"] = app_->SimulatedSeconds();
+            (*report)["wall_seconds"] = wall.count();
+            (*report)["levels"] = LevelRun::Levels();
+            (*report)["purchases"] = LevelRun::Purchases();
+            (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
+            (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
+        }
+        LevelRun::End();
+        return status;
+    }
+
+    bool Headless() const { return options_.headless; }
+
+  private:
+    LaunchOptions options_;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::unique_ptr<engine::App> app_;
+    std::unique_ptr<ReplaySession> replay_;
+    std::unique_ptr<engine::WindowedRun> windowed_;
+    double maxSeconds_ = 0.0;
+};
+
+// The status a run that stops on an error exits with, after its one message.
+int Failed(const std::exception& e) {
+    std::cerr << "velmora: " << e.what() << "\n";
+    return dynamic_cast<const engine::DataError*>(&e) ? 2 : 1;
+}
+}  // namespace
+
+int RunGame(const LaunchOptions& options, nlohmann::json* report) {
+    GameRun run(options);
+    while (run.Frame()) {
+    }
+    return run.Finish(report);
 }
 
 // The report to stdout ("-") or its file; false with one message when it cannot be written.
@@ -125,18 +178,19 @@ static int CheckLevels(const LaunchOptions& options, const char* argv0) {
     return WriteReport(options.reportPath, report) ? status : 1;
 }
 
-int VelmoraMain(int argc, const char* const* argv) {
+// Parses the command line and starts the run; ended gets the exit status when the run is
+// over (before this returns on the desktop, from a later frame in a browser).
+static void StartVelmora(int argc, const char* const* argv, std::function<void(int)> ended) {
     LaunchOptions options;
     const auto parsed = ParseLaunchOptions(argc, argv, options);
     if (parsed.outcome == ParseResult::Outcome::Exit) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output << "\n";
-        return parsed.exitCode;
+        return ended(parsed.exitCode);
     }
     // OpenAL reads this before its first call: headless runs never open a sound device.
     if (options.headless)
         setenv("ALSOFT_DRIVERS", "null", 1);
 
-    nlohmann::json report;
     // A report that cannot be written is told before the run, not after it.
     if (!options.reportPath.empty() && options.reportPath != "-") {
         const bool existed = std::filesystem::exists(options.reportPath);
@@ -147,22 +201,62 @@ int VelmoraMain(int argc, const char* const* argv) {
             std::filesystem::remove(options.reportPath);
         if (!writable) {
             std::cerr << "velmora: --report: cannot write to " << options.reportPath << "\n";
-            return 2;
+            return ended(2);
         }
     }
     if (options.checkLevels)
-        return CheckLevels(options, argc > 0 ? argv[0] : "velmora");
-    int status = 0;
+        return ended(CheckLevels(options, argc > 0 ? argv[0] : "velmora"));
+
+    struct Run {
+        std::unique_ptr<GameRun> game;
+        std::string reportPath;
+        std::optional<int> failed;
+    };
+    auto run = std::make_shared<Run>();
+    run->reportPath = options.reportPath;
     try {
-        status = RunGame(options, options.reportPath.empty() ? nullptr : &report);
-    } catch (const engine::DataError& e) {
-        std::cerr << "velmora: " << e.what() << "\n";
-        return 2;
+        run->game = std::make_unique<GameRun>(options);
     } catch (const std::exception& e) {
-        std::cerr << "velmora: " << e.what() << "\n";
-        return 1;
+        return ended(Failed(e));
     }
-    return WriteReport(options.reportPath, report) ? status : 1;
+    const bool headless = run->game->Headless();
+    engine::platform::RunFrames(
+        [run] {
+            try {
+                return run->game->Frame();
+            } catch (const std::exception& e) {
+                run->failed = Failed(e);
+                return false;
+            }
+        },
+        [run, ended = std::move(ended)] {
+            if (run->failed) {
+                run->game.reset();
+                return ended(*run->failed);
+            }
+            nlohmann::json report;
+            int status = 0;
+            try {
+                status = run->game->Finish(run->reportPath.empty() ? nullptr : &report);
+            } catch (const std::exception& e) {
+                run->game.reset();
+                return ended(Failed(e));
+            }
+            run->game.reset();
+            ended(WriteReport(run->reportPath, report) ? status : 1);
+        },
+        headless);
+}
+
+int VelmoraMain(int argc, const char* const* argv) {
+    // Set once the run is over: at once on the desktop, later in a browser page, where
+    // the status is handed to the page instead.
+    auto status = std::make_shared<std::optional<int>>();
+    StartVelmora(argc, argv, [status](int s) {
+        *status = s;
+        engine::platform::RunEnded(s);
+    });
+    return status->value_or(0);
 }
 
 }  // namespace velmora

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "velmora/course/PieceRecord.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelFile.h"
@@ -283,12 +283,7 @@ pid_t SpawnRace(const LevelChecker::Options& o, const Job& job) {
 
 // Runs every job, at most `jobs` at a time.
 void RunJobs(const LevelChecker::Options& o, std::vector<Job>& jobs) {
-    // The processors this process may use, which a CI runner may hold to a few.
-    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-        hw = static_cast<unsigned>(CPU_COUNT(&set));
+    const unsigned hw = engine::platform::UsableProcessors();
     const std::size_t parallel =
         static_cast<std::size_t>(o.jobs > 0 ? o.jobs : static_cast<int>(hw));
     std::map<pid_t, Job*> running;

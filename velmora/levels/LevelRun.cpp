@@ -116,6 +116,11 @@ nlohmann::json LevelRun::Levels() {
     return levels;
 }
 
+const char* LevelRun::CurrentStep() {
+    const RaceReport* report = S().report.Get();
+    return report ? report->LastStep() : "";
+}
+
 nlohmann::json LevelRun::Purchases() {
     return S().purchases;
 }

@@ -22,6 +22,8 @@ class LevelRun {
     static nlohmann::json Levels();
     // The "purchases" list of the report: each skin bought, its price and the stage.
     static nlohmann::json Purchases();
+    // The current level's latest timeline step, or "" when none is watched.
+    static const char* CurrentStep();
     static void End();
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "velmora/levels/LevelBuildList.h"
 #include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelFile.h"
@@ -30,11 +31,15 @@ std::vector<engine::SceneDefinition> LevelScenes::BuildList(
                       }});
     // Counted in the assets being listed, which need not be the ones the app has opened yet.
     const int skins = SkinsManager::CatalogueSizeIn(assetsDir);
-    // The files are independent: each is read and checked on a thread of its own, and the
-    // results are taken in build-list order, so the first bad level is still the one named.
+    // The files are independent: each is read and checked on a thread of its own, where
+    // the platform has threads, and the results are taken in build-list order, so the
+    // first bad level is still the one named.
+    const auto policy = engine::platform::UsableProcessors() > 1
+                            ? std::launch::async | std::launch::deferred
+                            : std::launch::deferred;
     std::vector<std::future<std::shared_ptr<const LevelData>>> reads;
     for (const auto& file : LevelBuildList::Load(assetsDir / "levels"))
-        reads.push_back(std::async(std::launch::async | std::launch::deferred, [file, skins] {
+        reads.push_back(std::async(policy, [file, skins] {
             auto level = std::make_shared<const LevelData>(LevelFile::Load(file));
             LevelChecker::Require(*level, skins);
             return level;

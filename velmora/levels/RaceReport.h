@@ -30,6 +30,8 @@ class RaceReport : public engine::Component {
     nlohmann::json ToJson() const;
     // Adds a step to the timeline at the current simulated time; the name is a literal.
     void Note(const char* step);
+    // The timeline's latest step, or "" before the first.
+    const char* LastStep() const { return timeline.empty() ? "" : timeline.back().step; }
     // Continue was pressed: the level's coins have been paid and its progress saved.
     bool Continued() const { return continued; }
 

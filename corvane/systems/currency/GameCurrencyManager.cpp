@@ -1,8 +1,8 @@
 #include "corvane/systems/currency/GameCurrencyManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -10,6 +10,7 @@
 #include "corvane/systems/save/SaveManager.h"
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "corvane/utilities/CorvaneSaveKeys.h"
+#include "corvane/utilities/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -23,10 +24,7 @@ void IgnoreCurrencyChange(float, float) {}
 std::string Rounded(float value, int decimals) {
     if (!std::isfinite(value))
         return fmt::format("{:.{}f}", value, decimals);
-    char buf[64];
-    const auto result =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    const std::string text(buf, result.ptr);
+    const std::string text = ShortestFixed(std::fabs(value));
     const auto dot = text.find('.');
     std::string digits = text.substr(0, dot);
     std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
@@ -57,11 +55,7 @@ std::string Rounded(float value, int decimals) {
 double AsWritten(float value) {
     if (!std::isfinite(value))
         return value;
-    char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, value);
-    double d = value;
-    std::from_chars(buf, written.ptr, d);
-    return d;
+    return std::strtod(ShortestFixed(value).c_str(), nullptr);
 }
 }  // namespace
 

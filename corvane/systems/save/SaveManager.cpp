@@ -18,6 +18,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/platform/Platform.h"
 
 namespace corvane {
 
@@ -331,6 +332,7 @@ void SaveManager::WriteFile(State& s) {
     }
     if (ok) {
         s.writeFailed = false;
+        engine::platform::FlushStorage();
         return;
     }
     if (fd >= 0)

@@ -1,4 +1,4 @@
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/desktop/LazyLibrary.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // from SDL needs its line here (the link fails until it has one).
 #include <SDL.h>
 
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/desktop/LazyLibrary.h"
 
 namespace engine {
 LazyLibrary& SdlLibrary() {

@@ -5,7 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "engine/platform/LazyLibrary.h"
+#include "engine/platform/desktop/LazyLibrary.h"
 
 namespace engine {
 LazyLibrary& OpenAlLibrary() {
