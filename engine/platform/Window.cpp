@@ -238,6 +238,7 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.ReleaseAll();
                     mouseDown_ = false;
+                    fingers_.clear();  // their lifts may never arrive
                     if (app)
                         app->applicationFocus.Invoke(false);
                 }
@@ -249,7 +250,8 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                     app->applicationPause.Invoke(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                    fingers_.empty()) {
                     // A press on a bar touches nothing of the game.
                     if (const auto p = letterbox_.ToGame(ToPixels(
                             static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
@@ -276,7 +278,13 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const int id = FingerFor(static_cast<long long>(e.tfinger.fingerId));
+                // One finger plays the game: another put down while it is held (or while
+                // the mouse button is) is ignored for as long as it stays down.
+                const auto sdlFinger = static_cast<long long>(e.tfinger.fingerId);
+                if (!fingers_.contains(sdlFinger) &&
+                    (e.type != SDL_FINGERDOWN || !fingers_.empty() || mouseDown_))
+                    break;
+                const int id = FingerFor(sdlFinger);
                 const glm::vec2 p = letterbox_.ToGameClamped(
                     glm::vec2(e.tfinger.x * static_cast<float>(d.x),
                               (1.0f - e.tfinger.y) * static_cast<float>(d.y)));
@@ -286,7 +294,7 @@ bool Window::PumpEvents(InputSystem& input, App* app) {
                     input.PointerMove(id, p);
                 if (e.type == SDL_FINGERUP) {
                     input.PointerUp(id, p);
-                    fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+                    fingers_.erase(sdlFinger);
                 }
                 break;
             }

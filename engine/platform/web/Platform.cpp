@@ -19,36 +19,31 @@
 #include "engine/input/InputSystem.h"
 
 // The page's side of these calls is web/velmora-page.js; each is a no-op when the page
-// does not offer it (Node runs, other pages).
+// does not offer it (Node runs, other pages). clang-format would break the JavaScript.
+// clang-format off
 EM_JS(void, velmora_page_text_input, (int on), {
-    if (Module.velmoraTextInput)
-        Module.velmoraTextInput(on);
+    if (Module.velmoraTextInput) Module.velmoraTextInput(on);
 });
 EM_JS(void, velmora_page_flush, (), {
-    if (Module.velmoraFlush)
-        Module.velmoraFlush();
+    if (Module.velmoraFlush) Module.velmoraFlush();
 });
 EM_JS(void, velmora_page_vibrate, (int ms), {
     try {
-        if (typeof navigator != = 'undefined' && navigator.vibrate)
-            navigator.vibrate(ms);
+        if (typeof navigator === 'object' && navigator.vibrate) navigator.vibrate(ms);
     } catch (e) {
     }
 });
 EM_JS(void, velmora_page_first_frame, (), {
-    if (Module.velmoraFirstFrame)
-        Module.velmoraFirstFrame();
+    if (Module.velmoraFirstFrame) Module.velmoraFirstFrame();
 });
 EM_JS(void, velmora_page_run_ended, (int status), {
-    if (Module.velmoraRunEnded)
-        Module.velmoraRunEnded(status);
+    if (Module.velmoraRunEnded) Module.velmoraRunEnded(status);
 });
 EM_JS(int, velmora_page_is_node, (), {
-    return (typeof process == = 'object' && typeof process.versions ==
-            = 'object' && typeof process.versions.node == = 'string')
-               ? 1
-               : 0;
+    return (typeof process === 'object' && typeof process.versions === 'object' &&
+            typeof process.versions.node === 'string') ? 1 : 0;
 });
+// clang-format on
 
 namespace {
 

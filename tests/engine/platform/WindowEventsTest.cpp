@@ -81,24 +81,35 @@ TEST_F(WindowEventsTest, LeftMouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
-TEST_F(WindowEventsTest, TouchEventsAreTouchesWithSmallFingerIds) {
+// The game is played with one finger: a second one put down while the first is held
+// touches nothing, even after the first lifts, and the next new finger plays again.
+TEST_F(WindowEventsTest, TheFirstFingerIsTheOnlyOneUntilItLifts) {
     Finger(SDL_FINGERDOWN, 987654321, 0.25f, 0.25f);
     Finger(SDL_FINGERDOWN, 123456789, 0.75f, 0.5f);
     Frame();
-    ASSERT_EQ(Input::TouchCount(), 2);
+    ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
     const glm::ivec2 px = window->DrawableSize();
     EXPECT_NEAR(Input::GetTouch(0).position.y, px.y * 0.75f, 1e-3f);
+    Finger(SDL_FINGERMOTION, 123456789, 0.9f, 0.9f);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, px.x * 0.25f, 1e-3f) << "the second moved nothing";
     Finger(SDL_FINGERUP, 987654321, 0.25f, 0.25f);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    // The freed id is reused by the next finger.
+    Finger(SDL_FINGERMOTION, 123456789, 0.8f, 0.8f);
+    Finger(SDL_FINGERUP, 123456789, 0.8f, 0.8f);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0) << "the ignored finger stays ignored";
     Finger(SDL_FINGERDOWN, 555, 0.5f, 0.5f);
     Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    // The mouse button is a finger too: pressed while a finger is held, it is ignored.
+    Mouse(SDL_MOUSEBUTTONDOWN, 20, 30);
     Frame();
-    ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+    EXPECT_EQ(Input::TouchCount(), 1);
 }
 
 TEST_F(WindowEventsTest, KeysArriveOncePerPressAndFocusLossLiftsEverything) {

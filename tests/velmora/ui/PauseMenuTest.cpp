@@ -134,6 +134,31 @@ TEST_F(PauseMenuTest, EscInTheRaceFreezesGameAndRealTimeAndEscGivesItBack) {
     EXPECT_LE(timer->CurrentSec(), 0) << "and runs on after the resume";
 }
 
+// A phone or a browser tab going to the background mid-race: the race must not run on
+// unseen, and coming back shows the panel instead of a race already lost.
+TEST_F(PauseMenuTest, GoingToTheBackgroundInARacePausesAndComingBackKeepsThePanel) {
+    app->applicationPause.Invoke(true);
+    EXPECT_FALSE(Pause()->IsPaused()) << "nothing to freeze on the menu";
+    app->applicationPause.Invoke(false);
+
+    StartRace();
+    Seconds(4.0);
+    PauseMenuController* pause = Pause();
+    ASSERT_TRUE(pause);
+    app->applicationPause.Invoke(true);
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_TRUE(app->Paused());
+    const double gameTime = engine::Time::TimeSinceStart();
+    app->applicationPause.Invoke(false);
+    Seconds(1.0);
+    EXPECT_TRUE(pause->IsPaused()) << "back from the background, the panel waits";
+    EXPECT_TRUE(pause->pausePanel->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeSinceStart(), gameTime);
+    pause->resumeButton->Click();
+    Seconds(1.0);
+    EXPECT_GT(engine::Time::TimeSinceStart(), gameTime + 0.9);
+}
+
 TEST_F(PauseMenuTest, SwitchesOnThePanelAreSavedAndReadBackAtTheNextStart) {
     StartRace();
     Escape();

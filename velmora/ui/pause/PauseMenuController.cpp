@@ -35,6 +35,10 @@ void PauseMenuController::Awake() {
     wire(quitButton, &PauseMenuController::QuitGame);
     wire(confirmQuitButton, &PauseMenuController::QuitGame);
     wire(stayButton, &PauseMenuController::Stay);
+    if (engine::App* app = engine::App::Current()) {
+        app->applicationPause.Add(this, &PauseMenuController::OnApplicationPause);
+        watchingApp_ = true;
+    }
     paused_ = askingToQuit_ = false;
     Show();
     RefreshLabels();
@@ -46,6 +50,9 @@ void PauseMenuController::OnDestroy() {
     corvane::AudioManager::OnAudioStateChange().Remove(this, &PauseMenuController::RefreshLabels);
     corvane::VibrationManager::OnVibrationStateChange().Remove(this,
                                                                &PauseMenuController::RefreshLabels);
+    if (engine::App* app = engine::App::Current(); app && watchingApp_)
+        app->applicationPause.Remove(this, &PauseMenuController::OnApplicationPause);
+    watchingApp_ = false;
     // A restart or a scene change while paused must not carry the freeze into the next scene.
     if (paused_)
         if (engine::App* app = engine::App::Current())
@@ -60,6 +67,12 @@ void PauseMenuController::OnEscape() {
     else if (corvane::GameStateManager::CurrentState() == corvane::GameState::Menu)
         AskToQuit();
     else
+        Pause();
+}
+
+void PauseMenuController::OnApplicationPause(bool paused) {
+    // Coming back leaves the panel up: the player resumes when ready.
+    if (paused && corvane::GameStateManager::CurrentState() != corvane::GameState::Menu)
         Pause();
 }
 

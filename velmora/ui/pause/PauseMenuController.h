@@ -14,7 +14,9 @@ namespace velmora {
 // Esc on a desktop: in a level it opens the pause panel and freezes the game (no time
 // passes, game or real, until it is resumed); on the menu it asks before quitting. The
 // panel resumes, restarts the level, switches sound and vibration (saved by their
-// managers) and quits. Leaving the scene never leaves the game frozen.
+// managers) and quits. Leaving the scene never leaves the game frozen. When the app goes to
+// the background in a level (a phone's home button, a browser tab hidden), the game pauses
+// the same way, and the player comes back to the panel, not to a race already running.
 class PauseMenuController : public engine::Component {
   public:
     engine::Ref<engine::Node> pausePanel;
@@ -47,10 +49,12 @@ class PauseMenuController : public engine::Component {
 
   private:
     void RefreshLabels();
+    void OnApplicationPause(bool paused);
     void Show();
 
     bool paused_ = false;
     bool askingToQuit_ = false;
+    bool watchingApp_ = false;
 };
 
 }  // namespace velmora
