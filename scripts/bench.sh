@@ -64,6 +64,12 @@ def shot(at, n):
 print(json.dumps({"shot0_s": shot(0, 5), "shot30_s": shot(30, 3)}))
 PY
 
+# The browser build's rows, measured in headless Chromium (skipped with VELMORA_BENCH_NO_WEB=1).
+if [ "${VELMORA_BENCH_NO_WEB:-0}" != 1 ]; then
+  echo "web build in headless Chromium (transfer, first frame, frame against one quad) ..." >&2
+  bash scripts/bench-web.sh --json "$OUT/web.json" > /dev/null
+fi
+
 python3 - "$OUT" "$JSON" <<'PY'
 import json, os, re, statistics, sys
 out, json_path = sys.argv[1], sys.argv[2]
@@ -133,6 +139,9 @@ speeds = [steady[l]["times_real_time"] for l in steady]
 if speeds:
     row("median headless speed-up over levels", statistics.median(speeds), "x real time",
         ">= 600 (aim 1000)", min(speeds) >= 600)
+web_file = os.path.join(out, "web.json")
+if os.path.exists(web_file):
+    rows.extend(json.load(open(web_file))["rows"])
 width = max(len(r["measure"]) for r in rows)
 print(f"{'measure':<{width}}  {'value':>10}  {'unit':<22} {'target':<18} met")
 for r in rows:

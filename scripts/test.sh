@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: the normal build (gcc), then the same suite built by
 # clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then a few seconds
-# of every fuzz target; the level check races every level a few times in between.
+# of every fuzz target; the level check races every level a few times in between. Last, the
+# browser build and its tests in headless Chromium (scripts/test-web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -15,3 +16,4 @@ source tests/sanitizers/env.sh
 velmora_sanitizer_build
 ctest --test-dir "$VELMORA_SANITIZE_BUILD" --output-on-failure -j "$(nproc)" --timeout 1200
 bash scripts/fuzz.sh "${VELMORA_FUZZ_SMOKE_SECONDS:-5}"
+bash scripts/test-web.sh

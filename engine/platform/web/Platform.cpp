@@ -29,7 +29,10 @@ EM_JS(void, velmora_page_flush, (), {
 });
 EM_JS(void, velmora_page_vibrate, (int ms), {
     try {
-        if (typeof navigator === 'object' && navigator.vibrate) navigator.vibrate(ms);
+        // Before the first tap the browser refuses, and says so as an error.
+        if (typeof navigator !== 'object' || !navigator.vibrate) return;
+        if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+        navigator.vibrate(ms);
     } catch (e) {
     }
 });
@@ -87,8 +90,12 @@ void RunOneFrame(void* arg) {
     const double start = emscripten_get_now();
     const bool more = loop->frame();
     // Timed with the GPU's share when asked, as a benchmark compares whole frames.
-    if (s.finishEachFrame && emscripten_webgl_get_current_context() != 0)
+    // glFinish alone may return before the GPU is done; reading a pixel back waits.
+    if (s.finishEachFrame && emscripten_webgl_get_current_context() != 0) {
         glFinish();
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     s.frameMs[static_cast<std::size_t>(s.timed++ % kTimedFrames)] = emscripten_get_now() - start;
     if (more)
         return;
