@@ -236,7 +236,8 @@ var Module = {
   }
 
   // A download that failed reads differently from a crash: the player can do something.
-  var DOWNLOAD_FAILED = /fetching of the wasm|File not found|NetworkError|Failed to fetch|HTTP status/i;
+  var DOWNLOAD_FAILED =
+    /fetching of the wasm|File not found|NetworkError|Failed to fetch|HTTP status/i;
 
   function failWithError(detail) {
     if (DOWNLOAD_FAILED.test(detail)) {
@@ -259,11 +260,14 @@ var Module = {
     failWithError((e.error && e.error.message) || e.message || 'unknown error');
   });
 
+  // The game does not rebuild its graphics, but its runtime lives on (and may still save),
+  // so this only tells the player.
   Module.canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
     if (state.dead || state.ended) return;
-    fail('Graphics stopped', 'The browser took the game\u2019s graphics away. Reload to play on.',
-      true);
+    hideLoading();
+    showMessage('Graphics stopped',
+      'The browser took the game\u2019s graphics away. Reload to play on.', true);
   });
 
   // ---- save storage ------------------------------------------------------------------
@@ -402,6 +406,7 @@ var Module = {
       el.report.hidden = false;
     }
     hideLoading();
+    startNoticeTimer();
     if (status === 2) {
       showMessage('Velmora can\u2019t start like this', gameMessage() ||
         'An option in the address has a value the game does not accept.', false);
@@ -461,27 +466,48 @@ var Module = {
 
   Module.velmoraTextInput = function (on) {
     state.textWanted = !!on;
-    el.sink.value = '';
+    emptyField();
     if (state.textWanted) focusSink();
     else el.sink.blur();
   };
 
+  // Phone keyboards compose a word in the field and may rewrite it while doing so (a
+  // suggestion, an autocorrection), so the game is sent the field's changes as they
+  // happen: Backspaces for what no longer stands, then the new text. The field is emptied
+  // whenever no word is being composed.
   var composing = false;
+  var given = ''; // the field's text the game already has
+
+  function giveFieldToGame() {
+    // By code points: one Backspace takes one character, an emoji's two halves included.
+    var had = Array.from(given);
+    var now = Array.from(el.sink.value);
+    var same = 0;
+    while (same < had.length && same < now.length && had[same] === now[same]) same++;
+    for (var i = same; i < had.length; i++) callExport('velmora_web_key', 1);
+    sendText(now.slice(same).join(''));
+    given = el.sink.value;
+  }
+
+  function emptyField() {
+    el.sink.value = '';
+    given = '';
+  }
 
   el.sink.addEventListener('compositionstart', function () { composing = true; });
   el.sink.addEventListener('compositionend', function () {
     composing = false;
-    sendText(el.sink.value);
-    el.sink.value = '';
+    giveFieldToGame();
+    emptyField();
   });
 
   el.sink.addEventListener('input', function (e) {
-    if (composing || e.isComposing) return;
-    // Phone keyboards often send Backspace and Enter as edits rather than as keys.
-    if (e.inputType === 'deleteContentBackward') callExport('velmora_web_key', 1);
-    else if (e.inputType === 'insertLineBreak') callExport('velmora_web_key', 2);
-    else sendText(el.sink.value);
-    el.sink.value = '';
+    if (e.inputType === 'insertLineBreak') {
+      callExport('velmora_web_key', 2);
+    } else {
+      giveFieldToGame();
+    }
+    if (!composing && !e.isComposing) emptyField();
   });
 
   ['keydown', 'keypress', 'keyup'].forEach(function (type) {

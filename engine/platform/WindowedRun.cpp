@@ -81,7 +81,7 @@ bool WindowedRun::Frame() {
     window_->SetScreenSleep(ds.screenSleep);
     const auto frameStart = Clock::now();
     float dt;
-    if (screenshot_) {
+    if (screenshot_ || o_.fixedStep) {
         dt = app_.FrameStep();  // same seed, same picture
     } else {
         dt = std::chrono::duration<float>(frameStart - last_).count();

@@ -23,6 +23,8 @@ struct WindowedRunOptions {
     // With screenshots: draw only the frames just before each picture (callers that read
     // pixels of other frames leave it off).
     bool drawOnlyShotFrames = false;
+    // Every frame advances the app by its fixed step, whatever time it took.
+    bool fixedStep = false;
     std::optional<double> maxSeconds;  // of app time
     // Run once when nothing is on screen after the first frame (no camera, no canvas), so a
     // window never stays blank; unset, the window shows the empty scene.

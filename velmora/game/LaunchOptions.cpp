@@ -233,6 +233,9 @@ engine::WindowedRunOptions WindowedRunOptionsFrom(const LaunchOptions& launch) {
     if (o.screenshotAt.empty())
         o.screenshotAt.push_back(0.0);
     o.drawOnlyShotFrames = true;
+    // The built-in player's windowed runs step the clock as headless ones do: a slow
+    // machine (a software renderer, a loaded test runner) plays the same race, slower.
+    o.fixedStep = launch.autoplay;
     o.maxSeconds = launch.maxSeconds;
     o.emptySceneBuilder = &BuildTestScene;
     return o;

@@ -56,7 +56,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 constexpr double kMaxPixels = 2.2e6;
 
-enum class PageEventKind { Text, KeyDown, KeyUp };
+enum class PageEventKind { Text, Key };
 struct PageEvent {
     PageEventKind kind;
     std::string text;
@@ -120,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_key(int code) {
                                 : code == 2 ? engine::KeyCode::Return
                                             : engine::KeyCode::None;
     if (key != engine::KeyCode::None)
-        State().events.push_back({PageEventKind::KeyDown, {}, key});
+        State().events.push_back({PageEventKind::Key, {}, key});
 }
 
 // The page was hidden (1) or shown again (0). A hidden page gets no more frames, so the
@@ -216,19 +216,30 @@ void SetTextInput(bool wanted) {
 
 void PumpEvents(InputSystem& input, App*) {
     PageState& s = State();
-    // A key typed in the page is held for one frame, so the game sees it go down.
-    for (KeyCode key : s.keysToRelease)
-        input.KeyUp(key);
-    s.keysToRelease.clear();
-    for (PageEvent& e : s.events) {
-        if (e.kind == PageEventKind::Text) {
-            input.TextInput(e.text);
-        } else {
-            input.KeyDown(e.key);
-            s.keysToRelease.push_back(e.key);
-        }
+    // The page's typing keeps its order: a frame takes either a run of text or one key
+    // (held for that frame, let go in the next, which takes nothing else), so a Backspace
+    // between two pieces of text deletes what came before it.
+    if (!s.keysToRelease.empty()) {
+        for (KeyCode key : s.keysToRelease)
+            input.KeyUp(key);
+        s.keysToRelease.clear();
+        return;
     }
-    s.events.clear();
+    std::size_t taken = 0;
+    while (taken < s.events.size()) {
+        PageEvent& e = s.events[taken];
+        if (e.kind != PageEventKind::Text) {
+            if (taken == 0) {
+                input.KeyDown(e.key);
+                s.keysToRelease.push_back(e.key);
+                ++taken;
+            }
+            break;
+        }
+        input.TextInput(e.text);
+        ++taken;
+    }
+    s.events.erase(s.events.begin(), s.events.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void FlushStorage() {
