@@ -295,12 +295,10 @@ var Module = {
     var fs = fsApi();
     var settled = false;
     var mounted = false;
-    var timer = 0;
 
     function finish(saved, why) {
       if (settled) return;
       settled = true;
-      clearTimeout(timer);
       state.storageSaved = saved;
       if (!saved) {
         if (why) console.warn('Velmora: progress will not be saved: ' + why);
@@ -327,9 +325,11 @@ var Module = {
     } catch (e) {
       return finish(false, 'mounting ' + SAVE_DIR + ' failed: ' + e);
     }
-    timer = setTimeout(function () {
-      finish(false, 'IndexedDB did not answer in ' + STORAGE_TIMEOUT_MS / 1000 + ' s');
-    }, STORAGE_TIMEOUT_MS);
+    // Pinged rather than timed: a browser on virtual time (a headless run with a time
+    // budget) fast-forwards timers while IndexedDB, which it does not count, is still busy.
+    keepBusy(function () { return settled; }, function () {
+      finish(false, 'IndexedDB did not answer in about ' + STORAGE_TIMEOUT_MS / 1000 + ' s');
+    });
     try {
       fs.syncfs(true, function (err) {
         if (err) finish(false, 'reading the saved progress failed: ' + err);
@@ -358,6 +358,7 @@ var Module = {
         console.warn('Velmora: saving progress to IndexedDB failed: ' + err);
       }
       if (state.flushAgain) Module.velmoraFlush();
+      else savedNow();
     }
     try {
       fs.syncfs(false, after);
@@ -365,6 +366,40 @@ var Module = {
       after(e);
     }
   };
+
+  // Posts itself messages until over() holds, then stops; gives up (calling giveUp) after
+  // about STORAGE_TIMEOUT_MS of pings, so a sync that never ends does not spin forever.
+  function keepBusy(over, giveUp) {
+    var channel = new MessageChannel();
+    var started = Date.now();
+    var pings = 0;
+    channel.port1.onmessage = function () {
+      if (over()) return channel.port1.close();
+      // Date.now() stands still on virtual time, so the pings count too.
+      if (++pings > STORAGE_TIMEOUT_MS * 200 || Date.now() - started > STORAGE_TIMEOUT_MS) {
+        channel.port1.close();
+        return giveUp();
+      }
+      channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  }
+
+  // Calls done once no sync runs or waits. Until then the page keeps itself busy with
+  // message pings: a page that only waits on IndexedDB counts as idle, and a headless
+  // browser run with a time budget (--virtual-time-budget) would stop before the save
+  // is written.
+  var savedWaiters = [];
+  function savedNow() {
+    var waiters = savedWaiters;
+    savedWaiters = [];
+    waiters.forEach(function (done) { done(); });
+  }
+  function whenSaved(done) {
+    if (!state.flushing && !state.flushAgain) return done();
+    savedWaiters.push(done);
+    keepBusy(function () { return !savedWaiters.length; }, savedNow);
+  }
 
   // ---- run life cycle ----------------------------------------------------------------
 
@@ -391,10 +426,15 @@ var Module = {
     startNoticeTimer();
   };
 
+  // The run's outcome shows once its last save is stored, so whatever reads the page then
+  // (a test, a headless dump) can count on a reload starting where this run ended.
   Module.velmoraRunEnded = function (status) {
     if (state.ended) return;
     state.ended = true;
-    status = Number(status);
+    whenSaved(function () { showRunEnd(Number(status)); });
+  };
+
+  function showRunEnd(status) {
     if (params.report) {
       var text;
       try {
@@ -415,7 +455,7 @@ var Module = {
     }
     updatePanel();
     document.body.dataset.status = String(status);
-  };
+  }
 
   function startGame() {
     if (state.dead) return;
