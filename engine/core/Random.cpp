@@ -75,8 +75,12 @@ int Random::RangeExclusive(int min, int max) {
 }
 
 glm::vec2 Random::InsideUnitCircle() {
+    // One draw per statement: the order a constructor's arguments are evaluated in is up
+    // to the compiler (gcc goes right to left, clang left to right).
     for (;;) {
-        glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float x = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.0f)
             return p;
     }
@@ -84,7 +88,10 @@ glm::vec2 Random::InsideUnitCircle() {
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
-        glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float x = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float z = Range(-1.0f, 1.0f);
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f)
             return p;
     }

@@ -58,6 +58,31 @@ TEST(RandomTest, DiscAndSpherePoints) {
     }
 }
 
+// A point's coordinates are drawn x first: the stream gives the same points whichever
+// order a compiler evaluates constructor arguments in.
+TEST(RandomTest, PointsDrawTheirCoordinatesInOrder) {
+    Random::InitState(11);
+    glm::vec2 disc;
+    do {
+        disc.x = Random::Range(-1.0f, 1.0f);
+        disc.y = Random::Range(-1.0f, 1.0f);
+    } while (disc.x * disc.x + disc.y * disc.y > 1.0f);
+    glm::vec3 ball;
+    do {
+        ball.x = Random::Range(-1.0f, 1.0f);
+        ball.y = Random::Range(-1.0f, 1.0f);
+        ball.z = Random::Range(-1.0f, 1.0f);
+    } while (ball.x * ball.x + ball.y * ball.y + ball.z * ball.z > 1.0f);
+    Random::InitState(11);
+    const glm::vec2 d = Random::InsideUnitCircle();
+    const glm::vec3 b = Random::InsideUnitSphere();
+    EXPECT_EQ(d.x, disc.x);
+    EXPECT_EQ(d.y, disc.y);
+    EXPECT_EQ(b.x, ball.x);
+    EXPECT_EQ(b.y, ball.y);
+    EXPECT_EQ(b.z, ball.z);
+}
+
 TEST(RandomTest, PerlinNoiseIsSmoothAndInUnitRange) {
     float lo = 1, hi = 0;
     for (int x = 0; x < 200; ++x) {

@@ -1,8 +1,9 @@
 // The determinism guard: a headless race of each shipped level with a given seed always
 // writes the same report, down to the last digit. A change that moves the simulation (an
 // engine optimisation that takes another path through Bullet, a tuning change) shows up
-// here; re-pin the hashes in that same commit and say why in its message. Pinned for the
-// gcc build.
+// here; re-pin the hashes in that same commit and say why in its message. The pins hold
+// for every build: gcc and clang, glibc and the browser's libc (the elementary functions
+// are our own, engine/core/PortableMath.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,28 +58,23 @@ struct Pinned {
 
 // clang-format off
 constexpr Pinned kPinned[] = {
-    {1, 1, 0x63cc2c49edf9bad9ull},
-    {2, 1, 0x132d2b7cf595d9b8ull},
-    {3, 1, 0xf8564d5f6f1eea29ull},
-    {4, 1, 0x420d80dca71d94b3ull},
-    {5, 1, 0xe2ea9410ddb164a7ull},
-    {6, 1, 0xaf2a5667eb2f62d0ull},
-    {7, 1, 0xb0ec3854315869bdull},
-    {8, 1, 0xcc6fb188ed1605fbull},
-    {9, 1, 0x77cb1dbf86401d80ull},
-    {10, 1, 0x9a6a52355cccc8cull},
-    {2, 2, 0x6063d860ed777c40ull},
-    {5, 2, 0x2d1cb4be2aad1edeull},
-    {9, 2, 0x96bff7d2c9eb05ull},
+    {1, 1, 0xcda55681e3d73ca7ull},
+    {2, 1, 0x2fa3100490eb043full},
+    {3, 1, 0x308546205f8ebfc1ull},
+    {4, 1, 0x4d8353f4ff9e2122ull},
+    {5, 1, 0x8767a8a418a69d9cull},
+    {6, 1, 0xe447836455cb92ull},
+    {7, 1, 0xf6355639e51f56edull},
+    {8, 1, 0x4eae96b3b9a0ceb5ull},
+    {9, 1, 0xd11e996de7ad692bull},
+    {10, 1, 0x10e180ad7f95f0baull},
+    {2, 2, 0x1f0a8b88ea17a3beull},
+    {5, 2, 0x7bcfad7f7a99f8ecull},
+    {9, 2, 0xbb9889b28126c67ull},
 };
 // clang-format on
 
 TEST(ReportHashScenario, EachLevelAndSeedWritesItsPinnedReport) {
-#if defined(__clang__)
-    // Another compiler orders some evaluations differently (the random draws among them),
-    // so its runs are the same with themselves but not with these pins.
-    GTEST_SKIP() << "the pins are of the gcc build";
-#endif
     std::ostringstream table;
     bool changed = false;
     for (const Pinned& p : kPinned) {
