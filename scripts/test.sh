@@ -2,7 +2,8 @@
 # Installs, builds and runs every test: the normal build (gcc), then the same suite built by
 # clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then a few seconds
 # of every fuzz target; the level check races every level a few times in between. Last, the
-# browser build and its tests in headless Chromium (scripts/test-web.sh).
+# browser build and its tests in headless Chromium (scripts/test-web.sh), and the desktop and
+# browser reports of every level compared seed by seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -17,3 +18,5 @@ velmora_sanitizer_build
 ctest --test-dir "$VELMORA_SANITIZE_BUILD" --output-on-failure -j "$(nproc)" --timeout 1200
 bash scripts/fuzz.sh "${VELMORA_FUZZ_SMOKE_SECONDS:-5}"
 bash scripts/test-web.sh
+# The desktop and the browser build give the same report for a seed, level by level.
+bash scripts/compare-builds.sh --seeds 10
