@@ -32,6 +32,9 @@ void DrawableSize(SDL_Window* window, int& width, int& height);
 bool GlContextUsable(std::string& needed);
 // The first lines of every shader (the GLSL version and, for ES, default precisions).
 const char* ShaderPrelude();
+// The name of the GPU or driver behind the current context (a browser hides it behind its
+// own name unless asked); empty when unknown.
+std::string GlRendererName();
 const char* DebugGuiGlslVersion();
 
 // The window follows what holds it (a browser page's size and pixel ratio); called before

@@ -841,8 +841,7 @@ int GlRenderer::Samples() const {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     Impl& i = *impl_;
-    if (const auto* name = glGetString(GL_RENDERER))
-        i.renderer = reinterpret_cast<const char*>(name);
+    i.renderer = platform::GlRendererName();
     i.skyProgram =
         Program(WithFeatures(kSkyVs, 0, {}).c_str(), WithFeatures(kSkyFs, 0, {}).c_str());
     glGenVertexArrays(1, &i.emptyVao);

@@ -55,6 +55,11 @@ bool GlContextUsable(std::string& needed) {
     return epoxy_gl_version() >= 33;
 }
 
+std::string GlRendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 const char* ShaderPrelude() {
     return "#version 330 core\n";
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,19 @@ EM_JS(void, velmora_page_first_frame, (), {
 });
 EM_JS(void, velmora_page_run_ended, (int status), {
     if (Module.velmoraRunEnded) Module.velmoraRunEnded(status);
+});
+EM_JS(char*, velmora_page_gl_renderer, (), {
+    var name = '';
+    try {
+        var gl = GL.currentContext && GL.currentContext.GLctx;
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || (gl && gl.getParameter(gl.RENDERER)) || '';
+    } catch (e) {
+    }
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    stringToUTF8(name, text, size);
+    return text;
 });
 EM_JS(int, velmora_page_is_node, (), {
     return (typeof process === 'object' && typeof process.versions === 'object' &&
@@ -182,6 +196,13 @@ bool GlContextUsable(std::string& needed) {
     needed = "WebGL 2";
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return version && std::string(version).find("OpenGL ES 3") != std::string::npos;
+}
+
+std::string GlRendererName() {
+    char* name = velmora_page_gl_renderer();
+    std::string text = name ? name : "";
+    std::free(name);
+    return text;
 }
 
 const char* ShaderPrelude() {
