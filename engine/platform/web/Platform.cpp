@@ -44,11 +44,11 @@ EM_JS(void, velmora_page_run_ended, (int status), {
     if (Module.velmoraRunEnded) Module.velmoraRunEnded(status);
 });
 EM_JS(char*, velmora_page_gl_renderer, (), {
-    var name = '';
+    var name = "";
     try {
         var gl = GL.currentContext && GL.currentContext.GLctx;
         var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || (gl && gl.getParameter(gl.RENDERER)) || '';
+        name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || (gl && gl.getParameter(gl.RENDERER)) || "";
     } catch (e) {
     }
     var size = lengthBytesUTF8(name) + 1;
