@@ -375,11 +375,27 @@ export const tests = [
           await shot('race');
 
           await waitForStep(page, (p) => p.step === 'leaderboard_opened', 'the results (leaderboard_opened)', 240_000);
-          await sleep(2000); // the board's entrance; autoplay continues 3.5 s after it opens
+          // Autoplay continues 3.5 s of game time after the board opens. The page holds the
+          // game's clock 2 s of game time (120 frames) after the opening, once its rows are
+          // in, so the picture does not depend on how fast this machine draws.
+          await page.evaluate(() => new Promise((resolve) => {
+            const read = () => JSON.parse(Module.ccall('velmora_probe', 'string', [], []));
+            const opened = read().frames;
+            const tick = () => {
+              const p = read();
+              if (p.step !== 'leaderboard_opened' || p.frames >= opened + 120) {
+                Module._velmora_web_hold(1);
+                return resolve();
+              }
+              requestAnimationFrame(tick);
+            };
+            tick();
+          }));
           const before = await currentProbe(page);
           if (before.step !== 'leaderboard_opened')
             failures.push(`${label}-results: the board had closed (step ${before.step}) before the shot`);
           await shot('results');
+          await page.evaluate(() => Module._velmora_web_hold(0));
           if (prof.errors.length) failures.push(`${label}: console errors:\n${list(prof.errors)}`);
         } catch (e) {
           failures.push(`${label}: ${e instanceof TestFailure ? e.message : e.stack}`);

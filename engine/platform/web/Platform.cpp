@@ -152,6 +152,13 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_pause(int hidden) {
     }
 }
 
+// For tests: holds the app's clock (1) or lets it run (0), the way the pause panel does but
+// without showing it, so a picture of a passing screen can be taken however slow the page.
+EMSCRIPTEN_KEEPALIVE void velmora_web_hold(int on) {
+    if (engine::App* app = engine::App::Current())
+        app->SetPaused(on != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void velmora_web_bench(int on) {
     State().finishEachFrame = on != 0;
 }
