@@ -62,11 +62,13 @@ async function span(page, ms) {
   const t0 = Date.now();
   const steps = new Set([a.step]);
   let paused = a.paused;
+  const inputs = [a.input];
   while (Date.now() - t0 < ms) {
     await sleep(100);
     const p = await currentProbe(page);
     steps.add(p.step);
     paused ||= p.paused;
+    inputs.push(p.input);
   }
   const b = await currentProbe(page);
   const secs = (Date.now() - t0) / 1000;
@@ -75,9 +77,13 @@ async function span(page, ms) {
     dz: b.player.z - a.player.z, dx: b.player.x - a.player.x, secs,
     zRate: (b.player.z - a.player.z) / secs, frames: b.frames - a.frames,
     steps: [...steps], paused, end: b,
+    // The game's own reading of the fingers over the stretch.
+    maxTouches: Math.max(...inputs.map((i) => i.touches)),
+    alwaysHeld: inputs.every((i) => i.held),
+    steerSpread: Math.max(...inputs.map((i) => i.steer)) - Math.min(...inputs.map((i) => i.steer)),
   };
 }
-const fmt = (s) => `dz ${s.dz.toFixed(3)} dx ${s.dx.toFixed(3)} in ${s.secs.toFixed(2)} s (${s.frames} frames, steps ${s.steps.join('/')})`;
+const fmt = (s) => `dz ${s.dz.toFixed(3)} dx ${s.dx.toFixed(3)} in ${s.secs.toFixed(2)} s (${s.frames} frames, steps ${s.steps.join('/')}; touches <= ${s.maxTouches}, held ${s.alwaysHeld}, steer spread ${s.steerSpread.toFixed(3)})`;
 
 function gameQuery(args) {
   return '?' + args.join('&');
@@ -253,13 +259,16 @@ export const tests = [
           check(!two.paused && !after.paused, 'the game paused while fingers were down');
           check(two.steps.length === 1 && two.steps[0] === one.end.step,
             `the step changed with the second finger: ${one.end.step} -> ${two.steps.join('/')}`);
-          check(two.zRate > 0.5 * one.zRate, `the racer slowed with a second finger down: ${fmt(two)} vs ${fmt(one)}`);
-          check(after.zRate > 0.5 * one.zRate, `lifting the second finger stopped the first one's hold: ${fmt(after)}`);
-          const steerRate = Math.abs(steer.dx / steer.secs);
-          const drift = Math.abs(one.dx / one.secs);
-          check(steerRate > 3 * drift, `dragging the first finger does not steer (${fmt(steer)}), so a second finger's effect cannot be seen`);
-          check(Math.abs(two.dx / two.secs) < drift + 0.25 * steerRate,
-            `the second finger steered: ${fmt(two)}; one finger alone: ${fmt(one)}; a drag of the first: ${fmt(steer)}`);
+          // Read from the game's input rather than from the racer, whom the course may stop
+          // (a straight hold runs into obstacles on purpose).
+          check(two.maxTouches === 1 && two.alwaysHeld,
+            `the second finger counted as a touch or broke the hold: ${fmt(two)}`);
+          check(after.maxTouches === 1 && after.alwaysHeld,
+            `lifting the second finger stopped the first one's hold: ${fmt(after)}`);
+          check(steer.steerSpread > 0.05,
+            `dragging the first finger does not steer (${fmt(steer)}), so a second finger's effect cannot be seen`);
+          check(two.steerSpread < 0.25 * steer.steerSpread,
+            `the second finger steered: ${fmt(two)}; a drag of the first: ${fmt(steer)}`);
         } finally {
           await first.end().catch(() => {});
         }

@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/input/InputManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/managers/LoadLevelManager.h"
@@ -26,6 +28,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_probe() {
     probe["coins"] = std::round(corvane::GameCurrencyManager::CurrencyAmount());
     probe["step"] = velmora::LevelRun::CurrentStep();
     probe["frame_ms"] = engine::platform::RecentFrameMilliseconds();
+    // What the game reads of the fingers: how many touches, whether it counts as held, and
+    // the steering stick.
+    probe["input"] = {{"touches", engine::Input::TouchCount()},
+                      {"held", corvane::InputManager::IsTouching()},
+                      {"steer", corvane::InputManager::GetJoystickInput().x}};
     probe["player"] = nullptr;
     if (engine::SceneManager* scenes = engine::SceneManager::Current(); scenes && app) {
         if (auto* model = scenes->ActiveScene().FindComponent<velmora::RaceModel>())
