@@ -79,12 +79,12 @@ void UISkinElementController::SetData(int skinId, std::shared_ptr<engine::Textur
 }
 
 void UISkinElementController::ShowOwnedMark() {
-    if (ownedMarkText)
+    if (ownedMarkText) {
         ownedMarkText->SetText(isSelected ? kEquippedCaption : kOwnedCaption);
+        ownedMarkText->color = isSelected ? kEquippedInk : kOwnedInk;
+    }
     if (ownedMarkImage)
         ownedMarkImage->color = isSelected ? kEquippedBadge : kOwnedBadge;
-    if (ownedMarkText)
-        ownedMarkText->color = isSelected ? kEquippedInk : kOwnedInk;
 }
 
 void UISkinElementController::ResetElementAnimation() {
