@@ -19,6 +19,7 @@
 #include "velmora/events/GameLevelFinishedEvent.h"
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/LevelSetEvent.h"
+#include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/LoadSceneInBoot.h"
@@ -236,6 +237,63 @@ TEST_F(LevelControllerTest, AReloadDuringAFadeEndsOnTheUncoveredLevel) {
         EXPECT_TRUE(PlayLevelState::CanPlayLevel());
     }
     app->Scenes().sceneLoaded.Remove(engine::ListenerId::Keyed(this, 2));
+}
+
+// The shipped levels, each with its own fade template: a restart during the opening fade
+// and a debug level during the covering fade after continue both end on the uncovered level.
+TEST(ShippedLevelReloadTest, EveryFadeTemplateGivesWayToTheReload) {
+    struct Case {
+        int level;
+        const char* fade;
+    };
+    for (const Case c : {Case{1, "CircleFade"}, Case{2, "AlphaFade"}, Case{3, "DiagonalFade"}}) {
+        SCOPED_TRACE(c.fade);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-reload-XXXXXX").string();
+        const std::string dir = mkdtemp(pattern.data());
+        {
+            engine::AppConfig config;
+            config.headless = true;
+            config.saveDir = dir;
+            engine::App app(config);
+            GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
+            LoadLevelManager::SetCurrentLevelIndex(c.level);
+            const auto frames = [&](int n) {
+                for (int i = 0; i < n; ++i)
+                    app.Tick(app.FrameStep());
+            };
+            const auto uncovered = [&] {
+                for (int i = 0; i < 900; ++i) {
+                    if (GameStateManager::CurrentState() == GameState::Menu &&
+                        !corvane::FadeGameManager::IsFading())
+                        return true;
+                    app.Tick(app.FrameStep());
+                }
+                return false;
+            };
+            frames(1);
+            ASSERT_EQ(app.Scenes().ActiveScene().BuildIndex(), c.level);
+            frames(15);
+            ASSERT_TRUE(corvane::FadeGameManager::IsFading()) << "opening fade";
+            corvane::UIManager::RestartLevelAction()();
+            ASSERT_TRUE(uncovered()) << "restart during the opening fade";
+            EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), c.level);
+
+            LoadLevelManager::LevelDone();
+            StartGameStateManager::StartFadeIn().Invoke();
+            frames(15);
+            ASSERT_TRUE(corvane::FadeGameManager::IsFading()) << "covering fade";
+            const int picked = 4;  // none of the cases
+            PubSubManager::Publish(LevelSetEvent{picked});
+            ASSERT_TRUE(uncovered()) << "debug level during the covering fade";
+            frames(120);
+            EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), picked);
+            EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+            EXPECT_FALSE(corvane::FadeGameManager::Behaviour()->IsCanvasShown());
+        }
+        GameManagers::ResetStaticState();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
