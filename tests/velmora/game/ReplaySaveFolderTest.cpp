@@ -74,7 +74,7 @@ class ReplaySaveFolderTest : public ::testing::Test {
     void PlayALevel() const {
         ASSERT_EQ(Velmora("--headless --autoplay --levels 1 --seed 3").status, 0);
         const auto save = nlohmann::json::parse(Text(own / "save.json"))["entries"];
-        ASSERT_EQ(save["CurrentStage"]["value"], 2);
+        ASSERT_GE(save["CurrentStage"]["value"], 2);
         ASSERT_GT(save["CV_CA"]["value"].get<double>(), 0.0);
     }
     // Replays file without --save-dir and expects the recording's report, the player's
@@ -169,6 +169,7 @@ TEST_F(ReplaySaveFolderTest, AWindowedRecordingReplaysHeadlessToTheSameReport) {
     ASSERT_EQ(rec.status, 0) << rec.output;
     const nlohmann::json recorded = Report(report);
     ASSERT_GT(recorded["currency"].get<double>(), 0.0) << "the recording started from the save";
+    PlayALevel();  // the player's save goes on: the replay still starts where the recording did
     ExpectReplayedApart(file, recorded);
 }
 
