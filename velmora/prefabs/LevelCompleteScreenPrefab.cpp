@@ -6,9 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "velmora/prefabs/UiBuild.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
-#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
 #include "velmora/ui/levelcomplete/ResultsConfetti.h"
+#include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
 #include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 
@@ -227,8 +227,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     // Confetti over the panel for a win; it keeps falling behind the leaderboard.
     Node* confettiLayer = Stretched(*root, "Confetti");
     auto* confetti = confettiLayer->AddComponent<ResultsConfetti>();
-    const engine::Color paper[] = {kGold,          Rgb(0xFF5A7A), Rgb(0x3FD0FF),
-                                   Rgb(0x7CF08A),  Rgb(0xFFFFFF), Rgb(0xB48CFF)};
+    const engine::Color paper[] = {kGold,         Rgb(0xFF5A7A), Rgb(0x3FD0FF),
+                                   Rgb(0x7CF08A), Rgb(0xFFFFFF), Rgb(0xB48CFF)};
     for (int i = 0; i < 48; ++i) {
         Node* piece = Element(*confettiLayer, "Piece", {0.5f, 0.5f},
                               {i % 3 == 0 ? 30.0f : 22.0f, i % 2 == 0 ? 40.0f : 30.0f});
@@ -244,8 +244,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     Fill(*board, kPanel, engine::Texture::RoundedRect(125, 192, 14), true);
     Node* title = Element(*board, "Title", {0.5f, 1.0f}, {900.0f, 120.0f}, {0.0f, -68.0f});
     Label(*title, "LEADERBOARD", 82.0f, kGold, TextAlignment::MiddleCenter, 7.0f);
-    Node* rows = Element(*board, "Rows", {0.5f, 1.0f}, {kRowWidth, kRowsHeight},
-                         {0.0f, -128.0f}, {0.5f, 1.0f});
+    Node* rows = Element(*board, "Rows", {0.5f, 1.0f}, {kRowWidth, kRowsHeight}, {0.0f, -128.0f},
+                         {0.5f, 1.0f});
 
     // How the player's coins were made, spelt out under the rows.
     Node* payoutLine = Element(*board, "Payout", {0.5f, 0.0f}, {kRowWidth, 140.0f}, {0.0f, 240.0f});
@@ -255,8 +255,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     PayoutSign(*payoutLine, "×", -235.0f);
     payout->bonusText = PayoutCell(*payoutLine, "Hoop", -125.0f, "HOOP", Rgb(0x7FE8FF));
     PayoutSign(*payoutLine, "×", -15.0f);
-    payout->placeText = PayoutCell(*payoutLine, "Place", 95.0f, "PLACE", kGold,
-                                   &payout->placeCaptionText);
+    payout->placeText =
+        PayoutCell(*payoutLine, "Place", 95.0f, "PLACE", kGold, &payout->placeCaptionText);
     PayoutSign(*payoutLine, "=", 205.0f);
     payout->coinsText = PayoutCell(*payoutLine, "Coins", 315.0f, "YOUR COINS", kGold);
     Coin(*payoutLine, "Coin Icon", 54.0f, {0.5f, 0.5f}, {432.0f, 22.0f});

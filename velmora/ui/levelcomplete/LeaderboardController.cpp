@@ -16,16 +16,16 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "velmora/events/OpenLeaderboardPanelEvent.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/StartGameStateManager.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
-#include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
-#include "engine/ui/Text.h"
 #include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
+#include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 
 namespace velmora {
 
@@ -155,8 +155,8 @@ void LeaderboardController::SpawnAllUnitsPanels() {
     // Rows stack down from the container's top; a field longer than the container holds
     // shrinks rows and gaps alike, each row keeping the container's full width.
     const auto* area = unitsPlacesSpawnContainer->GetComponent<engine::RectTransform>();
-    const RowFit fit = FitRows(static_cast<int>(unitsList.size()), area ? area->Size().y : 0.0f,
-                               rowSpacing);
+    const RowFit fit =
+        FitRows(static_cast<int>(unitsList.size()), area ? area->Size().y : 0.0f, rowSpacing);
 
     float delay = activationDelay + 0.35f;
     int place = 1;
@@ -217,16 +217,17 @@ void LeaderboardController::OnContinueButtonClick() {
         return;
     }
     fadeCall.Kill();
-    fadeCall = Tween::DelayedCall(payoutSeconds_, [] { StartGameStateManager::StartFadeIn().Invoke(); })
-                   .SetTarget(this);
+    fadeCall = Tween::DelayedCall(payoutSeconds_, [] {
+                   StartGameStateManager::StartFadeIn().Invoke();
+               }).SetTarget(this);
 }
 
 int LeaderboardController::FlyingCoinCount() const {
     if (playerWinMoney <= 0.0f)
         return 0;
     // One sprite a coin for small rewards, never more than the sprites made.
-    return static_cast<int>(std::clamp(std::ceil(playerWinMoney), 1.0f,
-                                       static_cast<float>(flyingCoins.size())));
+    return static_cast<int>(
+        std::clamp(std::ceil(playerWinMoney), 1.0f, static_cast<float>(flyingCoins.size())));
 }
 
 namespace {
@@ -265,8 +266,8 @@ void LeaderboardController::FlyCoin(int index, glm::vec2 from, glm::vec2 to, flo
     if (!coin)
         return;
     engine::Node& node = coin->GetNode();
-    const auto* layer = node.Parent() ? node.Parent()->GetComponent<engine::RectTransform>()
-                                      : nullptr;
+    const auto* layer =
+        node.Parent() ? node.Parent()->GetComponent<engine::RectTransform>() : nullptr;
     // Canvas points into the layer's own units, where the coin is anchored at its centre.
     const glm::mat3 toLayer = layer ? glm::inverse(layer->LocalToCanvas()) : glm::mat3(1.0f);
     const glm::vec2 a(toLayer * glm::vec3(from, 1.0f));
@@ -288,8 +289,8 @@ void LeaderboardController::FlyCoin(int index, glm::vec2 from, glm::vec2 to, flo
                  })
                  .OnUpdate([coin, t, a, b, bend] {
                      const float u = *t;
-                     const glm::vec2 p = (1.0f - u) * (1.0f - u) * a +
-                                         2.0f * (1.0f - u) * u * bend + u * u * b;
+                     const glm::vec2 p =
+                         (1.0f - u) * (1.0f - u) * a + 2.0f * (1.0f - u) * u * bend + u * u * b;
                      coin->SetAnchoredPosition(p);
                      coin->GetNode().SetLocalScale(glm::vec3(1.0f - 0.35f * u));
                  })

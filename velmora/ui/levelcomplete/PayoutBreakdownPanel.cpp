@@ -34,8 +34,7 @@ void PayoutBreakdownPanel::Awake() {
     GetNode().SetLocalScale(glm::vec3(0.0f));
 }
 
-void PayoutBreakdownPanel::Show(float points, int bonusType, int place, float coins,
-                                float delay) {
+void PayoutBreakdownPanel::Show(float points, int bonusType, int place, float coins, float delay) {
     using corvane::GameCurrencyManager;
     if (pointsText)
         pointsText->SetText(GameCurrencyManager::GetDisplayString(points));

@@ -39,7 +39,8 @@ void ResultsConfetti::Place(std::size_t i, float t) {
     const float spin = (Share(i, 5) - 0.5f) * 1400.0f;
     piece->GetNode().SetLocalEulerAngles({0.0f, 0.0f, phase * 57.3f + spin * t});
     // Paper turning over: it narrows and widens as it falls.
-    piece->GetNode().SetLocalScale({std::abs(std::cos(phase + t * 14.0f)) * 0.8f + 0.2f, 1.0f, 1.0f});
+    piece->GetNode().SetLocalScale(
+        {std::abs(std::cos(phase + t * 14.0f)) * 0.8f + 0.2f, 1.0f, 1.0f});
 }
 
 void ResultsConfetti::Play() {

@@ -62,25 +62,25 @@ void CurrencyUIUpdate::UpdateData(float amount, float /*deltaAmount*/) {
         // Payday: the old balance stays up until the count starts, then ticks up.
         countTween.Kill();
         lastTick_ = static_cast<long long>(currPrintCurrency);
-        countTween = engine::Tween::To([this] { return currPrintCurrency; },
-                                       [this](float v) { currPrintCurrency = v; }, amount,
-                                       countSeconds)
-                         .SetEase(engine::Ease::OutQuad)
-                         .SetDelay(countDelay)
-                         .SetTarget(this)
-                         .OnUpdate([this] {
-                             ShowPrinted();
-                             const auto whole = static_cast<long long>(currPrintCurrency);
-                             if (whole != lastTick_) {
-                                 lastTick_ = whole;
-                                 GameSounds::Play(GameSound::CoinTick);
-                             }
-                         })
-                         .OnComplete([this] {
-                             Pulse();
-                             currPrintCurrency = GameCurrencyManager::CurrencyAmount();
-                             ShowPrinted();
-                         });
+        countTween =
+            engine::Tween::To([this] { return currPrintCurrency; },
+                              [this](float v) { currPrintCurrency = v; }, amount, countSeconds)
+                .SetEase(engine::Ease::OutQuad)
+                .SetDelay(countDelay)
+                .SetTarget(this)
+                .OnUpdate([this] {
+                    ShowPrinted();
+                    const auto whole = static_cast<long long>(currPrintCurrency);
+                    if (whole != lastTick_) {
+                        lastTick_ = whole;
+                        GameSounds::Play(GameSound::CoinTick);
+                    }
+                })
+                .OnComplete([this] {
+                    Pulse();
+                    currPrintCurrency = GameCurrencyManager::CurrencyAmount();
+                    ShowPrinted();
+                });
         return;
     }
     LoadSavedCurrency();
