@@ -170,7 +170,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
         Node* bar = Element(*band, name, {0.5f, y}, {1080.0f, 18.0f});
         Fill(*bar, kGold);
         Node* shine = Element(*bar, "Shine", {0.5f, 0.5f}, {860.0f, 6.0f});
-        Fill(*shine, Rgb(0xFFF1B8));
+        // Pale white, so it shines on the bar in a win's gold and a loss's blue alike.
+        Fill(*shine, Rgb(0xFFFFFF, 0.7f));
         child = Rect(*shine);
         return Rect(*bar);
     };

@@ -273,7 +273,7 @@ void LeaderboardController::FlyCoin(int index, glm::vec2 from, glm::vec2 to, flo
     const glm::vec2 a(toLayer * glm::vec3(from, 1.0f));
     const glm::vec2 b(toLayer * glm::vec3(to, 1.0f));
     // An arc that swings out to the side before it rises to the counter.
-    const glm::vec2 bend = (a + b) * 0.5f + glm::vec2(-220.0f, -120.0f);
+    const glm::vec2 bend = (a + b) * 0.5f + glm::vec2(-300.0f, -60.0f);
     coin->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     coin->SetAnchoredPosition(a);
     float* t = &coinProgress_[static_cast<std::size_t>(index)];

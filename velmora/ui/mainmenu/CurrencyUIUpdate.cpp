@@ -29,7 +29,9 @@ void CurrencyUIUpdate::OnDestroy() {
 }
 
 void CurrencyUIUpdate::Pulse() {
-    if (!panelTransform)
+    // A counter its screen has scaled away stays away: a pulse from scale 1 would put it
+    // back over whatever screen is up.
+    if (!panelTransform || panelTransform->LocalScale().x < 0.5f)
         return;
     tween.Kill();
     panelTransform->SetLocalScale(glm::vec3(1.0f));
