@@ -201,7 +201,7 @@ void LeaderboardController::OnContinueButtonClick() {
     canClick = false;
     // The counter counts while the coins land, starting with the first.
     if (currencyCounter) {
-        const int flying = std::min(static_cast<int>(flyingCoins.size()), FlyingCoinCount());
+        const int flying = FlyingCoinCount();
         currencyCounter->countDelay = kCoinFlightSeconds;
         currencyCounter->countSeconds =
             std::max(0.3f, static_cast<float>(std::max(flying - 1, 0)) * kCoinLaunchGap + 0.25f);
@@ -216,14 +216,15 @@ void LeaderboardController::OnContinueButtonClick() {
         StartGameStateManager::StartFadeIn().Invoke();
         return;
     }
+    // On game time, as the coins and the count are: a pause holds all three together.
     fadeCall.Kill();
-    fadeCall = Tween::DelayedCall(payoutSeconds_, [] {
-                   StartGameStateManager::StartFadeIn().Invoke();
-               }).SetTarget(this);
+    fadeCall = Tween::DelayedCall(
+                   payoutSeconds_, [] { StartGameStateManager::StartFadeIn().Invoke(); }, false)
+                   .SetTarget(this);
 }
 
 int LeaderboardController::FlyingCoinCount() const {
-    if (playerWinMoney <= 0.0f)
+    if (playerWinMoney <= 0.0f || flyingCoins.empty())
         return 0;
     // One sprite a coin for small rewards, never more than the sprites made.
     return static_cast<int>(
