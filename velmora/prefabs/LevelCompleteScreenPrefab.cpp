@@ -6,8 +6,11 @@
 #include "engine/ui/Canvas.h"
 #include "velmora/prefabs/UiBuild.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
+#include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
+#include "velmora/ui/levelcomplete/ResultsConfetti.h"
 #include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
+#include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 
 namespace velmora {
 
@@ -21,6 +24,8 @@ namespace {
 constexpr float kRowWidth = 940.0f;
 constexpr float kRowHeight = 132.0f;
 constexpr float kRowSpacing = 150.0f;
+// Six rows at their natural size, seven almost; a larger field shrinks them to fit.
+constexpr float kRowsHeight = 1092.0f;
 
 const engine::Color kPanel = Rgb(0x1E2A55);
 const engine::Color kGold = Rgb(0xFFC83D);
@@ -46,6 +51,32 @@ Node* Medal(Node& parent, int place, const engine::Color& face, const engine::Co
     Node* number = Element(*faceNode, "Number", {0.5f, 0.5f}, {78.0f, 78.0f}, {0.0f, 2.0f});
     Label(*number, std::to_string(place), 56.0f, rim);
     return medal;
+}
+
+// A coin: a gold face on a darker rim.
+Node* Coin(Node& parent, const char* name, float size, glm::vec2 anchor, glm::vec2 position) {
+    Node* coin = Element(parent, name, anchor, {size, size}, position);
+    Fill(*coin, Rgb(0xB8860B), Disc());
+    Node* face = Element(*coin, "Face", {0.5f, 0.5f}, {size * 0.74f, size * 0.74f});
+    Fill(*face, kGold, Disc());
+    return coin;
+}
+
+// One number of the payout line with its caption under it.
+engine::Text* PayoutCell(Node& line, const char* name, float x, const char* caption,
+                         const engine::Color& color, engine::Text** captionText = nullptr) {
+    Node* cell = Element(line, name, {0.5f, 0.5f}, {210.0f, 80.0f}, {x, 22.0f});
+    auto* text = Label(*cell, "", 66.0f, color, TextAlignment::MiddleCenter, 5.0f);
+    Node* under = Element(line, "Caption", {0.5f, 0.5f}, {230.0f, 44.0f}, {x, -40.0f});
+    auto* captionLabel = Label(*under, caption, 32.0f, Rgb(0xC9D3F2), TextAlignment::MiddleCenter);
+    if (captionText)
+        *captionText = captionLabel;
+    return text;
+}
+
+void PayoutSign(Node& line, const char* sign, float x) {
+    Node* n = Element(line, "Sign", {0.5f, 0.5f}, {70.0f, 80.0f}, {x, 22.0f});
+    Label(*n, sign, 56.0f, Rgb(0xC9D3F2), TextAlignment::MiddleCenter, 4.0f);
 }
 
 }  // namespace
@@ -79,7 +110,9 @@ void LevelCompleteScreenPrefab::BuildRow(Node& root) {
         Element(root, "Name", {0.0f, 0.5f}, {430.0f, 100.0f}, {150.0f, 0.0f}, {0.0f, 0.5f});
     auto* nameText = Label(*name, "", 54.0f, kWhite, TextAlignment::MiddleLeft, 5.0f);
 
-    Node* bonus = Element(root, "Bonus", {0.0f, 0.5f}, {130.0f, 100.0f}, {655.0f, 0.0f});
+    // Held from the right edge, by the coins, however wide a packed field makes the row.
+    Node* bonus =
+        Element(root, "Bonus", {1.0f, 0.5f}, {130.0f, 100.0f}, {655.0f - kRowWidth, 0.0f});
     auto* bonusText = Label(*bonus, "", 56.0f, Rgb(0x7FE8FF), TextAlignment::MiddleCenter, 5.0f);
 
     Node* coins =
@@ -137,7 +170,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
         Node* bar = Element(*band, name, {0.5f, y}, {1080.0f, 18.0f});
         Fill(*bar, kGold);
         Node* shine = Element(*bar, "Shine", {0.5f, 0.5f}, {860.0f, 6.0f});
-        Fill(*shine, Rgb(0xFFF1B8));
+        // Pale white, so it shines on the bar in a win's gold and a loss's blue alike.
+        Fill(*shine, Rgb(0xFFFFFF, 0.7f));
         child = Rect(*shine);
         return Rect(*bar);
     };
@@ -152,6 +186,10 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
         Element(*band, "Complete Text", {0.5f, 1.0f}, {1000.0f, 150.0f}, {0.0f, -220.0f});
     auto* completeText =
         Label(*complete, "COMPLETE!", 130.0f, kGold, TextAlignment::MiddleCenter, 8.0f);
+    Node* resultLine =
+        Element(*band, "Result Line", {0.5f, 1.0f}, {1000.0f, 70.0f}, {0.0f, -330.0f});
+    auto* resultLineText =
+        Label(*resultLine, "", 50.0f, Rgb(0xE8EEFF), TextAlignment::MiddleCenter, 4.0f);
 
     Node* placeInfo = Element(*band, "Place Info", {0.5f, 0.0f}, {460.0f, 300.0f}, {0.0f, 190.0f});
     Node* placeBg = Stretched(*placeInfo, "Place Bg");
@@ -161,6 +199,9 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     auto* placeText = Label(*place, "1", 260.0f, kWhite, TextAlignment::MiddleRight, 10.0f);
     Node* ordinal = Element(*placeInfo, "Ordinal", {0.5f, 0.5f}, {150.0f, 120.0f}, {130.0f, 60.0f});
     auto* ordinalText = Label(*ordinal, "st", 104.0f, kGold, TextAlignment::MiddleLeft, 7.0f);
+    const auto barImage = [](engine::RectTransform* bar) {
+        return bar->GetNode().GetComponent<engine::Image>();
+    };
     Node* hint = Element(*placeInfo, "Hint", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, -220.0f});
     Label(*hint, "TAP TO CONTINUE", 50.0f, Rgb(0xC9D3F2), TextAlignment::MiddleCenter, 4.0f);
 
@@ -178,23 +219,76 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     stagePanel->bgImage = bgImage;
     stagePanel->placeInfoBgImage = placeBgImage;
     stagePanel->closePanelButton = closeButton;
+    stagePanel->resultLineText = resultLineText;
+    stagePanel->accentGraphics = {barImage(topLine), barImage(botLine), ordinalText};
+    stagePanel->winColor = kGold;
+    stagePanel->loseColor = Rgb(0x7FD0FF);
     out.stageCompletePanel = stagePanel;
 
-    // --- Leaderboard, shown once the panel closes.
-    Node* board = Element(*root, "Leaderboard", {0.5f, 0.5f}, {1000.0f, 1440.0f}, {0.0f, 20.0f});
-    Fill(*board, kPanel, engine::Texture::RoundedRect(125, 180, 14), true);
-    Node* title = Element(*board, "Title", {0.5f, 1.0f}, {900.0f, 130.0f}, {0.0f, -95.0f});
-    Label(*title, "LEADERBOARD", 92.0f, kGold, TextAlignment::MiddleCenter, 7.0f);
-    Node* rows =
-        Element(*board, "Rows", {0.5f, 1.0f}, {kRowWidth, 940.0f}, {0.0f, -180.0f}, {0.5f, 1.0f});
+    // Confetti over the panel for a win; it keeps falling behind the leaderboard.
+    Node* confettiLayer = Stretched(*root, "Confetti");
+    auto* confetti = confettiLayer->AddComponent<ResultsConfetti>();
+    const engine::Color paper[] = {kGold,         Rgb(0xFF5A7A), Rgb(0x3FD0FF),
+                                   Rgb(0x7CF08A), Rgb(0xFFFFFF), Rgb(0xB48CFF)};
+    for (int i = 0; i < 48; ++i) {
+        Node* piece = Element(*confettiLayer, "Piece", {0.5f, 0.5f},
+                              {i % 3 == 0 ? 30.0f : 22.0f, i % 2 == 0 ? 40.0f : 30.0f});
+        Fill(*piece, paper[i % 6]);
+        confetti->pieces.push_back(Rect(*piece));
+    }
+    stagePanel->confetti = confetti;
+    out.confetti = confetti;
 
-    Node* cont = Element(*board, "Continue", {0.5f, 0.0f}, {580.0f, 170.0f}, {0.0f, 145.0f});
-    Fill(*cont, Rgb(0x2FBF6B), engine::Texture::RoundedRect(174, 51, 22), true);
+    // --- Leaderboard, shown once the panel closes: between the coin counter at the top
+    // and the banner at the bottom.
+    Node* board = Element(*root, "Leaderboard", {0.5f, 0.5f}, {1000.0f, 1540.0f}, {0.0f, 0.0f});
+    Fill(*board, kPanel, engine::Texture::RoundedRect(125, 192, 14), true);
+    Node* title = Element(*board, "Title", {0.5f, 1.0f}, {900.0f, 120.0f}, {0.0f, -68.0f});
+    Label(*title, "LEADERBOARD", 82.0f, kGold, TextAlignment::MiddleCenter, 7.0f);
+    Node* rows = Element(*board, "Rows", {0.5f, 1.0f}, {kRowWidth, kRowsHeight}, {0.0f, -128.0f},
+                         {0.5f, 1.0f});
+
+    // How the player's coins were made, spelt out under the rows.
+    Node* payoutLine = Element(*board, "Payout", {0.5f, 0.0f}, {kRowWidth, 140.0f}, {0.0f, 240.0f});
+    Fill(*payoutLine, Rgb(0xFFFFFF, 0.08f), engine::Texture::RoundedRect(235, 35, 12));
+    auto* payout = payoutLine->AddComponent<PayoutBreakdownPanel>();
+    payout->pointsText = PayoutCell(*payoutLine, "Points", -345.0f, "POINTS", kWhite);
+    PayoutSign(*payoutLine, "×", -235.0f);
+    payout->bonusText = PayoutCell(*payoutLine, "Hoop", -125.0f, "HOOP", Rgb(0x7FE8FF));
+    PayoutSign(*payoutLine, "×", -15.0f);
+    payout->placeText =
+        PayoutCell(*payoutLine, "Place", 95.0f, "PLACE", kGold, &payout->placeCaptionText);
+    PayoutSign(*payoutLine, "=", 205.0f);
+    payout->coinsText = PayoutCell(*payoutLine, "Coins", 315.0f, "YOUR COINS", kGold);
+    Coin(*payoutLine, "Coin Icon", 54.0f, {0.5f, 0.5f}, {432.0f, 22.0f});
+    out.payout = payout;
+
+    Node* cont = Element(*board, "Continue", {0.5f, 0.0f}, {560.0f, 130.0f}, {0.0f, 95.0f});
+    Fill(*cont, Rgb(0x2FBF6B), engine::Texture::RoundedRect(172, 40, 20), true);
     Node* contLabel = Stretched(*cont, "Label");
-    Label(*contLabel, "CONTINUE", 76.0f, kWhite, TextAlignment::MiddleCenter, 6.0f);
+    Label(*contLabel, "CONTINUE", 70.0f, kWhite, TextAlignment::MiddleCenter, 6.0f);
     auto* continueButton = cont->AddComponent<engine::Button>();
     out.continueButton = continueButton;
     board->SetActive(false);
+
+    // The coin counter, where the menu keeps its own; it counts the payout up.
+    Node* counter = Element(*root, "Currency", {1.0f, 1.0f}, {330.0f, 112.0f}, {-195.0f, -110.0f});
+    Fill(*counter, Rgb(0x121A33, 0.85f), engine::Texture::RoundedRect(165, 56, 28));
+    Node* counterCoin = Coin(*counter, "Coin", 84.0f, {0.0f, 0.5f}, {56.0f, 0.0f});
+    Node* amount =
+        Element(*counter, "Amount", {1.0f, 0.5f}, {210.0f, 100.0f}, {-24.0f, 0.0f}, {1.0f, 0.5f});
+    auto* amountText = Label(*amount, "0", 68.0f, kWhite, TextAlignment::MiddleRight, 5.0f);
+    auto* currency = counter->AddComponent<CurrencyUIUpdate>();
+    currency->currencyText = amountText;
+    currency->panelTransform = counter;
+    currency->countSeconds = 0.8f;
+    out.counter = currency;
+
+    // Coins that fly from the player's row into the counter, over everything.
+    Node* flight = Stretched(*root, "Coin Flight");
+    std::vector<engine::RectTransform*> flyingCoins;
+    for (int i = 0; i < 10; ++i)
+        flyingCoins.push_back(Rect(*Coin(*flight, "Flying Coin", 64.0f, {0.5f, 0.5f}, {})));
 
     auto* leaderboard = root->AddComponent<LeaderboardController>();
     leaderboard->stageCompletePanelController = stagePanel;
@@ -204,6 +298,10 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     leaderboard->rowSpacing = kRowSpacing;
     leaderboard->continueButtonTransform = cont;
     leaderboard->continueButton = continueButton;
+    leaderboard->payoutBreakdown = payout;
+    leaderboard->currencyCounter = currency;
+    leaderboard->coinFlightTarget = Rect(*counterCoin);
+    leaderboard->flyingCoins = std::move(flyingCoins);
     out.leaderboard = leaderboard;
     return out;
 }

@@ -7,7 +7,10 @@ class Node;
 
 namespace velmora {
 
+class CurrencyUIUpdate;
 class LeaderboardController;
+class PayoutBreakdownPanel;
+class ResultsConfetti;
 class StageCompletePanelController;
 
 // What the results screen's builder hands back for wiring.
@@ -17,11 +20,15 @@ struct LevelCompleteScreen {
     LeaderboardController* leaderboard = nullptr;
     engine::Button* closePanelButton = nullptr;
     engine::Button* continueButton = nullptr;
+    PayoutBreakdownPanel* payout = nullptr;
+    CurrencyUIUpdate* counter = nullptr;
+    ResultsConfetti* confetti = nullptr;
 };
 
-// The results screen: the stage-complete panel (stage, "COMPLETE!", the player's place
-// between two sliding bars; a tap anywhere closes it once it may close) and the
-// leaderboard that opens after it, with one row per racer and the continue button.
+// The results screen: the stage-complete panel (stage, the result in words, the player's
+// place between two sliding bars, confetti for a win; a tap anywhere closes it once it may
+// close) and the leaderboard that opens after it, with one row per racer, the line that
+// spells out the player's coins, the coin counter they fly into and the continue button.
 // Everything starts hidden; the race's PlayerOnFinishEvent opens it.
 class LevelCompleteScreenPrefab {
   public:

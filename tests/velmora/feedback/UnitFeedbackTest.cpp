@@ -21,6 +21,8 @@
 #include "velmora/course/trampolines/TrampolineController.h"
 #include "velmora/feedback/UnitFeedbackController.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
+#include "velmora/standings/RaceModel.h"
+#include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
 #include "velmora/units/enemy/EnemyController.h"
 #include "velmora/units/player/PlayerController.h"
@@ -143,6 +145,33 @@ TEST(UnitFeedback, OnlyThePlayersBallThrowsTheConfetti) {
         EXPECT_EQ(hoop->scoreConfettiVfx->IsAlive(), player);
         EXPECT_EQ(hoop->coinBurstVfx->IsAlive(), player);
         EXPECT_EQ(h.Count(GameSound::Score), player ? 1 : 0);
+    }
+}
+
+// The celebration belongs to a winning place: a player who scores behind three bots gets
+// the coins' burst but no confetti.
+TEST(UnitFeedback, ConfettiOnlyForAPlayerWhoScoresInTheTopThree) {
+    for (int ahead : {0, 2, 3, 5}) {
+        SCOPED_TRACE(std::to_string(ahead) + " bots scored before the player");
+        Heard h;
+        auto* t =
+            engine::Instantiate(
+                [](engine::Node& n) {
+                    CoursePrefabs::BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.2f, 12.0f);
+                },
+                "T", nullptr)
+                ->GetComponent<TrampolineController>();
+        auto* hoop = t->GetNode().GetComponentInChildren<BasketballHoopController>();
+        PlayerController* player = h.race.Player({20.0f, 0.0f, 0.0f});
+        for (int i = 0; i < ahead; ++i) {
+            EnemyController* bot = h.race.Bot({-20.0f - 3.0f * static_cast<float>(i), 0.0f, 0.0f});
+            auto* data = bot->GetNode().GetComponent<UnitTraveledDataController>();
+            ASSERT_NE(data, nullptr);
+            RaceModel::Get().NoteFinished(data);
+        }
+        DropThrough(h.race, player, t->HoopPosition());
+        EXPECT_TRUE(hoop->coinBurstVfx->IsAlive());
+        EXPECT_EQ(hoop->scoreConfettiVfx->IsAlive(), ahead < 3);
     }
 }
 

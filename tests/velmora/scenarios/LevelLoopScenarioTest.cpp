@@ -236,7 +236,10 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
                 if (s["step"] == "interstitial_shown") {
                     ++shown;
                     EXPECT_GT(t, lastShow + cooldown);
-                    EXPECT_DOUBLE_EQ(t, continued) << "shown at the continue that asked";
+                    // The fade starts from the payout's delayed call, after the report's
+                    // look at the ad in that frame: the ad is seen a frame later at most.
+                    EXPECT_NEAR(t, continued, 1.5 / 60.0) << "shown at the continue that asked";
+                    EXPECT_GE(t, continued);
                 }
                 if (s["step"] == "interstitial_shown")
                     shownAt = t;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "corvane/utilities/CorvaneSaveKeys.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -13,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "velmora/audio/GameAudioClips.h"
+#include "velmora/audio/GameSounds.h"
 #include "velmora/events/GameLevelFinishedEvent.h"
 #include "velmora/events/OpenLeaderboardPanelEvent.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
@@ -23,14 +28,40 @@
 #include "velmora/prefabs/RaceHudPrefab.h"
 #include "velmora/ui/UiFixture.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
+#include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
+#include "velmora/ui/levelcomplete/ResultsConfetti.h"
 #include "velmora/ui/levelcomplete/StageCompletePanelController.h"
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
+#include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 
 namespace velmora::test {
 namespace {
 
 using corvane::GameCurrencyManager;
 using corvane::PubSubManager;
+
+// Counts the coin ticks that start playing.
+struct Heard {
+    int ticks = 0;
+    Heard() {
+        GameSounds::Reset();
+        corvane::AudioManager::Initialize();
+        if (auto* audio = engine::AudioSystem::Current())
+            audio->soundStarted.Add(
+                engine::ListenerId::Keyed(this, 1),
+                [this](const engine::AudioClip& clip, float, float) {
+                    if (clip.Name() == GameAudioClips::For(GameSound::CoinTick)->Name())
+                        ++ticks;
+                });
+    }
+    ~Heard() {
+        if (auto* audio = engine::AudioSystem::Current())
+            audio->soundStarted.Remove(engine::ListenerId::Keyed(this, 1));
+    }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    int Ticks() const { return ticks; }
+};
 
 class LevelCompleteTest : public UiFixture {
   protected:
@@ -201,7 +232,15 @@ TEST_F(LevelCompleteTest, ContinuePaysOnceAndOnlyAfterTheButtonHasPoppedIn) {
                     148.0f)
         << "the coins are saved with the progress, not only when the app goes away";
     EXPECT_EQ(LoadLevelManager::CurrentStage(), 2);
+    // The fade waits for the coins to land in the counter, and comes once.
+    const float payout = screen.leaderboard->PayoutSeconds();
+    EXPECT_GT(payout, 1.0f);
+    EXPECT_EQ(fades, 0);
+    Run(payout + 0.2);
+    screen.continueButton->Click();
+    Run(payout + 0.2);
     EXPECT_EQ(fades, 1);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f);
     StartGameStateManager::StartFadeIn().Remove(fadeId);
 }
 
@@ -335,6 +374,214 @@ TEST_F(LevelCompleteTest, RowsCountUpFromZeroAfterTheirDelay) {
     RunTo(opened.times[0] + 3.0);
     EXPECT_EQ(row.coinsText->GetText(), "600");  // 30 × 4 × 5
     EXPECT_EQ(row.bonusTypesText->GetText(), "x4");
+}
+
+namespace {
+engine::UiRect CanvasRect(const engine::RectTransform& rect) {
+    const auto c = rect.CanvasCorners();
+    engine::UiRect r{c[0], c[0]};
+    for (const glm::vec2& p : c) {
+        r.min = glm::min(r.min, p);
+        r.max = glm::max(r.max, p);
+    }
+    return r;
+}
+const engine::RectTransform& RectOf(const engine::Node& n) {
+    return *n.GetComponent<engine::RectTransform>();
+}
+}  // namespace
+
+// Every field the levels may hold (the player and up to 12 bots): each row lies inside the
+// row area, keeps the panel's width, stays readable and covers neither another row nor
+// the lines under the rows.
+TEST_F(LevelCompleteTest, RowsFitThePanelWithoutCoveringEachOtherForEveryFieldSize) {
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " racers");
+        UIDistanceTraveledController::ResetData();
+        engine::SceneManager::Get().Destroy(screen.root);
+        Frames(1);
+        screen = LevelCompleteScreenPrefab::Build(*canvas);
+        for (int i = 0; i < n; ++i)
+            Racer(200.0f - static_cast<float>(i) * 10.0f, i == n / 2, 3.0f, 1 + i % 4);
+        UIDistanceTraveledController::SortUnits();
+        FinishAndShowLeaderboard();
+        const auto rows = screen.leaderboard->Rows();
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(n));
+
+        const engine::UiRect area =
+            CanvasRect(RectOf(*screen.leaderboard->unitsPlacesSpawnContainer));
+        const engine::UiRect board = CanvasRect(RectOf(*screen.leaderboard->leaderboardPanel));
+        const engine::UiRect button =
+            CanvasRect(RectOf(*screen.leaderboard->continueButtonTransform));
+        constexpr float eps = 0.5f;
+        float above = area.max.y + eps;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i + 1));
+            const engine::UiRect r = CanvasRect(RectOf(rows[i]->GetNode()));
+            EXPECT_GE(r.min.y, area.min.y - eps) << "the row leaves the row area";
+            EXPECT_LE(r.max.y, above) << "the row covers the one above it";
+            EXPECT_GE(r.min.x, board.min.x - eps);
+            EXPECT_LE(r.max.x, board.max.x + eps);
+            EXPECT_GE(r.Size().x, area.Size().x - 1.0f) << "rows keep the panel's width";
+            // 60 canvas units is 30 pixels on a 540-wide phone: still a row to read.
+            EXPECT_GE(r.Size().y, 60.0f);
+            EXPECT_GT(r.min.y, button.max.y) << "the row runs into the continue button";
+            above = r.min.y + eps;
+        }
+    }
+}
+
+TEST_F(LevelCompleteTest, FitRowsShrinksRowAndGapTogetherOnlyWhenTheyDoNotFit) {
+    struct Case {
+        int count;
+        float step;
+        float scale;
+    };
+    for (const Case c :
+         {Case{1, 150.0f, 1.0f}, Case{6, 150.0f, 1.0f}, Case{8, 125.0f, 125.0f / 150.0f},
+          Case{13, 1000.0f / 13.0f, 1000.0f / 13.0f / 150.0f}, Case{0, 150.0f, 1.0f}}) {
+        SCOPED_TRACE(c.count);
+        const auto fit = LeaderboardController::FitRows(c.count, 1000.0f, 150.0f);
+        EXPECT_FLOAT_EQ(fit.step, c.step);
+        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+    }
+}
+
+// Places 1 to 3 win, in gold and with confetti; a loss says so in a calmer colour and
+// with a line that cheers the player on, and nothing is thrown.
+TEST_F(LevelCompleteTest, PanelTellsAWinFromALoss) {
+    struct Case {
+        int playerIndex;
+        const char* title;
+        bool win;
+    };
+    const auto* panel = screen.stageCompletePanel;
+    for (const Case c :
+         {Case{0, "YOU WIN!", true}, Case{1, "PODIUM!", true}, Case{2, "PODIUM!", true},
+          Case{3, "SO CLOSE!", false}, Case{5, "NICE RUN!", false}, Case{12, "NICE RUN!", false}}) {
+        SCOPED_TRACE(c.title + std::string(" at ") + std::to_string(c.playerIndex + 1));
+        UIDistanceTraveledController::ResetData();
+        engine::SceneManager::Get().Destroy(screen.root);
+        Frames(1);
+        screen = LevelCompleteScreenPrefab::Build(*canvas);
+        panel = screen.stageCompletePanel;
+        for (int i = 0; i < 13; ++i)
+            Racer(200.0f - static_cast<float>(i), i == c.playerIndex);
+        UIDistanceTraveledController::SortUnits();
+        Published<GameLevelFinishedEvent> finished(*app);
+        const double t = Finish();
+        RunTo(t + 1.0);
+        ASSERT_EQ(finished.Count(), 1u);
+        EXPECT_EQ(finished.payloads[0].GameLevelDoneType,
+                  c.win ? GameLevelDoneType::win : GameLevelDoneType::lose);
+        EXPECT_EQ(panel->completeText->GetText(), c.title);
+        EXPECT_EQ(panel->ShownWin(), c.win);
+        const engine::Color expected = c.win ? panel->winColor : panel->loseColor;
+        const engine::Color shown = panel->completeText->GetColor();
+        EXPECT_NEAR(shown.r, expected.r, 1e-3);
+        EXPECT_NEAR(shown.g, expected.g, 1e-3);
+        EXPECT_NEAR(shown.b, expected.b, 1e-3);
+        EXPECT_FALSE(panel->resultLineText->GetText().empty());
+        if (c.win)
+            EXPECT_GT(screen.confetti->PiecesShown(), 0) << "a win throws confetti";
+        else
+            EXPECT_EQ(screen.confetti->PiecesShown(), 0) << "no celebration for a loss";
+        RunTo(t + 2.0);
+        EXPECT_FLOAT_EQ(panel->resultLineText->Alpha(), 1.0f);
+    }
+    EXPECT_NE(panel->winColor.b, panel->loseColor.b);
+    EXPECT_EQ(StageCompletePanelController::WordingFor(0).line, "TOP PLACE BONUS x5");
+    EXPECT_EQ(StageCompletePanelController::WordingFor(2).line, "PLACE BONUS x3");
+    EXPECT_FALSE(StageCompletePanelController::WordingFor(-1).win);
+}
+
+// Under the rows the player reads how the coins were made: points × hoop × place.
+TEST_F(LevelCompleteTest, PayoutLineSpellsOutThePlayersCoins) {
+    struct Case {
+        int playerIndex;
+        float points;
+        int bonus;
+        const char* equation;
+        const char* placeCaption;
+    };
+    for (const Case c : {Case{1, 4.0f, 3, "4 × x3 × x4 = 48", "2ND PLACE"},
+                         Case{5, 4.0f, 0, "4 × x1 × x1 = 4", "6TH PLACE"},
+                         Case{0, 20.0f, 10, "20 × x10 × x5 = 1000", "1ST PLACE"}}) {
+        SCOPED_TRACE(c.equation);
+        UIDistanceTraveledController::ResetData();
+        engine::SceneManager::Get().Destroy(screen.root);
+        Frames(1);
+        screen = LevelCompleteScreenPrefab::Build(*canvas);
+        for (int i = 0; i < 6; ++i)
+            Racer(100.0f - static_cast<float>(i) * 10.0f, i == c.playerIndex,
+                  i == c.playerIndex ? c.points : 2.0f, i == c.playerIndex ? c.bonus : 2);
+        UIDistanceTraveledController::SortUnits();
+        Published<OpenLeaderboardPanelEvent> opened(*app);
+        const double t = Finish();
+        RunTo(t + 4.5);
+        ASSERT_EQ(opened.Count(), 1u);
+        EXPECT_FLOAT_EQ(screen.payout->GetNode().LocalScale().x, 0.0f)
+            << "hidden while the rows count up";
+        RunTo(opened.times[0] + 4.0);
+        EXPECT_FLOAT_EQ(screen.payout->GetNode().LocalScale().x, 1.0f);
+        EXPECT_EQ(screen.payout->Equation(), c.equation);
+        EXPECT_EQ(screen.payout->placeCaptionText->GetText(), c.placeCaption);
+    }
+}
+
+// On continue the coins fly from the player's row into the counter, which shows the old
+// balance until they land and then counts up to the new one, ticking; the fade to the next
+// level waits for it.
+TEST_F(LevelCompleteTest, ContinueFliesTheCoinsIntoTheCounterAsItCountsUp) {
+    Heard heard;
+    Racer(50.0f);
+    Racer(40.0f, true, 4.0f, 3);  // 48 coins
+    UIDistanceTraveledController::SortUnits();
+    GameCurrencyManager::SetCurrencyAmount(100.0f);
+    int fades = 0;
+    const auto fadeId = engine::ListenerId::Keyed(this, 8);
+    StartGameStateManager::StartFadeIn().Add(fadeId, [&] { ++fades; });
+    const double t = Finish();
+    RunTo(t + 4.5 + 3.0);
+    ASSERT_TRUE(screen.leaderboard->CanClick());
+    EXPECT_FLOAT_EQ(screen.counter->GetNode().LocalScale().x, 1.0f) << "the counter is in view";
+    EXPECT_EQ(screen.counter->currencyText->GetText(), "100");
+    EXPECT_EQ(screen.leaderboard->CoinsInFlight(), 0);
+
+    const int ticksBefore = heard.Ticks();
+    screen.continueButton->Click();
+    const double clicked = Now();
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f) << "paid at once";
+    Run(0.3);
+    EXPECT_GT(screen.leaderboard->CoinsInFlight(), 0);
+    EXPECT_EQ(screen.counter->currencyText->GetText(), "100")
+        << "nothing counted before a coin lands";
+    RunTo(clicked + LeaderboardController::kCoinFlightSeconds + 0.3);
+    const float midway = screen.counter->CurrPrintCurrency();
+    EXPECT_GT(midway, 100.0f);
+    EXPECT_LT(midway, 148.0f);
+    EXPECT_TRUE(screen.counter->IsCounting());
+    EXPECT_EQ(fades, 0);
+    RunTo(clicked + screen.leaderboard->PayoutSeconds() + 0.1);
+    EXPECT_EQ(screen.counter->currencyText->GetText(), "148");
+    EXPECT_EQ(screen.leaderboard->CoinsInFlight(), 0);
+    EXPECT_GT(heard.Ticks(), ticksBefore) << "the count ticks";
+    EXPECT_EQ(fades, 1);
+    StartGameStateManager::StartFadeIn().Remove(fadeId);
+}
+
+TEST_F(LevelCompleteTest, NoCoinsNothingFliesAndTheFadeStartsAtOnce) {
+    Racer(40.0f, true);  // no points
+    int fades = 0;
+    const auto fadeId = engine::ListenerId::Keyed(this, 9);
+    StartGameStateManager::StartFadeIn().Add(fadeId, [&] { ++fades; });
+    FinishAndShowLeaderboard();
+    screen.continueButton->Click();
+    EXPECT_EQ(fades, 1);
+    EXPECT_EQ(screen.leaderboard->CoinsInFlight(), 0);
+    Run(0.3);
+    EXPECT_EQ(screen.leaderboard->CoinsInFlight(), 0);
+    StartGameStateManager::StartFadeIn().Remove(fadeId);
 }
 
 TEST_F(LevelCompleteTest, DestroyedScreenNoLongerListens) {

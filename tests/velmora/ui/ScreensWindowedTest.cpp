@@ -152,7 +152,7 @@ TEST_F(ScreensWindowedTest, StageCompleteAndLeaderboard) {
     auto board = Shot("leaderboard", finish + 4.5 + 3.2);
     ASSERT_TRUE(board);
     // The continue button, low on the panel.
-    EXPECT_TRUE(Greenish(At(*board, 145, 757)));
+    EXPECT_TRUE(Greenish(At(*board, 145, 812)));
     EXPECT_EQ(leaderboard->Rows().size(), static_cast<std::size_t>(i));
 }
 

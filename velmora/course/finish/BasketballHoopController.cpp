@@ -1,5 +1,6 @@
 #include "velmora/course/finish/BasketballHoopController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "corvane/utilities/TriggerEnterListener.h"
@@ -9,7 +10,10 @@
 #include "engine/render/TextLabel.h"
 #include "velmora/audio/GameSounds.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
+#include "velmora/events/GameLevelDoneType.h"
 #include "velmora/interfaces/IUnitBallHoopHit.h"
+#include "velmora/standings/RaceModel.h"
+#include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/units/player/PlayerController.h"
 #include "velmora/utilities/Tags.h"
 
@@ -41,6 +45,18 @@ void BasketballHoopController::ActivateWinMultiplier() {
         basketballHoopAnimations->StartAnimations();
 }
 
+bool BasketballHoopController::PlayerScoredAWin() {
+    const RaceModel* model = RaceModel::Current();
+    const UnitTraveledDataController* player = UIDistanceTraveledController::PlayerTraveledData();
+    // Without standings (a course on its own) every score is the player's moment.
+    if (!model || !player)
+        return true;
+    const auto& order = model->FinishOrder();
+    const auto it = std::find(order.begin(), order.end(), player);
+    const int arrival = it == order.end() ? -1 : static_cast<int>(it - order.begin());
+    return LevelDoneTypeForPlace(arrival) == GameLevelDoneType::win;
+}
+
 void BasketballHoopController::OnBallEnter(engine::Collider& other) {
     if (!other.GetNode().CompareTag(Tags::UnitBall))
         return;
@@ -57,7 +73,8 @@ void BasketballHoopController::OnBallEnter(engine::Collider& other) {
         hitBallVfx->Play(true);
     GameSounds::PlayAt(GameSound::HoopSwish, GetNode().Position());
     if (playerBall) {
-        if (scoreConfettiVfx)
+        // Celebration for a winning place only; the coins burst whatever the place.
+        if (scoreConfettiVfx && PlayerScoredAWin())
             scoreConfettiVfx->Play(true);
         if (coinBurstVfx)
             coinBurstVfx->Play(true);

@@ -38,6 +38,8 @@ class BasketballHoopController : public engine::Component {
 
   private:
     void OnBallEnter(engine::Collider& other);
+    // Whether the player, who has just scored, did so in a winning place.
+    static bool PlayerScoredAWin();
 
     BasketballHoopAnimations* basketballHoopAnimations = nullptr;
 };

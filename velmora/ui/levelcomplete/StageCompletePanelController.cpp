@@ -17,6 +17,8 @@
 #include "velmora/standings/OrdinalCases.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/ui/levelcomplete/LeaderboardController.h"
+#include "velmora/ui/levelcomplete/ResultsConfetti.h"
 
 namespace velmora {
 
@@ -32,6 +34,11 @@ engine::TweenHandle Fade(engine::Graphic* graphic, float alpha, float duration) 
         .SetTarget(graphic);
 }
 
+void Tint(engine::Graphic* graphic, const engine::Color& color) {
+    if (graphic)
+        graphic->SetColor({color.r, color.g, color.b, graphic->Alpha()});
+}
+
 engine::TweenHandle Resize(engine::RectTransform* rect, glm::vec2 size, float duration) {
     return Tween::To([rect] { return rect->SizeDelta(); },
                      [rect](glm::vec2 s) { rect->SetSizeDelta(s); }, size, duration)
@@ -43,6 +50,18 @@ float Width(const engine::RectTransform* rect) {
 }
 
 }  // namespace
+
+StageCompletePanelController::Wording StageCompletePanelController::WordingFor(int placeIndex) {
+    const auto factor = [](int index) {
+        return std::to_string(static_cast<int>(LeaderboardController::PlaceFactor(index + 1)));
+    };
+    if (LevelDoneTypeForPlace(placeIndex) == GameLevelDoneType::win)
+        return placeIndex == 0 ? Wording{"YOU WIN!", "TOP PLACE BONUS x" + factor(0), true}
+                               : Wording{"PODIUM!", "PLACE BONUS x" + factor(placeIndex), true};
+    if (placeIndex == 3)
+        return {"SO CLOSE!", "ONE PLACE OFF THE PODIUM", false};
+    return {"NICE RUN!", "KEEP GOING - TOP 3 WINS", false};
+}
 
 void StageCompletePanelController::InitData() {
     if (!listening_) {
@@ -74,7 +93,7 @@ void StageCompletePanelController::InitData() {
         stageCompletePanelScale = stageCompletePanel->SizeDelta();
 
     for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
-             bgImage, stageText, completeText, placeInfoBgImage})
+             bgImage, stageText, completeText, placeInfoBgImage, resultLineText})
         if (g)
             g->SetAlpha(0.0f);
     if (placeInfoPanel)
@@ -95,6 +114,7 @@ void StageCompletePanelController::InitData() {
     panelIsActivated = false;
     canClosePanel = false;
     shownPlace_ = -1;
+    shownWin_ = false;
 }
 
 void StageCompletePanelController::OnDestroy() {
@@ -146,6 +166,25 @@ void StageCompletePanelController::ActivatePanel() {
         if (placeOrdinalCaseText)
             placeOrdinalCaseText->SetText(OrdinalCases::PlaceText(index).substr(number.size()));
     }
+    // A win reads as one in words and colour and gets its confetti; a loss is told apart
+    // in a calmer colour, with a line to go on.
+    const Wording wording = WordingFor(index);
+    shownWin_ = wording.win;
+    const engine::Color& accent = wording.win ? winColor : loseColor;
+    if (completeText) {
+        completeText->SetText(wording.title);
+        Tint(completeText, accent);
+    }
+    if (resultLineText)
+        resultLineText->SetText(wording.line);
+    for (engine::Graphic* g : accentGraphics)
+        Tint(g, accent);
+    if (confetti) {
+        if (wording.win)
+            confetti->Play();
+        else
+            confetti->Stop();
+    }
 
     if (bgImage) {
         bgFadeTween.Kill();
@@ -165,6 +204,11 @@ void StageCompletePanelController::ActivatePanel() {
         completeTextFadeTween.Kill();
         completeTextFadeTween =
             Fade(completeText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.1f);
+    }
+    if (resultLineText) {
+        resultLineFadeTween.Kill();
+        resultLineFadeTween =
+            Fade(resultLineText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.4f);
     }
     if (placeInfoBgImage) {
         placeInfoBgFadeTween.Kill();
@@ -205,8 +249,8 @@ void StageCompletePanelController::ActivatePanel() {
     }
 
     // A player missing from the standings cannot have placed.
-    PubSubManager::Publish(GameLevelFinishedEvent{index < 0 || index > 2 ? GameLevelDoneType::lose
-                                                                         : GameLevelDoneType::win});
+    PubSubManager::Publish(
+        GameLevelFinishedEvent{wording.win ? GameLevelDoneType::win : GameLevelDoneType::lose});
 
     closableCall.Kill();
     closableCall = Tween::DelayedCall(2.0f, [this] { canClosePanel = true; }).SetTarget(this);
@@ -236,6 +280,11 @@ void StageCompletePanelController::ClosePanel() {
         completeTextScaleTween.Kill();
         completeTextScaleTween =
             Tween::DoScale(completeText->GetNode(), 0.0f, 0.3f).SetEase(Ease::InSine);
+    }
+    if (resultLineText) {
+        resultLineScaleTween.Kill();
+        resultLineScaleTween =
+            Tween::DoScale(resultLineText->GetNode(), 0.0f, 0.3f).SetEase(Ease::InSine);
     }
     if (topLine)
         topLineTween =

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <glm/vec2.hpp>
+
+#include "engine/render/Color.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -8,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class Image;
 class Node;
 class RectTransform;
@@ -15,6 +21,8 @@ class Text;
 }  // namespace engine
 
 namespace velmora {
+
+class ResultsConfetti;
 
 // The first results panel: the stage and the player's final place, and the level result
 // on the bus. Closes by itself 4.5 s after opening, or by its button from 2 s on, and
@@ -35,6 +43,22 @@ class StageCompletePanelController : public engine::Component {
     engine::Image* bgImage = nullptr;
     engine::Image* placeInfoBgImage = nullptr;
     engine::Ref<engine::Button> closePanelButton;
+    // Optional: the line under the title, the parts tinted with the result's colour, and
+    // the confetti of a win.
+    engine::Text* resultLineText = nullptr;
+    std::vector<engine::Graphic*> accentGraphics;
+    ResultsConfetti* confetti = nullptr;
+    engine::Color winColor{1.0f, 0.784f, 0.239f, 1.0f};
+    engine::Color loseColor{0.498f, 0.816f, 1.0f, 1.0f};
+
+    // What the panel says for a 0-based place (-1: the player is not in the standings).
+    // Places 1 to 3 are a win, as the level result on the bus; a loss still cheers.
+    struct Wording {
+        std::string title;
+        std::string line;
+        bool win = false;
+    };
+    static Wording WordingFor(int placeIndex);
 
     // Set-up; run by the leaderboard's set-up so both are ready in one order.
     void InitData();
@@ -45,6 +69,7 @@ class StageCompletePanelController : public engine::Component {
     bool PanelIsActivated() const { return panelIsActivated; }
     // The 0-based place shown, -1 before the panel opened.
     int ShownPlayerPlace() const { return shownPlace_; }
+    bool ShownWin() const { return shownWin_; }
 
     void OnDestroy() override;
 
@@ -60,6 +85,7 @@ class StageCompletePanelController : public engine::Component {
     float topLineTargetPosition = 0.0f;
     float botLineTargetPosition = 0.0f;
     int shownPlace_ = -1;
+    bool shownWin_ = false;
     bool listening_ = false;
 
     engine::TweenHandle topLineTween;
@@ -72,6 +98,8 @@ class StageCompletePanelController : public engine::Component {
     engine::TweenHandle completeTextFadeTween;
     engine::TweenHandle stageTextScaleTween;
     engine::TweenHandle completeTextScaleTween;
+    engine::TweenHandle resultLineFadeTween;
+    engine::TweenHandle resultLineScaleTween;
     engine::TweenHandle placeInfoBgFadeTween;
     engine::TweenHandle placeInfoScaleTween;
     engine::TweenHandle closableCall;

@@ -80,7 +80,8 @@ void UnitPlaceDataPanel::SetPanelData(int rankIndex, const std::string& unitName
 
 void UnitPlaceDataPanel::ActivatePanel(float delay) {
     rowScaleTween.Kill();
-    rowScaleTween = Tween::DoScale(GetNode(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(delay);
+    rowScaleTween =
+        Tween::DoScale(GetNode(), restScale_, 0.5f).SetEase(Ease::OutBack).SetDelay(delay);
     panelAnimationsCall.Kill();
     panelAnimationsCall =
         Tween::DelayedCall(delay + 0.25f, [this] { RunPanelAnimations(); }).SetTarget(this);

@@ -31,8 +31,11 @@ class UnitPlaceDataPanel : public engine::Component {
 
     void SetPanelData(int rankIndex, const std::string& unitName, int bonusType, float coinsWin,
                       bool isPlayer);
-    // Pops the row in after delay seconds; its counts start 0.25 s later (real time).
     void Awake() override;
+    // The scale the row pops in to: below 1 when a large field packs the rows closer.
+    void SetRestScale(float scale) { restScale_ = scale; }
+    float RestScale() const { return restScale_; }
+    // Pops the row in after delay seconds; its counts start 0.25 s later (real time).
     void ActivatePanel(float delay);
     void RunPanelAnimations();
     // Counts a label up from 0 to the target: coins through the currency display text
@@ -52,6 +55,7 @@ class UnitPlaceDataPanel : public engine::Component {
     int bonusTypeValue = 0;
     float coinsWinValue = 0.0f;
     bool isPlayerRow_ = false;
+    float restScale_ = 1.0f;
     int lastTick_ = 0;
 
     float lerpCoins_ = 0.0f;

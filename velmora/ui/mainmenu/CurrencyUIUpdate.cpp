@@ -5,6 +5,7 @@
 #include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "velmora/audio/GameSounds.h"
 
 namespace velmora {
 
@@ -27,30 +28,68 @@ void CurrencyUIUpdate::OnDestroy() {
     listening_ = false;
 }
 
-void CurrencyUIUpdate::LoadSavedCurrency() {
-    if (panelTransform) {
-        tween.Kill();
-        panelTransform->SetLocalScale(glm::vec3(1.0f));
-        engine::Node* node = panelTransform;
-        // The way back is kept in the same handle, so a pulse that starts while it runs
-        // stops it instead of racing it.
-        tween =
-            engine::Tween::DoScale(*node, 0.9f, 0.1f)
+void CurrencyUIUpdate::Pulse() {
+    // A counter its screen has scaled away stays away: a pulse from scale 1 would put it
+    // back over whatever screen is up.
+    if (!panelTransform || panelTransform->LocalScale().x < 0.5f)
+        return;
+    tween.Kill();
+    panelTransform->SetLocalScale(glm::vec3(1.0f));
+    engine::Node* node = panelTransform;
+    // The way back is kept in the same handle, so a pulse that starts while it runs
+    // stops it instead of racing it.
+    tween = engine::Tween::DoScale(*node, 0.9f, 0.1f)
                 .SetEase(engine::Ease::InOutBounce, 1.3f)
                 .OnComplete([this, node] { tween = engine::Tween::DoScale(*node, 1.0f, 0.05f); });
-    }
-    currPrintCurrency = GameCurrencyManager::CurrencyAmount();
+}
+
+void CurrencyUIUpdate::ShowPrinted() {
     if (currencyText)
         currencyText->SetText(GameCurrencyManager::GetDisplayString(currPrintCurrency));
 }
 
+void CurrencyUIUpdate::LoadSavedCurrency() {
+    countTween.Kill();
+    Pulse();
+    currPrintCurrency = GameCurrencyManager::CurrencyAmount();
+    ShowPrinted();
+}
+
+bool CurrencyUIUpdate::IsCounting() const {
+    return countTween.IsActive();
+}
+
 void CurrencyUIUpdate::UpdateData(float amount, float /*deltaAmount*/) {
+    if (countSeconds > 0.0f && amount > currPrintCurrency) {
+        // Payday: the old balance stays up until the count starts, then ticks up.
+        countTween.Kill();
+        lastTick_ = static_cast<long long>(currPrintCurrency);
+        countTween =
+            engine::Tween::To([this] { return currPrintCurrency; },
+                              [this](float v) { currPrintCurrency = v; }, amount, countSeconds)
+                .SetEase(engine::Ease::OutQuad)
+                .SetDelay(countDelay)
+                .SetTarget(this)
+                .OnUpdate([this] {
+                    ShowPrinted();
+                    const auto whole = static_cast<long long>(currPrintCurrency);
+                    if (whole != lastTick_) {
+                        lastTick_ = whole;
+                        GameSounds::Play(GameSound::CoinTick);
+                    }
+                })
+                .OnComplete([this] {
+                    Pulse();
+                    currPrintCurrency = GameCurrencyManager::CurrencyAmount();
+                    ShowPrinted();
+                });
+        return;
+    }
     LoadSavedCurrency();
     if (amount < currPrintCurrency)
         return;
     currPrintCurrency = amount;
-    if (currencyText)
-        currencyText->SetText(GameCurrencyManager::GetDisplayString(amount));
+    ShowPrinted();
 }
 
 }  // namespace velmora

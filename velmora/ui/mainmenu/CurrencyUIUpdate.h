@@ -10,25 +10,37 @@ class Text;
 
 namespace velmora {
 
-// The coin counter: shows the balance, follows every change of it at once and gives a
-// short pulse on each change.
+// The coin counter: shows the balance, follows every change of it and gives a short
+// pulse on each change. A gain shows at once, or counts up with a tick when countSeconds
+// is set (the results screen's counter, which the payout's coins fly into).
 class CurrencyUIUpdate : public engine::Component {
   public:
     // Configured.
     engine::Text* currencyText = nullptr;
     engine::Node* panelTransform = nullptr;
+    // Seconds a gain takes to count up from the amount shown, after countDelay; 0 shows
+    // it at once.
+    float countSeconds = 0.0f;
+    float countDelay = 0.0f;
 
     void LoadSavedCurrency();
     void UpdateData(float amount, float deltaAmount);
+    // The short squeeze of the counter, alone.
+    void Pulse();
 
     float CurrPrintCurrency() const { return currPrintCurrency; }
+    bool IsCounting() const;
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
     float currPrintCurrency = 0.0f;
+    void ShowPrinted();
+
     engine::TweenHandle tween;
+    engine::TweenHandle countTween;
+    long long lastTick_ = 0;
     bool listening_ = false;
 };
 
