@@ -215,6 +215,11 @@ SaveManager::State& SaveManager::Loaded() {
     const bool newApp = AppScope::IsNewApp(&s);
     const bool sameFile = dir ? !s.file.empty() && s.dir.native() == dir->native() : s.file.empty();
     if (newApp || !s.loaded || !sameFile) {
+        // What a batch held back belongs to the file it came from.
+        if (s.held) {
+            WriteFile(s);
+            s.held = false;
+        }
         s.entries.clear();
         s.dir = dir ? *dir : std::filesystem::path();
         s.file = dir ? *dir / FileName : std::filesystem::path();
@@ -292,9 +297,29 @@ void SaveManager::ReadFile(State& s) {
     }
 }
 
+void SaveManager::Changed(State& s) {
+    if (s.batchDepth > 0)
+        s.held = true;
+    else
+        WriteFile(s);
+}
+
+SaveManager::Batch::Batch() {
+    ++S().batchDepth;
+}
+
+SaveManager::Batch::~Batch() {
+    State& s = S();
+    if (--s.batchDepth > 0 || !s.held)
+        return;
+    s.held = false;
+    WriteFile(s);
+}
+
 void SaveManager::WriteFile(State& s) {
     if (s.file.empty())
         return;
+    ++s.writes;
     int err = WriteDocument(s.text, s.entries) ? 0 : EINVAL;
     // Written next to the target, so the rename stays within one file system. A plain
     // file (the usual case) is written without building any path.
@@ -376,7 +401,7 @@ void SaveManager::Put(std::string_view identifier, Value value) {
     } else {
         s.entries.emplace(key, std::move(value));
     }
-    WriteFile(s);
+    Changed(s);
 }
 
 const SaveManager::Value* SaveManager::Find(std::string_view identifier) {
@@ -389,12 +414,13 @@ const SaveManager::Value* SaveManager::Find(std::string_view identifier) {
 void SaveManager::Delete(const std::string& identifier) {
     State& s = Loaded();
     if (s.entries.erase(engine::ValidUtf8(identifier)) > 0)
-        WriteFile(s);
+        Changed(s);
 }
 
 void SaveManager::DeleteAll() {
     State& s = Loaded();
     s.entries.clear();
+    s.held = false;  // nothing is left to write: the file goes
     if (!s.file.empty()) {
         std::error_code ec;
         std::filesystem::remove(Resolved(s.file), ec);
@@ -417,7 +443,10 @@ std::filesystem::path SaveManager::FilePath() {
 }
 
 void SaveManager::Reset() {
+    // An open batch still ends as it began.
+    const int depth = S().batchDepth;
     S() = State{};
+    S().batchDepth = depth;
 }
 
 }  // namespace corvane

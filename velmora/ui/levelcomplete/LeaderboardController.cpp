@@ -5,6 +5,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
@@ -158,11 +159,15 @@ void LeaderboardController::OnContinueButtonClick() {
     if (!canClick)
         return;
     canClick = false;
-    corvane::GameCurrencyManager::SetCurrencyAmount(corvane::GameCurrencyManager::CurrencyAmount() +
-                                                    playerWinMoney);
-    // Saved with the progress, so a crash later in the run does not take the coins back.
-    corvane::GameCurrencyManager::SaveCurrencyAmount();
-    LoadLevelManager::LevelDone();
+    {
+        // The coins and the next level reach the disk together, in one write.
+        corvane::SaveManager::Batch saves;
+        corvane::GameCurrencyManager::SetCurrencyAmount(
+            corvane::GameCurrencyManager::CurrencyAmount() + playerWinMoney);
+        // Saved with the progress, so a crash later in the run does not take the coins back.
+        corvane::GameCurrencyManager::SaveCurrencyAmount();
+        LoadLevelManager::LevelDone();
+    }
     StartGameStateManager::StartFadeIn().Invoke();
 }
 
