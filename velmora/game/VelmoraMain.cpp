@@ -110,7 +110,8 @@ class GameRun {
             (*report)["levels"] = LevelRun::Levels();
             (*report)["purchases"] = LevelRun::Purchases();
             (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
-            (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
+            (*report)["currency"] =
+                static_cast<double>(corvane::GameCurrencyManager::CurrencyAmount());
         }
         LevelRun::End();
         return status;

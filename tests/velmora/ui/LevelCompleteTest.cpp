@@ -197,7 +197,7 @@ TEST_F(LevelCompleteTest, ContinuePaysOnceAndOnlyAfterTheButtonHasPoppedIn) {
     Frames(2);
     screen.continueButton->Click();
     EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f);
-    EXPECT_FLOAT_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0f),
+    EXPECT_FLOAT_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0),
                     148.0f)
         << "the coins are saved with the progress, not only when the app goes away";
     EXPECT_EQ(LoadLevelManager::CurrentStage(), 2);
@@ -361,7 +361,7 @@ TEST_F(LevelCompleteTest, ContinueWritesCoinsAndProgressInOneWriteBeforeTheFade)
     // What the file holds when the covering fade starts, the last moment before the next
     // level loads.
     int stageOnDisk = -1;
-    float coinsOnDisk = -1.0f;
+    double coinsOnDisk = -1.0;
     std::size_t writes = 0;
     const std::size_t before = corvane::SaveManager::WriteCount();
     const auto fadeId = engine::ListenerId::Keyed(this, 8);
@@ -369,7 +369,7 @@ TEST_F(LevelCompleteTest, ContinueWritesCoinsAndProgressInOneWriteBeforeTheFade)
         writes = corvane::SaveManager::WriteCount() - before;
         corvane::SaveManager::Reset();  // forget what the store holds; read the file
         stageOnDisk = corvane::SaveManager::Load("CurrentStage", -1);
-        coinsOnDisk = corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0f);
+        coinsOnDisk = corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0);
     });
     screen.continueButton->Click();
     StartGameStateManager::StartFadeIn().Remove(fadeId);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
@@ -163,7 +164,8 @@ void LeaderboardController::OnContinueButtonClick() {
         // The coins and the next level reach the disk together, in one write.
         corvane::SaveManager::Batch saves;
         corvane::GameCurrencyManager::SetCurrencyAmount(
-            corvane::GameCurrencyManager::CurrencyAmount() + playerWinMoney);
+            corvane::GameCurrencyManager::CurrencyAmount() +
+            static_cast<corvane::Coins>(std::lround(playerWinMoney)));
         // Saved with the progress, so a crash later in the run does not take the coins back.
         corvane::GameCurrencyManager::SaveCurrencyAmount();
         LoadLevelManager::LevelDone();

@@ -44,7 +44,7 @@ void CurrencyUIUpdate::LoadSavedCurrency() {
         currencyText->SetText(GameCurrencyManager::GetDisplayString(currPrintCurrency));
 }
 
-void CurrencyUIUpdate::UpdateData(float amount, float /*deltaAmount*/) {
+void CurrencyUIUpdate::UpdateData(corvane::Coins amount, corvane::Coins /*deltaAmount*/) {
     LoadSavedCurrency();
     if (amount < currPrintCurrency)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -19,15 +20,15 @@ class CurrencyUIUpdate : public engine::Component {
     engine::Node* panelTransform = nullptr;
 
     void LoadSavedCurrency();
-    void UpdateData(float amount, float deltaAmount);
+    void UpdateData(corvane::Coins amount, corvane::Coins deltaAmount);
 
-    float CurrPrintCurrency() const { return currPrintCurrency; }
+    corvane::Coins CurrPrintCurrency() const { return currPrintCurrency; }
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
-    float currPrintCurrency = 0.0f;
+    corvane::Coins currPrintCurrency = 0;
     engine::TweenHandle tween;
     bool listening_ = false;
 };
