@@ -25,11 +25,11 @@ SIGKILL tests the write protocol (temporary file, rename); it does not simulate 
 import argparse
 import glob
 import json
+import math
 import os
 import random
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -37,14 +37,16 @@ import threading
 import time
 
 KEYS = ("CurrentLevelIndex", "CurrentStage", "LC", "CV_CA")
-TYPES = {"CurrentLevelIndex": "int", "CurrentStage": "int", "LC": "int", "CV_CA": "float"}
+# The balance is saved in whole coins as a double; saves from before hold a float.
+TYPES = {"CurrentLevelIndex": ("int",), "CurrentStage": ("int",), "LC": ("int",),
+         "CV_CA": ("double", "float")}
 # Lines that say a start was not clean.
 BAD_LOG_WORDS = ("[error]", "[critical]", "corrupt", "cannot be read", "kept it as")
 
 
-def f32(x):
-    """The balance is a float in the game; sums are rounded like the game rounds them."""
-    return struct.unpack("f", struct.pack("f", x))[0]
+def coins(x):
+    """The balance is whole coins in the game; a price or payout is rounded to the nearest."""
+    return math.floor(x + 0.5)
 
 
 class TortureError(Exception):
@@ -91,7 +93,7 @@ def read_save(folder):
     state = {}
     for key in KEYS:
         if key in entries:
-            if entries[key]["type"] != TYPES[key]:
+            if entries[key]["type"] not in TYPES[key]:
                 raise TortureError("save.json entry %r has type %r" % (key, entries[key]["type"]))
             state[key] = entries[key]["value"]
         else:
@@ -144,7 +146,7 @@ def expected_states(start, report, final):
     cur = dict(start) if start else {k: None for k in KEYS}
     lc0 = cur["LC"] or 0
     stage0 = cur["CurrentStage"] if cur["CurrentStage"] is not None else 1
-    balance = float(cur["CV_CA"] or 0.0)
+    balance = coins(cur["CV_CA"] or 0)
     levels = report["levels"]
     states = [(dict(cur), "start")]
 
@@ -160,10 +162,10 @@ def expected_states(start, report, final):
         # Skins bought on the level's menu, before its start.
         for purchase in report.get("purchases", []):
             if purchase["stage"] == level["stage"]:
-                balance = f32(balance - purchase["price"])
+                balance = balance - coins(purchase["price"])
                 put("CV_CA", balance, "skin bought")
         put("LC", lc0 + i + 1, "level started")
-        balance = f32(balance + level["coins"])
+        balance = balance + coins(level["coins"])
         put("CV_CA", balance, "coins paid")
         put("CurrentStage", stage0 + i + 1, "stage saved")
         next_index = levels[i + 1]["level"] if i + 1 < len(levels) else final["CurrentLevelIndex"]

@@ -110,6 +110,8 @@ const std::vector<std::string>& CorvaneCore::LaunchedManagers() {
 void CorvaneCore::Initialize() {
     CreateDebuggingOverlays();
     CreateManagersBehavioursHolder();
+    // The managers restore and first save their state here: one write for them all.
+    SaveManager::Batch saves;
     InitializeManagers();
 }
 

@@ -110,11 +110,13 @@ const std::string& AppMetrica::SinkPath() {
         sinkDir.clear();
         sinkPath.clear();
         sinkFolder.clear();
+        olderSinkPath.clear();
     } else if (sinkPath.empty() || sinkDir != app->Config().saveDir.native()) {
         sinkDir = app->Config().saveDir.native();
         const std::filesystem::path path = app->Config().saveDir / SinkFileName;
         sinkPath = path.native();
         sinkFolder = path.parent_path().native();
+        olderSinkPath = (app->Config().saveDir / OlderSinkFileName).native();
     }
     return sinkPath;
 }
@@ -130,6 +132,13 @@ void AppMetrica::SendEventsBuffer() {
             // The analytics folder is made by the first send that needs it.
             MakeFolders(sinkFolder);
             fd = openSink();
+        }
+        // Full: the file becomes the older one and the lines start a new one.
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+            static_cast<std::size_t>(st.st_size) + pending.size() > maxSinkBytes) {
+            ::close(fd);
+            fd = ::rename(file.c_str(), olderSinkPath.c_str()) == 0 ? openSink() : -1;
         }
         bool ok = fd >= 0;
         std::size_t written = 0;

@@ -12,10 +12,19 @@ namespace corvane {
 // The analytics service object. Reported events are buffered and, on SendEventsBuffer,
 // appended to the local sink: one JSON line per event (name, parameters in order, time)
 // in analytics/appmetrica.jsonl under the data directory. The lines are written into a
-// kept buffer, so reporting makes no allocation once it has grown.
+// kept buffer, so reporting makes no allocation once it has grown. The sink is capped: a
+// send that would take it past maxSinkBytes first moves it to appmetrica.1.jsonl (over the
+// one before), so the newest events stay and the folder holds at most twice the cap.
 class AppMetrica : public engine::Component {
   public:
     static constexpr const char* SinkFileName = "analytics/appmetrica.jsonl";
+    static constexpr const char* OlderSinkFileName = "analytics/appmetrica.1.jsonl";
+    // About 1100 levels of events in each of the two files.
+    static constexpr std::size_t DefaultMaxSinkBytes = 1024 * 1024;
+
+    // Configured; the largest the sink file grows to before it is moved aside. A single
+    // send larger than this still goes whole into a new file.
+    std::size_t maxSinkBytes = DefaultMaxSinkBytes;
 
     // From the "AppMetrica" configuration; the key is kept, never logged or written.
     void Configure(std::string apiKey) { this->apiKey = std::move(apiKey); }
@@ -41,6 +50,7 @@ class AppMetrica : public engine::Component {
     std::string sinkDir;
     std::string sinkPath;
     std::string sinkFolder;  // the folder the sink file goes in
+    std::string olderSinkPath;
     std::size_t sent = 0;
     bool reportedFailure = false;
 };

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -29,7 +30,7 @@ class UIScreen;
 // Restarting belongs to the game, which sets RestartLevelAction() at launch.
 class UIManager : public engine::Component {
   public:
-    static constexpr float kDebugMoney = 50.0f;
+    static constexpr Coins kDebugMoney = 50;
 
     std::vector<engine::Ref<engine::Node>> turnedOffVibrationIcons;
     std::vector<engine::Ref<engine::Node>> turnedOffSoundIcons;

@@ -11,6 +11,26 @@ DataError::DataError(const std::string& file, const std::string& field, const st
       file_(file),
       field_(field) {}
 
+std::optional<std::int64_t> Int64Value(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        // Above the signed range the parser keeps the number unsigned.
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    return std::nullopt;
+}
+
+std::optional<int> IntValue(const nlohmann::json& v) {
+    const auto i = Int64Value(v);
+    if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*i);
+}
+
 JsonReader::JsonReader(const nlohmann::json& json, std::string file, std::string path)
     : json_(json), file_(std::move(file)), path_(std::move(path)) {
     if (!json_.is_object())
@@ -81,13 +101,10 @@ int JsonReader::Int(const std::string& key) const {
     const auto& v = Field(key);
     if (!v.is_number_integer())
         Fail(key, "must be a whole number");
-    // Numbers above the signed range come as unsigned and would wrap in get<long long>.
-    if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+    const auto i = IntValue(v);
+    if (!i)
         Fail(key, "is out of range");
-    const auto i = v.get<long long>();
-    if (i < INT32_MIN || i > INT32_MAX)
-        Fail(key, "is out of range");
-    return static_cast<int>(i);
+    return *i;
 }
 int JsonReader::Int(const std::string& key, int fallback) const {
     return Has(key) ? Int(key) : fallback;
@@ -185,6 +202,23 @@ std::vector<float> JsonReader::FloatArray(const std::string& key) const {
         out.push_back(e.get<float>());
         if (!std::isfinite(out.back()))
             Fail(key, "must hold finite numbers");
+    }
+    return out;
+}
+
+std::vector<int> JsonReader::IntArray(const std::string& key) const {
+    const auto& v = Field(key);
+    if (!v.is_array())
+        Fail(key, "must be a list of whole numbers");
+    std::vector<int> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string item = key + "[" + std::to_string(i) + "]";
+        if (!v[i].is_number_integer())
+            Fail(item, "must be a whole number");
+        const auto n = IntValue(v[i]);
+        if (!n)
+            Fail(item, "is out of range");
+        out.push_back(*n);
     }
     return out;
 }

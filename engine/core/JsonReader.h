@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ class DataError : public std::runtime_error {
     std::string file_;
     std::string field_;
 };
+
+// A whole number within the int (or int64) range, or nothing: get<int> would wrap a larger
+// one, so 4294967297 would read as 1. Every integer read from a file goes through these.
+std::optional<std::int64_t> Int64Value(const nlohmann::json& v);
+std::optional<int> IntValue(const nlohmann::json& v);
 
 // Typed reads from a JSON object that report the file and the dotted field path.
 class JsonReader {
@@ -54,6 +61,8 @@ class JsonReader {
     JsonReader Object(const std::string& key) const;
     std::vector<JsonReader> Array(const std::string& key) const;  // of objects
     std::vector<float> FloatArray(const std::string& key) const;
+    // A list of whole numbers; a bad one is named by its place, as "key[2]".
+    std::vector<int> IntArray(const std::string& key) const;
     std::vector<std::string> StringArray(const std::string& key) const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -205,6 +206,50 @@ TEST_F(AnalyticsManagerTest, AppMetricaLogsOnceWhenItsSinkCannotBeWritten) {
     }
     EXPECT_EQ(log.CountContaining("Cannot write analytics events to"), 1u);
     EXPECT_EQ(service->SentCount(), 3u);
+}
+
+TEST_F(AnalyticsManagerTest, AppMetricaSinkIsCappedAndKeepsTheNewestEvents) {
+    AppMetricaManager::Initialize();
+    AppMetrica* service = AppMetricaManager::Service();
+    service->maxSinkBytes = 2000;  // some 28 lines
+    const auto folder = dir.Path() / "analytics";
+    const auto lines = [](const std::filesystem::path& file) {
+        std::vector<std::int64_t> numbers;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            numbers.push_back(nlohmann::json::parse(line)["parameters"]["n"].get<std::int64_t>());
+        return numbers;
+    };
+    // Sends of one line and of a few together, past the cap many times over.
+    std::int64_t n = 0;
+    for (int send = 0; send < 120; ++send) {
+        for (int k = 0; k < 1 + send % 3; ++k)
+            service->ReportEvent("level_start", {{"n", n++}});
+        service->SendEventsBuffer();
+        ASSERT_LE(std::filesystem::file_size(folder / "appmetrica.jsonl"), 2000u);
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder / "appmetrica.1.jsonl"));
+    EXPECT_LE(std::filesystem::file_size(folder / "appmetrica.1.jsonl"), 2000u);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+    // The older file then the current one: the newest events, whole lines, none missing.
+    std::vector<std::int64_t> kept = lines(folder / "appmetrica.1.jsonl");
+    const auto current = lines(folder / "appmetrica.jsonl");
+    kept.insert(kept.end(), current.begin(), current.end());
+    ASSERT_GT(kept.size(), 28u) << "at least a cap's worth of the newest is kept";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], n - static_cast<std::int64_t>(kept.size() - i));
+    EXPECT_EQ(service->SentCount(), static_cast<std::size_t>(n));
+
+    // One send past the cap on its own still goes whole into a file of its own.
+    for (int k = 0; k < 40; ++k)
+        service->ReportEvent("level_start", {{"n", n++}});
+    service->SendEventsBuffer();
+    EXPECT_EQ(lines(folder / "appmetrica.jsonl").size(), 40u);
 }
 
 TEST(AppsFlyerKey, OnlyTwentyTwoLettersAndDigitsPass) {

@@ -31,45 +31,49 @@ class GameCurrencyManagerTest : public testing::FrameworkTest {
         changes.clear();
         Launch();
     }
-    void OnChange(float amount, float change) { changes.push_back({amount, change}); }
-    void Add(float delta) {
+    void OnChange(Coins amount, Coins change) { changes.push_back({amount, change}); }
+    void Add(Coins delta) {
         GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + delta);
     }
-    std::vector<std::pair<float, float>> changes;
+    std::vector<std::pair<Coins, Coins>> changes;
 };
 
 TEST_F(GameCurrencyManagerTest, WritesClampAtZeroAndReportTheAppliedChange) {
-    Add(30.0f);
+    Add(30);
     GameCurrencyManager::SetCurrencyAmount(-5.0f);
-    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
-    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{30.0f, 30.0f}, {0.0f, -30.0f}}));
-    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0);
+    EXPECT_EQ(changes, (std::vector<std::pair<Coins, Coins>>{{30, 30}, {0, -30}}));
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0);
 }
 
 TEST_F(GameCurrencyManagerTest, MultiplierScalesGainsButNotSpending) {
-    Add(100.0f);
+    Add(100);
     GameCurrencyManager::SetCurrencyMultiplier(2.0f);
     changes.clear();
-    Add(10.0f);
-    Add(-10.0f);
-    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{120.0f, 20.0f}, {110.0f, -10.0f}}));
-    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 110.0f);
+    Add(10);
+    Add(-10);
+    EXPECT_EQ(changes, (std::vector<std::pair<Coins, Coins>>{{120, 20}, {110, -10}}));
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 110);
     GameCurrencyManager::ResetSessionCurrencyAmount();
-    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0.0f);
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0);
+    // A scaled gain is rounded to whole coins, halves away from zero.
+    GameCurrencyManager::SetCurrencyMultiplier(1.5f);
+    Add(3);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 115);
 }
 
 TEST_F(GameCurrencyManagerTest, WritingTheSameAmountStillNotifiesWithZero) {
-    Add(5.0f);
+    Add(5);
     changes.clear();
-    Add(0.0f);
-    EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{{5.0f, 0.0f}}));
+    Add(0);
+    EXPECT_EQ(changes, (std::vector<std::pair<Coins, Coins>>{{5, 0}}));
 }
 
 TEST_F(GameCurrencyManagerTest, NothingIsSavedUntilTheAppGoesToTheBackground) {
-    Add(42.0f);
+    Add(42);
     EXPECT_FALSE(SaveManager::Exists("CV_CA"));
     Relaunch();
-    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0);
 }
 
 TEST_F(GameCurrencyManagerTest, FocusLossPauseAndQuitEachSaveTheBalance) {
@@ -82,11 +86,11 @@ TEST_F(GameCurrencyManagerTest, FocusLossPauseAndQuitEachSaveTheBalance) {
         {"paused", [](engine::App& a) { a.applicationPause.Invoke(true); }},
         {"quit", [](engine::App& a) { a.NotifyQuit(); }},
     };
-    float expected = GameCurrencyManager::CurrencyAmount();
+    Coins expected = GameCurrencyManager::CurrencyAmount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        Add(25.0f);
-        expected += 25.0f;
+        Add(25);
+        expected += 25;
         c.leave(*app);
         Relaunch();
         EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), expected);
@@ -95,20 +99,20 @@ TEST_F(GameCurrencyManagerTest, FocusLossPauseAndQuitEachSaveTheBalance) {
 }
 
 TEST_F(GameCurrencyManagerTest, EarningsAfterAFocusLossAreSavedAgainOnQuit) {
-    Add(10.0f);
+    Add(10);
     app->applicationFocus.Invoke(false);
-    Add(15.0f);  // a desktop window keeps running unfocused
+    Add(15);  // a desktop window keeps running unfocused
     app->NotifyQuit();
     Relaunch();
-    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 25.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 25);
 }
 
 TEST_F(GameCurrencyManagerTest, ReturningDoesNotReloadTheBalance) {
-    Add(10.0f);
+    Add(10);
     app->applicationPause.Invoke(true);
-    SaveManager::Save("CV_CA", 999.0f);
+    SaveManager::Save("CV_CA", 999.0);
     app->applicationPause.Invoke(false);
-    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 10.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 10);
 }
 
 TEST_F(GameCurrencyManagerTest, DisplayStringsFollowTheShippedTable) {
@@ -137,22 +141,22 @@ TEST_F(GameCurrencyManagerTest, DisplayedHalvesRoundAwayFromZero) {
 }
 
 TEST_F(GameCurrencyManagerTest, NonFiniteWritesAreRefusedWithOneLine) {
-    Add(40.0f);
+    Add(40);
     changes.clear();
     for (const float bad : {NAN, INFINITY, -INFINITY}) {
         SCOPED_TRACE(bad);
         engine::LogCapture log;
         GameCurrencyManager::SetCurrencyAmount(bad);
         EXPECT_EQ(log.CountContaining("not a finite amount"), 1u);
-        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40.0f);
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40);
     }
     // A finite write whose scaled gain overflows is refused the same way.
     GameCurrencyManager::SetCurrencyMultiplier(INFINITY);
     engine::LogCapture log;
-    Add(10.0f);
+    Add(10);
     EXPECT_EQ(log.CountContaining("not a finite amount"), 1u);
-    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40.0f);
-    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 40.0f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 40);
+    EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 40);
     EXPECT_TRUE(changes.empty()) << "a refused write announces nothing";
 }
 
@@ -163,7 +167,7 @@ TEST_F(GameCurrencyManagerTest, StoredNonFiniteBalanceLoadsAsTheDefault) {
         engine::LogCapture log;
         Relaunch();
         EXPECT_EQ(log.CountContaining("CV_CA"), 1u);
-        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f);
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0);
         EXPECT_EQ(GameCurrencyManager::GetDisplayString(GameCurrencyManager::CurrencyAmount()),
                   "0");
     }
@@ -215,6 +219,84 @@ TEST_F(GameCurrencyManagerTest, EmptyTableFormatsWithoutSuffix) {
     EXPECT_EQ(GameCurrencyManager::GetDisplayString(1290.0f), "1290");
 }
 
+// Every coin counts at any balance the display can show: a float balance lost single coins
+// above 2^24 (at 1.5e9 a 300-coin purchase took 256).
+TEST_F(GameCurrencyManagerTest, LargeBalancesGainAndSpendToTheCoinAndSurviveARelaunch) {
+    for (const Coins balance :
+         {Coins{16777217}, Coins{1500000000}, Coins{4294967297}, Coins{999999999999999},
+          GameCurrencyManager::MaxCurrencyAmount - 1}) {
+        SCOPED_TRACE(balance);
+        Relaunch();
+        GameCurrencyManager::SetCurrencyAmount(balance);
+        changes.clear();
+        Add(1);
+        Add(-300);
+        // A write given as a double is as exact (a float operand would make the sum a float).
+        GameCurrencyManager::SetCurrencyAmount(static_cast<double>(balance - 251));
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), balance - 251);
+        EXPECT_EQ(changes, (std::vector<std::pair<Coins, Coins>>{
+                               {balance + 1, 1}, {balance - 299, -300}, {balance - 251, 48}}));
+        app->applicationPause.Invoke(true);
+        Relaunch();
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), balance - 251);
+    }
+}
+
+TEST_F(GameCurrencyManagerTest, AGainPastTheLargestBalanceIsRefusedWithOneLine) {
+    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::MaxCurrencyAmount);
+    changes.clear();
+    engine::LogCapture log;
+    Add(1);
+    GameCurrencyManager::SetCurrencyAmount(1e300);
+    EXPECT_EQ(log.CountContaining("write refused"), 2u);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), GameCurrencyManager::MaxCurrencyAmount);
+    EXPECT_TRUE(changes.empty());
+}
+
+// Saves written before balances were whole coins hold a float, maybe with a fraction.
+TEST_F(GameCurrencyManagerTest, OlderSavesWithARealBalanceStillLoad) {
+    struct Case {
+        const char* value;  // as the file holds it
+        const char* type;
+        Coins loaded;
+    };
+    const Case cases[] = {
+        {"1234.0", "float", 1234},
+        {"12.5", "float", 13},
+        {"0.4", "float", 0},
+        {"148", "float", 148},
+        {"1500000000.0", "float", 1500000000},
+        {"2.5e30", "float", GameCurrencyManager::MaxCurrencyAmount},
+        {"-3.0", "float", -3},
+        {"1500000001.0", "double", 1500000001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::ofstream(dir.Path() / SaveManager::FileName, std::ios::trunc)
+            << R"({"entries": {"CV_CA": {"type": ")" << c.type << R"(", "value": )" << c.value
+            << R"(}}, "format": "velmora-save", "version": 1})";
+        Relaunch();
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), c.loaded);
+        // And is written back as it now stands.
+        app->applicationPause.Invoke(true);
+        Relaunch();
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), c.loaded);
+    }
+}
+
+TEST_F(GameCurrencyManagerTest, WholeCoinsAreShownFromTheirExactValue) {
+    const std::vector<std::pair<Coins, std::string>> cases = {
+        {0, "0"},
+        {999, "999"},
+        {999999999, "999.9M"},  // a float rounds it up to 1e9: "1.0B"
+        {1500000000, "1.5B"},
+        {16777217, "16.7M"},
+        {999999999999999, "999.9T"},
+    };
+    for (const auto& [coins, text] : cases)
+        EXPECT_EQ(GameCurrencyManager::GetDisplayString(coins), text) << coins;
+}
+
 }  // namespace
 }  // namespace corvane
 
@@ -243,6 +325,5 @@ TEST_F(CurrencySettingsTest, DisplayTableOutOfOrderStopsTheLaunchNamingTheEntry)
             << e.what();
     }
 }
-
 }  // namespace
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -245,6 +246,40 @@ TEST_F(SaveManagerTest, SymlinkedSaveFileIsWrittenThroughToItsTarget) {
         EXPECT_EQ(leftovers, 0) << "no temporary file left beside the target";
         Restart();
         EXPECT_EQ(SaveManager::Load("CurrentStage", 0), 5);
+    }
+}
+
+TEST_F(SaveManagerTest, SaveThatIsASymlinkLoopIsSetAsideSayingSo) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> links;  // name -> target
+    };
+    const Case cases[] = {
+        {"to itself", {{"save.json", "save.json"}}},
+        {"through another link", {{"save.json", "other.json"}, {"other.json", "save.json"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            std::filesystem::remove(e.path());
+        for (const auto& [name, target] : c.links)
+            std::filesystem::create_symlink(target, dir.Path() / name);
+        Restart();
+        engine::LogCapture log;
+        EXPECT_EQ(SaveManager::Load("CurrentStage", 1), 1);
+        EXPECT_EQ(log.CountContaining("cannot be read"), 1u);
+        EXPECT_EQ(log.CountContaining("loop"), 1u);
+        // The link is kept as it was, under a new name, and saving makes a plain file.
+        int kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            kept += e.path().filename().string().find("corrupt") != std::string::npos &&
+                    std::filesystem::is_symlink(e.symlink_status()) &&
+                    std::filesystem::read_symlink(e.path()) == c.links.front().second;
+        EXPECT_EQ(kept, 1);
+        SaveManager::Save("CurrentStage", 4);
+        EXPECT_FALSE(std::filesystem::is_symlink(File()));
+        Restart();
+        EXPECT_EQ(SaveManager::Load("CurrentStage", 1), 4);
     }
 }
 

@@ -236,9 +236,12 @@ Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& as
     if (!doc["levels"].is_array())
         r.Fail("levels", "expected a list of level numbers");
     for (std::size_t i = 0; i < doc["levels"].size(); ++i) {
-        if (!doc["levels"][i].is_number_integer())
-            r.Fail(fmt::format("levels[{}]", i), "expected a level number");
-        out.levelsPlayed.push_back(doc["levels"][i].get<int>());
+        const auto level = engine::IntValue(doc["levels"][i]);
+        if (!level)
+            r.Fail(fmt::format("levels[{}]", i), doc["levels"][i].is_number_integer()
+                                                     ? "is out of range"
+                                                     : "expected a level number");
+        out.levelsPlayed.push_back(*level);
     }
     for (float step : r.FloatArray("steps")) {
         if (!(step >= 0.0f && step < 10.0f))

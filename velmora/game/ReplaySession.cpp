@@ -25,8 +25,9 @@ std::vector<int> LevelNumbers(const nlohmann::json& levels) {
     std::vector<int> out;
     if (levels.is_array())
         for (const auto& l : levels)
-            if (l.is_object() && l.contains("level") && l["level"].is_number_integer())
-                out.push_back(l["level"].get<int>());
+            if (l.is_object() && l.contains("level"))
+                if (const auto level = engine::IntValue(l["level"]))
+                    out.push_back(*level);
     return out;
 }
 

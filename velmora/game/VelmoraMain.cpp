@@ -73,7 +73,9 @@ class ScratchFolder {
 // plain loop.
 class GameRun {
   public:
-    explicit GameRun(const LaunchOptions& launch) : options_(launch) {
+    // With `report`, every level's whole report is kept for Finish; without, only what
+    // the run itself needs.
+    GameRun(const LaunchOptions& launch, bool report) : options_(launch) {
         // A replay brings the recorded run's options; a bad replay stops before anything
         // starts.
         std::optional<Replay> playback = ReplaySession::Prepare(
@@ -106,7 +108,8 @@ class GameRun {
         GameManagers::Launch(*app_, LevelScenes::BuildList(app_->Config().assetsDir));
         replay_ = std::make_unique<ReplaySession>(*app_, options_, app_->Config().assetsDir,
                                                   std::move(playback), std::move(startSave));
-        LevelRun::Begin(*app_, options_);
+        LevelRun::Begin(*app_, options_,
+                        report ? LevelRun::Records::FullReports : LevelRun::Records::LevelNumbers);
         // A run of K levels gets time for each; a stuck level still ends the run.
         maxSeconds_ = options_.maxSeconds.value_or(
             options_.levels ? kSecondsPerLevel * *options_.levels : kDefaultHeadlessSeconds);
@@ -151,7 +154,8 @@ class GameRun {
             (*report)["levels"] = LevelRun::Levels();
             (*report)["purchases"] = LevelRun::Purchases();
             (*report)["interstitials"] = corvane::AdvertisingManager::InterstitialsShown();
-            (*report)["currency"] = corvane::GameCurrencyManager::CurrencyAmount();
+            (*report)["currency"] =
+                static_cast<double>(corvane::GameCurrencyManager::CurrencyAmount());
         }
         LevelRun::End();
         return status;
@@ -177,7 +181,7 @@ int Failed(const std::exception& e) {
 }  // namespace
 
 int RunGame(const LaunchOptions& options, nlohmann::json* report) {
-    GameRun run(options);
+    GameRun run(options, report != nullptr);
     while (run.Frame()) {
     }
     return run.Finish(report);
@@ -264,7 +268,7 @@ static void StartVelmora(int argc, const char* const* argv, std::function<void(i
     auto run = std::make_shared<Run>();
     run->reportPath = options.reportPath;
     try {
-        run->game = std::make_unique<GameRun>(options);
+        run->game = std::make_unique<GameRun>(options, !run->reportPath.empty());
     } catch (const std::exception& e) {
         return ended(Failed(e));
     }

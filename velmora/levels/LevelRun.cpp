@@ -1,7 +1,9 @@
 #include "velmora/levels/LevelRun.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
@@ -22,8 +24,14 @@ namespace velmora {
 namespace {
 struct RunState {
     LaunchOptions options;
+    LevelRun::Records records = LevelRun::Records::LevelNumbers;
     engine::Ref<RaceReport> report;
-    nlohmann::json finishedLevels = nlohmann::json::array();
+    // A level's report is a tree of some 20 KB; its compact text is a tenth of that, and a
+    // run without a report keeps only the level's number.
+    std::vector<int> finishedNumbers;
+    std::vector<std::string> finishedReports;
+    // The level just left, until the next one has loaded and its timeline is complete.
+    std::optional<nlohmann::json> lastFinished;
     nlohmann::json purchases = nlohmann::json::array();
     int continues = 0;
     bool attached = false;
@@ -36,19 +44,24 @@ RunState& S() {
 // A level that is left behind keeps its report, read while its racers still exist.
 void OnSceneUnloading(engine::Scene&) {
     RunState& s = S();
-    if (RaceReport* old = s.report.Get())
-        s.finishedLevels.push_back(old->ToJson());
+    if (RaceReport* old = s.report.Get()) {
+        s.finishedNumbers.push_back(old->buildIndex);
+        if (s.records == LevelRun::Records::FullReports)
+            s.lastFinished = old->ToJson();
+    }
     s.report.Reset();
 }
 
 void OnSceneLoaded(engine::Scene& scene) {
     RunState& s = S();
-    if (!s.finishedLevels.empty()) {
-        auto& last = s.finishedLevels.back();
+    if (s.lastFinished) {
+        auto& last = *s.lastFinished;
         if (last.contains("timeline"))
             last["timeline"].push_back(
                 {{"t", std::round(engine::Time::UnscaledTime() * 1000.0) / 1000.0},
                  {"step", "next_level_loaded"}});
+        s.finishedReports.push_back(last.dump());
+        s.lastFinished.reset();
     }
     const LevelData* level = LevelScenes::Level(scene.BuildIndex());
     if (!level)
@@ -87,10 +100,11 @@ void OnSkinPurchased(int skinId) {
 }
 }  // namespace
 
-void LevelRun::Begin(engine::App& app, const LaunchOptions& options) {
+void LevelRun::Begin(engine::App& app, const LaunchOptions& options, Records records) {
     RunState& s = S();
     s = RunState{};
     s.options = options;
+    s.records = records;
     app.Scenes().sceneLoaded.Add(&OnSceneLoaded);
     app.Scenes().sceneUnloading.Add(&OnSceneUnloading);
     StartGameStateManager::StartFadeIn().Add(&OnContinue);
@@ -110,10 +124,30 @@ void LevelRun::Begin(engine::App& app, const LaunchOptions& options) {
 
 nlohmann::json LevelRun::Levels() {
     RunState& s = S();
-    nlohmann::json levels = s.finishedLevels;
-    if (RaceReport* r = s.report.Get())
-        levels.push_back(r->ToJson());
+    nlohmann::json levels = nlohmann::json::array();
+    if (s.records == Records::FullReports) {
+        for (const std::string& text : s.finishedReports)
+            levels.push_back(nlohmann::json::parse(text));
+        if (s.lastFinished)
+            levels.push_back(*s.lastFinished);
+        if (RaceReport* r = s.report.Get())
+            levels.push_back(r->ToJson());
+    } else {
+        for (int n : s.finishedNumbers)
+            levels.push_back({{"level", n}});
+        if (RaceReport* r = s.report.Get())
+            levels.push_back({{"level", r->buildIndex}});
+    }
     return levels;
+}
+
+std::size_t LevelRun::KeptBytes() {
+    const RunState& s = S();
+    std::size_t bytes = s.finishedNumbers.capacity() * sizeof(int) +
+                        s.finishedReports.capacity() * sizeof(std::string);
+    for (const std::string& text : s.finishedReports)
+        bytes += text.capacity();
+    return bytes;
 }
 
 const char* LevelRun::CurrentStep() {

@@ -95,10 +95,10 @@ void RaceReport::OnLevelFinished(GameLevelFinishedEvent data) {
         time = level->LastFinishTime();
 }
 
-void RaceReport::OnCurrency(float, float delta) {
+void RaceReport::OnCurrency(corvane::Coins, corvane::Coins delta) {
     // What the leaderboard's continue pays; the debug key's coins are not the level's.
-    if (playerScored && !continued && delta > 0.0f)
-        coins += delta;
+    if (playerScored && !continued && delta > 0)
+        coins += static_cast<double>(delta);
 }
 
 void RaceReport::OnContinue() {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/fade/FadeType.h"
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
@@ -50,7 +51,7 @@ class RaceReport : public engine::Component {
     }
     void OnLevelFinished(GameLevelFinishedEvent data);
     void OnStagePanelClosed() { Note("stage_panel_closed"); }
-    void OnCurrency(float amount, float delta);
+    void OnCurrency(corvane::Coins amount, corvane::Coins delta);
     void OnShop(ShopPanelStateChangedEvent data);
     void OnSkinPurchased(int) { Note("skin_bought"); }
     void OnContinue();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -17,7 +18,7 @@
 namespace corvane {
 
 namespace {
-void IgnoreCurrencyChange(float, float) {}
+void IgnoreCurrencyChange(Coins, Coins) {}
 
 // Rounds to `decimals` places, halves away from zero, judged on the shortest decimal text
 // of the float: 0.35f is stored as 0.3499999..., but the player reads 0.35 and expects 0.4.
@@ -57,6 +58,28 @@ double AsWritten(float value) {
         return value;
     return std::strtod(ShortestFixed(value).c_str(), nullptr);
 }
+// The saved balance: a double since balances are whole coins, a float in saves made before.
+Coins LoadBalance() {
+    const char* key = CorvaneSaveKeys::CurrencyAmount;
+    if (!SaveManager::Exists(key))
+        return 0;
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    double stored = SaveManager::Load(key, kNone);
+    if (std::isnan(stored))
+        stored = SaveManager::Load(key, std::numeric_limits<float>::quiet_NaN());
+    if (!std::isfinite(stored)) {
+        engine::Log::Error("Save entry \"{}\" holds no valid balance ({}); using 0", key, stored);
+        return 0;
+    }
+    const auto most = static_cast<double>(GameCurrencyManager::MaxCurrencyAmount);
+    if (std::fabs(stored) > most) {
+        engine::Log::Error("Save entry \"{}\" holds a balance ({}) past the most kept; using {}",
+                           key, stored, GameCurrencyManager::MaxCurrencyAmount);
+        stored = std::copysign(most, stored);
+    }
+    // A fractional balance from an older save is rounded to the nearest coin.
+    return static_cast<Coins>(std::round(stored));
+}
 }  // namespace
 
 GameCurrencyManager::State::State() {
@@ -90,31 +113,34 @@ void GameCurrencyManager::Initialize() {
     }
     s.settings = std::move(settings);
     s.currencyMultiplier = 1.0f;
-    s.currencyAmount = SaveManager::Load(CorvaneSaveKeys::CurrencyAmount, 0.0f);
-    if (!std::isfinite(s.currencyAmount)) {
-        engine::Log::Error("Save entry \"{}\" holds no valid balance ({}); using 0",
-                           CorvaneSaveKeys::CurrencyAmount, s.currencyAmount);
-        s.currencyAmount = 0.0f;
-    }
+    s.currencyAmount = LoadBalance();
     auto& offline = OfflineManager::OnGoOffline();
     if (!offline.Contains(
             engine::ListenerId::Of(nullptr, &GameCurrencyManager::SaveCurrencyAmount)))
         offline.Add(&GameCurrencyManager::SaveCurrencyAmount);
 }
 
-void GameCurrencyManager::SetCurrencyAmount(float value) {
+void GameCurrencyManager::SetCurrencyAmount(Coins value) {
     auto& s = S();
-    const float v = std::max(value, 0.0f);
-    float change = v - s.currencyAmount;
-    if (change > 0.0f)
-        change *= s.currencyMultiplier;
-    // Once in the balance, a NaN or infinity would be saved and shown for good.
-    if (!std::isfinite(value) || !std::isfinite(change) ||
-        !std::isfinite(s.currencyAmount + change)) {
+    const Coins v = std::max<Coins>(value, 0);
+    Coins change = v - s.currencyAmount;
+    if (change > 0 && s.currencyMultiplier != 1.0f) {
+        const double scaled = std::round(static_cast<double>(change) * s.currencyMultiplier);
+        // Once in the balance, a NaN or infinity would be saved and shown for good.
+        if (!std::isfinite(scaled)) {
+            engine::Log::Warn(
+                "Currency: {} is not a finite amount (balance {}, multiplier {}); write refused",
+                value, s.currencyAmount, s.currencyMultiplier);
+            return;
+        }
+        change = scaled >= static_cast<double>(MaxCurrencyAmount) ? MaxCurrencyAmount + 1
+                                                                  : static_cast<Coins>(scaled);
+    }
+    if (change > MaxCurrencyAmount - s.currencyAmount) {
         engine::Log::Warn(
-            "Currency: {} is not a finite amount (balance {}, multiplier {}); "
+            "Currency: a gain of {} would take the balance ({}) past the most it holds ({}); "
             "write refused",
-            value, s.currencyAmount, s.currencyMultiplier);
+            change, s.currencyAmount, MaxCurrencyAmount);
         return;
     }
     s.sessionCurrencyAmount += change;
@@ -122,8 +148,21 @@ void GameCurrencyManager::SetCurrencyAmount(float value) {
     s.onGameCurrencyChange.Invoke(s.currencyAmount, change);
 }
 
+void GameCurrencyManager::SetCurrencyAmountFrom(double value) {
+    if (!std::isfinite(value)) {
+        engine::Log::Warn(
+            "Currency: {} is not a finite amount (balance {}, multiplier {}); write refused", value,
+            S().currencyAmount, S().currencyMultiplier);
+        return;
+    }
+    // Past the range, the clamp at 0 or the gain check refuses it with a message.
+    const double limit = static_cast<double>(MaxCurrencyAmount) * 2.0;
+    SetCurrencyAmount(static_cast<Coins>(std::round(std::clamp(value, -limit, limit))));
+}
+
 void GameCurrencyManager::SaveCurrencyAmount() {
-    SaveManager::Save(CorvaneSaveKeys::CurrencyAmount, S().currencyAmount);
+    // A double holds every balance to the coin.
+    SaveManager::Save(CorvaneSaveKeys::CurrencyAmount, static_cast<double>(S().currencyAmount));
 }
 
 std::string GameCurrencyManager::GetDisplayString(float number) {
@@ -139,6 +178,25 @@ std::string GameCurrencyManager::GetDisplayString(float number) {
         if (it->amount > number)
             continue;
         const double t = std::trunc(AsWritten(number) * 10.0 / AsWritten(it->amount)) / 10.0;
+        text = fmt::format("{:.1f}", t) + it->suffix;
+        break;
+    }
+    s.displayString = text;
+    return text;
+}
+
+std::string GameCurrencyManager::DisplayCoins(Coins coins) {
+    auto& s = S();
+    std::string text = std::to_string(coins);
+    const auto& table = s.settings.currencyDisplaySettings;
+    // Whole coins up to the largest balance are exact in a long double's product and
+    // quotient, so the truncation is taken on the true value.
+    const auto n = static_cast<long double>(coins);
+    for (auto it = table.rbegin(); it != table.rend(); ++it) {
+        const auto unit = static_cast<long double>(AsWritten(it->amount));
+        if (unit > n)
+            continue;
+        const double t = static_cast<double>(std::trunc(n * 10.0L / unit) / 10.0L);
         text = fmt::format("{:.1f}", t) + it->suffix;
         break;
     }

@@ -28,8 +28,7 @@ void DebugConsoleDefaults::Initialize() {
         OfflineManager::OnGoOffline().Remove(&GameCurrencyManager::SaveCurrencyAmount);
     });
     DebugConsole::AddVariable(MoneyAmountVariable, 0, [](int value) {
-        GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() +
-                                               static_cast<float>(value));
+        GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + value);
     });
     DebugConsole::AddVariable(LevelVariable, 0, [](int value) {
         if (S().publishLevel)

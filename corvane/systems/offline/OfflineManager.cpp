@@ -39,6 +39,9 @@ void OfflineManager::Initialize() {
 }
 
 void OfflineManager::GoOffline() {
+    // The time and what the listeners save reach the disk in one write, before the app
+    // is left.
+    SaveManager::Batch saves;
     SaveManager::Save(CorvaneSaveKeys::LastTimeOnline, Now());
     S().onGoOffline.Invoke();
 }

@@ -16,6 +16,7 @@
 #include "corvane/core/AppScope.h"
 #include "corvane/utilities/JsonText.h"
 #include "engine/app/App.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
@@ -132,11 +133,9 @@ SaveManager::Value FromJson(const std::string& key, const nlohmann::json& j) {
     const auto& v = j["value"];
     if (type == "bool" && v.is_boolean())
         return v.get<bool>();
-    if (type == "int" && v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        if (i >= INT32_MIN && i <= INT32_MAX)
-            return static_cast<std::int32_t>(i);
-    }
+    if (type == "int")
+        if (const auto i = engine::IntValue(v))
+            return std::int32_t{*i};
     if ((type == "float" || type == "double") && v.is_string()) {
         const std::string t = v.get<std::string>();
         double d = 0.0;
@@ -216,6 +215,11 @@ SaveManager::State& SaveManager::Loaded() {
     const bool newApp = AppScope::IsNewApp(&s);
     const bool sameFile = dir ? !s.file.empty() && s.dir.native() == dir->native() : s.file.empty();
     if (newApp || !s.loaded || !sameFile) {
+        // What a batch held back belongs to the file it came from.
+        if (s.held) {
+            WriteFile(s);
+            s.held = false;
+        }
         s.entries.clear();
         s.dir = dir ? *dir : std::filesystem::path();
         s.file = dir ? *dir / FileName : std::filesystem::path();
@@ -246,6 +250,12 @@ void SaveManager::ReadFile(State& s) {
     const auto file = Resolved(s.file);
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
+    // A link that leads back to itself holds nothing, but the player must hear of it as of
+    // any save that cannot be read; the link itself is kept aside untouched.
+    if (ec == std::errc::too_many_symbolic_link_levels || std::filesystem::is_symlink(file, ec)) {
+        KeepAside(s.file, "its links lead round in a loop");
+        return;
+    }
     if (!std::filesystem::exists(status))
         return;
     // Reading a folder gives no bytes, which the parser would call a cut-off file.
@@ -270,8 +280,10 @@ void SaveManager::ReadFile(State& s) {
         if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("entries") ||
             !doc["entries"].is_object())
             throw std::runtime_error("it is not a velmora save file");
-        if (!doc.contains("version") || !doc["version"].is_number_integer() ||
-            doc["version"].get<int>() > kVersion)
+        // A version past the int range is a newer one too, not a small one wrapped round.
+        const auto version =
+            doc.contains("version") ? engine::Int64Value(doc["version"]) : std::nullopt;
+        if (!version || *version < 1 || *version > kVersion)
             throw std::runtime_error("its version is unknown");
         std::map<std::string, Value, std::less<>> entries;
         for (const auto& [key, value] : doc["entries"].items())
@@ -285,9 +297,29 @@ void SaveManager::ReadFile(State& s) {
     }
 }
 
+void SaveManager::Changed(State& s) {
+    if (s.batchDepth > 0)
+        s.held = true;
+    else
+        WriteFile(s);
+}
+
+SaveManager::Batch::Batch() {
+    ++S().batchDepth;
+}
+
+SaveManager::Batch::~Batch() {
+    State& s = S();
+    if (--s.batchDepth > 0 || !s.held)
+        return;
+    s.held = false;
+    WriteFile(s);
+}
+
 void SaveManager::WriteFile(State& s) {
     if (s.file.empty())
         return;
+    ++s.writes;
     int err = WriteDocument(s.text, s.entries) ? 0 : EINVAL;
     // Written next to the target, so the rename stays within one file system. A plain
     // file (the usual case) is written without building any path.
@@ -297,6 +329,10 @@ void SaveManager::WriteFile(State& s) {
     if (std::filesystem::is_symlink(s.file, ec)) {
         resolved = Resolved(s.file);
         file = &resolved;
+        // Still a link: a loop that could not be set aside. Writing over one of its links
+        // would break someone else's link and still not make a save the next run can read.
+        if (std::filesystem::is_symlink(resolved, ec))
+            err = ELOOP;
     }
     s.temp.assign(file->native());
     s.temp += ".tmp";
@@ -365,7 +401,7 @@ void SaveManager::Put(std::string_view identifier, Value value) {
     } else {
         s.entries.emplace(key, std::move(value));
     }
-    WriteFile(s);
+    Changed(s);
 }
 
 const SaveManager::Value* SaveManager::Find(std::string_view identifier) {
@@ -378,12 +414,13 @@ const SaveManager::Value* SaveManager::Find(std::string_view identifier) {
 void SaveManager::Delete(const std::string& identifier) {
     State& s = Loaded();
     if (s.entries.erase(engine::ValidUtf8(identifier)) > 0)
-        WriteFile(s);
+        Changed(s);
 }
 
 void SaveManager::DeleteAll() {
     State& s = Loaded();
     s.entries.clear();
+    s.held = false;  // nothing is left to write: the file goes
     if (!s.file.empty()) {
         std::error_code ec;
         std::filesystem::remove(Resolved(s.file), ec);
@@ -406,7 +443,10 @@ std::filesystem::path SaveManager::FilePath() {
 }
 
 void SaveManager::Reset() {
+    // An open batch still ends as it began.
+    const int depth = S().batchDepth;
     S() = State{};
+    S().batchDepth = depth;
 }
 
 }  // namespace corvane

@@ -14,8 +14,9 @@ namespace corvane {
 
 // Typed key-value persistence over one save file (save.json in the app's save
 // directory). Every write goes to disk at once, atomically: a temporary file is written,
-// flushed and renamed over the old one. A save file that cannot be read is kept aside
-// under a new name, logged once, and the game goes on from defaults. With no save
+// flushed and renamed over the old one. Saves made while a Batch is open go to disk
+// together, in one such write, when the outermost Batch closes. A save file that cannot be read is
+// kept aside under a new name, logged once, and the game goes on from defaults. With no save
 // directory configured the store lives in memory only. Each new app reads the file
 // afresh.
 class SaveManager {
@@ -23,6 +24,18 @@ class SaveManager {
     using Value = std::variant<bool, std::int32_t, float, double, std::string>;
 
     static constexpr const char* FileName = "save.json";
+
+    // Holds back the writes of a burst of saves (the launch, going to the background) and
+    // makes them one write when the outermost batch ends, each flush to disk costing what
+    // a frame does. Nothing is held past the batch's scope, so a save made in one is on
+    // disk by the time the code that opened it goes on.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     template <class T>
     static void Save(std::string_view identifier, T value) {
@@ -49,6 +62,8 @@ class SaveManager {
     static std::filesystem::path FilePath();
     // Forgets what was read; the next call reads the file again.
     static void Reset();
+    // Writes of the file made since the last Reset, for tests and benches.
+    static std::size_t WriteCount() { return S().writes; }
 
   private:
     static bool Normalize(bool v) { return v; }
@@ -67,6 +82,9 @@ class SaveManager {
         // one instead of allocating; topped up whenever the file is read.
         std::vector<std::map<std::string, Value, std::less<>>::node_type> spares;
         bool writeFailed = false;
+        int batchDepth = 0;
+        bool held = false;  // a save waits for the batch to end
+        std::size_t writes = 0;
         // Kept between writes so a write makes no allocation once they have grown.
         std::string text;
         std::string temp;
@@ -76,6 +94,8 @@ class SaveManager {
     static void ReadFile(State& s);
     static void MakeSpares(State& s);
     static void WriteFile(State& s);
+    // Writes now, or at the end of the open batch.
+    static void Changed(State& s);
     static void Put(std::string_view identifier, Value value);
     static const Value* Find(std::string_view identifier);
 };

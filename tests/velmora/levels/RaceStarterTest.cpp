@@ -124,7 +124,7 @@ RaceStart RunLevel3(bool race, Script script) {
         config.saveDir = dir;
         engine::App app(config);
         GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
-        LevelRun::Begin(app, options);
+        LevelRun::Begin(app, options, LevelRun::Records::FullReports);
         frameOfGo = -1;
         corvane::PubSubManager::RegisterListener<TimerCountDoneEvent>(&OnGo);
         auto& in = *app.GetSystem<engine::InputSystem>();

@@ -228,7 +228,7 @@ TEST_F(LevelCompleteTest, ContinuePaysOnceAndOnlyAfterTheButtonHasPoppedIn) {
     Frames(2);
     screen.continueButton->Click();
     EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 148.0f);
-    EXPECT_FLOAT_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0f),
+    EXPECT_FLOAT_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0),
                     148.0f)
         << "the coins are saved with the progress, not only when the app goes away";
     EXPECT_EQ(LoadLevelManager::CurrentStage(), 2);
@@ -596,6 +596,35 @@ TEST_F(LevelCompleteTest, DestroyedScreenNoLongerListens) {
     EXPECT_EQ(finished.Count(), 0u);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<PlayerOnFinishEvent>(), 0u);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<OpenLeaderboardPanelEvent>(), 0u);
+}
+
+TEST_F(LevelCompleteTest, ContinueWritesCoinsAndProgressInOneWriteBeforeTheFade) {
+    Racer(40.0f, true, 4.0f, 3);
+    UIDistanceTraveledController::SortUnits();
+    Published<OpenLeaderboardPanelEvent> opened(*app);
+    RunTo(Finish() + 4.5);
+    ASSERT_EQ(opened.Count(), 1u);
+    RunTo(opened.times[0] + 1.6);
+    // What the file holds when the covering fade starts, the last moment before the next
+    // level loads.
+    int stageOnDisk = -1;
+    double coinsOnDisk = -1.0;
+    std::size_t writes = 0;
+    const std::size_t before = corvane::SaveManager::WriteCount();
+    const auto fadeId = engine::ListenerId::Keyed(this, 8);
+    StartGameStateManager::StartFadeIn().Add(fadeId, [&] {
+        writes = corvane::SaveManager::WriteCount() - before;
+        corvane::SaveManager::Reset();  // forget what the store holds; read the file
+        stageOnDisk = corvane::SaveManager::Load("CurrentStage", -1);
+        coinsOnDisk = corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0);
+    });
+    screen.continueButton->Click();
+    // The fade waits for the coins to land in the counter.
+    Run(4.0);
+    StartGameStateManager::StartFadeIn().Remove(fadeId);
+    EXPECT_EQ(writes, 1u);
+    EXPECT_EQ(stageOnDisk, 2);
+    EXPECT_FLOAT_EQ(coinsOnDisk, GameCurrencyManager::CurrencyAmount());
 }
 
 }  // namespace

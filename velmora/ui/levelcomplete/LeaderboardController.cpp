@@ -9,6 +9,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
@@ -206,11 +207,16 @@ void LeaderboardController::OnContinueButtonClick() {
         currencyCounter->countSeconds =
             std::max(0.3f, static_cast<float>(std::max(flying - 1, 0)) * kCoinLaunchGap + 0.25f);
     }
-    corvane::GameCurrencyManager::SetCurrencyAmount(corvane::GameCurrencyManager::CurrencyAmount() +
-                                                    playerWinMoney);
-    // Saved with the progress, so a crash later in the run does not take the coins back.
-    corvane::GameCurrencyManager::SaveCurrencyAmount();
-    LoadLevelManager::LevelDone();
+    {
+        // The coins and the next level reach the disk together, in one write.
+        corvane::SaveManager::Batch saves;
+        corvane::GameCurrencyManager::SetCurrencyAmount(
+            corvane::GameCurrencyManager::CurrencyAmount() +
+            static_cast<corvane::Coins>(std::lround(playerWinMoney)));
+        // Saved with the progress, so a crash later in the run does not take the coins back.
+        corvane::GameCurrencyManager::SaveCurrencyAmount();
+        LoadLevelManager::LevelDone();
+    }
     payoutSeconds_ = RunCoinFlight();
     if (payoutSeconds_ <= 0.0f) {
         StartGameStateManager::StartFadeIn().Invoke();

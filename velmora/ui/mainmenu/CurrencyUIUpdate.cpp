@@ -1,5 +1,8 @@
 #include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/RequireConfigured.h"
@@ -59,22 +62,26 @@ bool CurrencyUIUpdate::IsCounting() const {
     return countTween.IsActive();
 }
 
-void CurrencyUIUpdate::UpdateData(float amount, float /*deltaAmount*/) {
+void CurrencyUIUpdate::UpdateData(corvane::Coins amount, corvane::Coins /*deltaAmount*/) {
     if (countSeconds > 0.0f && amount > currPrintCurrency) {
-        // Payday: the old balance stays up until the count starts, then ticks up.
+        // Payday: the old balance stays up until the count starts, then ticks up. The tween
+        // runs over the gain alone, so the count stays exact at any balance.
         countTween.Kill();
-        lastTick_ = static_cast<long long>(currPrintCurrency);
+        const corvane::Coins from = currPrintCurrency;
+        countGain_ = 0.0f;
+        lastTick_ = from;
         countTween =
-            engine::Tween::To([this] { return currPrintCurrency; },
-                              [this](float v) { currPrintCurrency = v; }, amount, countSeconds)
+            engine::Tween::To([this] { return countGain_; }, [this](float v) { countGain_ = v; },
+                              static_cast<float>(amount - from), countSeconds)
                 .SetEase(engine::Ease::OutQuad)
                 .SetDelay(countDelay)
                 .SetTarget(this)
-                .OnUpdate([this] {
+                .OnUpdate([this, from, amount] {
+                    currPrintCurrency = std::min(
+                        amount, from + static_cast<corvane::Coins>(std::floor(countGain_)));
                     ShowPrinted();
-                    const auto whole = static_cast<long long>(currPrintCurrency);
-                    if (whole != lastTick_) {
-                        lastTick_ = whole;
+                    if (currPrintCurrency != lastTick_) {
+                        lastTick_ = currPrintCurrency;
                         GameSounds::Play(GameSound::CoinTick);
                     }
                 })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -24,23 +25,24 @@ class CurrencyUIUpdate : public engine::Component {
     float countDelay = 0.0f;
 
     void LoadSavedCurrency();
-    void UpdateData(float amount, float deltaAmount);
+    void UpdateData(corvane::Coins amount, corvane::Coins deltaAmount);
     // The short squeeze of the counter, alone.
     void Pulse();
 
-    float CurrPrintCurrency() const { return currPrintCurrency; }
+    corvane::Coins CurrPrintCurrency() const { return currPrintCurrency; }
     bool IsCounting() const;
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
-    float currPrintCurrency = 0.0f;
+    corvane::Coins currPrintCurrency = 0;
+    float countGain_ = 0.0f;
     void ShowPrinted();
 
     engine::TweenHandle tween;
     engine::TweenHandle countTween;
-    long long lastTick_ = 0;
+    corvane::Coins lastTick_ = 0;
     bool listening_ = false;
 };
 

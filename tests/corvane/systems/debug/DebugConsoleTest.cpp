@@ -86,7 +86,7 @@ TEST_F(DebugConsoleDefaultsTest, ResetStaysResetWhenTheAppQuitsOrPausesBeforeThe
     OfflineManager::Initialize();
     GameCurrencyManager::SetCurrencyAmount(75.0f);
     app->applicationPause.Invoke(true);
-    ASSERT_FLOAT_EQ(SaveManager::Load("CV_CA", 0.0f), 75.0f);
+    ASSERT_EQ(SaveManager::Load("CV_CA", 0.0), 75.0);
     app->applicationPause.Invoke(false);
     ASSERT_TRUE(DebugConsole::InvokeAction(DebugConsoleDefaults::ResetGameAction));
     app->applicationPause.Invoke(true);

@@ -40,7 +40,7 @@ void ShopGoalLabel::Refresh() {
         goalText->SetText(GoalFor(GameCurrencyManager::CurrencyAmount()));
 }
 
-void ShopGoalLabel::OnBalance(float, float) {
+void ShopGoalLabel::OnBalance(corvane::Coins, corvane::Coins) {
     Refresh();
 }
 

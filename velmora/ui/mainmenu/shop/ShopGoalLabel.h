@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class ShopGoalLabel : public engine::Component {
     void OnDestroy() override;
 
   private:
-    void OnBalance(float amount, float deltaAmount);
+    void OnBalance(corvane::Coins amount, corvane::Coins deltaAmount);
     void OnPurchase(int skinId);
 
     bool listening_ = false;

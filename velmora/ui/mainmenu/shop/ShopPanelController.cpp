@@ -45,7 +45,7 @@ void ShopPanelController::Awake() {
     GameCurrencyManager::OnGameCurrencyChange().Add(this,
                                                     &ShopPanelController::UpdateShopIconState);
     listening = true;
-    UpdateShopIconState(GameCurrencyManager::CurrencyAmount(), 0.0f);
+    UpdateShopIconState(GameCurrencyManager::CurrencyAmount(), 0);
 }
 
 void ShopPanelController::OnDestroy() {
@@ -96,7 +96,8 @@ void ShopPanelController::HideElement() {
     }
 }
 
-void ShopPanelController::UpdateShopIconState(float amount, float /*deltaAmount*/) {
+void ShopPanelController::UpdateShopIconState(corvane::Coins amount,
+                                              corvane::Coins /*deltaAmount*/) {
     if (!shopIconTransform)
         return;
     shopIconRotation.Kill();

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/ui/IUIElementAnimationsState.h"
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -36,7 +37,7 @@ class ShopPanelController : public engine::Component, public corvane::IUIElement
 
     void OpenShopPanel();
     void CloseShopPanel();
-    void UpdateShopIconState(float amount, float deltaAmount);
+    void UpdateShopIconState(corvane::Coins amount, corvane::Coins deltaAmount);
 
     bool CanOpenShop() const { return canOpenShop; }
     bool IconShaking() const { return iconShaking; }

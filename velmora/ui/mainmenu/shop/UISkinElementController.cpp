@@ -1,5 +1,7 @@
 #include "velmora/ui/mainmenu/shop/UISkinElementController.h"
 
+#include <cmath>
+
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
 #include "engine/render/Color.h"
@@ -193,7 +195,8 @@ void UISkinElementController::TryBuySkin() {
     }
     SkinsManager::SkinBought(skinID);
     SkinsManager::ApplySkin();
-    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() - skinPrice);
+    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() -
+                                           static_cast<corvane::Coins>(std::lround(skinPrice)));
     // Saved with the purchase: a crash later in the run must not hand the price back.
     GameCurrencyManager::SaveCurrencyAmount();
 }
