@@ -152,6 +152,7 @@ void AudioSystem::Advance(float dt) {
     // A source may stop itself while advancing; the list itself does not change here.
     for (AudioSource* s : sources_)
         s->Advance(dt);
+    backend_->Advanced(dt);
 }
 
 void AudioSystem::Register(AudioSource* source) {

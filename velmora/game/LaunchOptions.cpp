@@ -124,6 +124,9 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                    Describe("--replay",
                             "Play back the run of a replay FILE (headless or in a "
                             "window) and give its report"));
+    cli.add_option("--record-audio", o.recordAudioPath,
+                   "Write the run's mixed sound to a wave FILE (48 kHz stereo float), "
+                   "headless or in a window");
 
     try {
         cli.parse(argc, argv);

@@ -59,6 +59,7 @@ class GameRun {
             config.assetsDir = options_.assetsDir;
         config.saveDir = options_.saveDir.empty() ? DefaultDataDirectory()
                                                   : std::filesystem::path(options_.saveDir);
+        config.recordAudio = options_.recordAudioPath;
 
         wallStart_ = std::chrono::steady_clock::now();
         app_ = std::make_unique<engine::App>(config);
