@@ -171,20 +171,22 @@ TEST(MixRecorderTest, TheFileHoldsTheMixAtItsGains) {
         ASSERT_NE(recorder, nullptr) << error;
         engine::AudioSystem audio(std::move(recorder));
         EXPECT_FALSE(audio.IsSilent());
-        engine::SoundSynth synth(48000, 6.0f);
-        synth.Tone(0.0f, 6.0f, 997.0f, 997.0f, 1.0f, engine::SoundSynth::Wave::Sine, 0.001f);
+        engine::SoundSynth synth(48000, 8.0f);
+        synth.Tone(0.0f, 8.0f, 997.0f, 997.0f, 1.0f, engine::SoundSynth::Wave::Sine, 0.001f);
         audio.SetMasterVolume(0.5f);
         audio.PlayOneShot(synth.ToClip("Tone", 0.5f), 0.5f, 1.0f, nullptr);
-        for (int i = 0; i < 60 * 5; ++i) {
+        for (int i = 0; i < 60 * 7; ++i) {
             if (i == 150)
                 audio.SetMasterVolume(0.25f);
+            if (i == 300)
+                audio.SetOutputGain(4.0f);
             audio.Advance(1.0f / 60.0f);
         }
     }
     const engine::WavData wav = engine::ReadWav(path);
     EXPECT_EQ(wav.sampleRate, 48000);
     ASSERT_EQ(wav.channels.size(), 2u);
-    EXPECT_EQ(wav.Frames(), 48000u * 5);
+    EXPECT_EQ(wav.Frames(), 48000u * 7);
     EXPECT_EQ(wav.channels[0], wav.channels[1]);
     const auto part = [&](double from, double to) {
         std::vector<std::vector<float>> c;
@@ -202,6 +204,9 @@ TEST(MixRecorderTest, TheFileHoldsTheMixAtItsGains) {
     const auto second = part(2.7, 4.9);
     EXPECT_NEAR(first.integratedLufs - second.integratedLufs, 6.02, 0.1);
     EXPECT_NEAR(first.samplePeakDbfs - second.samplePeakDbfs, 6.02, 0.1);
+    // The output gain lifts the whole mix past the master volume's 0..1: 12.04 dB up.
+    const auto third = part(5.2, 6.9);
+    EXPECT_NEAR(third.integratedLufs - second.integratedLufs, 12.04, 0.1);
     std::filesystem::remove(path);
 }
 
