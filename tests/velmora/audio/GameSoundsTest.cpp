@@ -160,6 +160,9 @@ TEST(GameAudioClips, TheLoopsHaveNoSeam) {
         EXPECT_LT(std::abs(s.back() - s.front()), 2500);
     }
     EXPECT_EQ(GameAudioClips::For(GameMusic::None), nullptr);
+    // The menu and the race have beds of their own.
+    EXPECT_NE(GameAudioClips::For(GameMusic::Menu)->Samples(),
+              GameAudioClips::For(GameMusic::Race)->Samples());
 }
 
 TEST(GameAudioClips, TheGameFillsTheRegistryAndItsButtonsClickLikeTheFramework) {
