@@ -26,10 +26,21 @@ if(VELMORA_SANITIZE)
   add_link_options(${VELMORA_SANITIZER_FLAGS})
 endif()
 
-# Every program of the sanitizer build: see tests/sanitizers/KeepLibrariesLoaded.cpp.
+if(VELMORA_SANITIZE)
+  # The leak suppressions, built into every program (see the .cpp.in).
+  set(_velmora_lsan_supp ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp)
+  file(READ ${_velmora_lsan_supp} VELMORA_LSAN_SUPPRESSIONS)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_velmora_lsan_supp})
+  configure_file(${PROJECT_SOURCE_DIR}/tests/sanitizers/LsanSuppressions.cpp.in
+                 ${PROJECT_BINARY_DIR}/sanitizers/LsanSuppressions.cpp @ONLY)
+endif()
+
+# Every program of the sanitizer build: see tests/sanitizers/KeepLibrariesLoaded.cpp and
+# LsanSuppressions.cpp.in.
 function(velmora_sanitizer_support target)
   if(VELMORA_SANITIZE)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/KeepLibrariesLoaded.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/KeepLibrariesLoaded.cpp
+                                     ${PROJECT_BINARY_DIR}/sanitizers/LsanSuppressions.cpp)
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
   endif()
 endfunction()

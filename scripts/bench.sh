@@ -12,7 +12,7 @@ while [ $# -gt 0 ]; do
     *) echo "bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-cmake --build build -j6 --target velmora_app velmora_bench > /dev/null
+bash scripts/build-game.sh velmora_app velmora_bench
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Velmora needs to build, test and run (with --web, the
-# browser build's too). Safe to run again:
-# it only calls apt-get when something is missing.
+# browser build's too; with --package, what making and checking the .deb needs). Safe to
+# run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +14,10 @@ PACKAGES=(
   xdotool x11-apps
 )
 # The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh).
+# The Debian package and its check (scripts/package.sh).
+if [ "${1:-}" = "--package" ]; then
+  PACKAGES+=(dpkg-dev lintian gzip man-db)
+fi
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten dpkg-dev chromium gzip)
   # Any Node.js 18 or newer will do; Debian's comes only when none is on the machine.

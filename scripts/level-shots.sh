@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-shots/levels}"
 seed="${2:-1}"
-bash scripts/build.sh >/dev/null
+bash scripts/build-game.sh velmora_app
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

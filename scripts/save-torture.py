@@ -14,6 +14,8 @@ moment a save is being written. After every kill:
   of that sequence (a torn write, a lost or doubled increment, a value from nowhere) fails;
 * no save.corrupt-* file may appear, and the next start of the game on that state (the
   unkilled replay, which starts from exactly the state the kill before left) logs no error.
+  A save the game set aside is evidence: it is moved, with the save folder as that start
+  found it and the start's log, to evidence/ in the work folder, which is then kept.
 
 SIGKILL tests the write protocol (temporary file, rename); it does not simulate power loss.
 
@@ -103,6 +105,31 @@ def bad_log_lines(text):
 
 def corrupt_files(folder):
     return glob.glob(os.path.join(folder, "save.corrupt-*"))
+
+
+def keep_evidence(root, name, aside, found=None, log=None):
+    """Moves the files the game set aside to root/evidence/name, with a copy of the folder
+    the start found (found) and its log; returns that folder."""
+    where = os.path.join(root, "evidence", name)
+    os.makedirs(where, exist_ok=True)
+    for f in aside:
+        shutil.move(f, os.path.join(where, os.path.basename(f)))
+    if found and os.path.isdir(found):
+        shutil.copytree(found, os.path.join(where, "found"), symlinks=True, dirs_exist_ok=True)
+    if log and os.path.exists(log):
+        shutil.copy(log, os.path.join(where, os.path.basename(log)))
+    return where
+
+
+def unclean(bad, aside, kept):
+    """What an unclean start did, in words."""
+    parts = []
+    if aside:
+        parts.append("the game set the save aside as %s (kept in %s)" %
+                     (", ".join(os.path.basename(f) for f in aside), kept))
+    if bad:
+        parts.append("it logged %s" % bad[:3])
+    return "; ".join(parts)
 
 
 def show(state):
@@ -237,9 +264,18 @@ def worker(wid, kills, args, stats, env):
             with stats.lock:
                 stats.unclean_starts += 1
                 stats.corrupt += len(aside)
-            stats.fail("%s: unclean start: %s %s" % (tag, bad[:3], aside))
-            for f in aside:
-                os.remove(f)
+            kept = keep_evidence(root, "kill-%d" % (n + 1), aside, before, run_log)
+            stats.fail("%s (seed %d): unclean start: %s" % (tag, seed, unclean(bad, aside, kept)))
+            # That start did not begin from the state the kill before left, so the run is no
+            # prefix of a replay from it: go on from whatever it left.
+            try:
+                state = read_save(folder)
+            except TortureError as e:
+                stats.fail("%s: after the unclean start: %s" % (tag, e))
+                shutil.rmtree(folder)
+                os.makedirs(folder)
+                state = None
+            continue
 
         start = state
         try:
@@ -256,7 +292,8 @@ def worker(wid, kills, args, stats, env):
             state = start
             continue
         if start is not None and state is None:
-            stats.fail("%s: save.json disappeared" % tag)
+            # No file set aside and nothing logged: the save is gone.
+            stats.fail("%s (seed %d): save.json disappeared" % (tag, seed))
             continue
 
         # Replay the same run unkilled from the state before, one level beyond what reached
@@ -276,8 +313,9 @@ def worker(wid, kills, args, stats, env):
             with stats.lock:
                 stats.unclean_starts += 1
                 stats.corrupt += len(aside)
-            stats.fail("%s: replay from the state before exited %d: %s %s" %
-                       (tag, rrc, bad[:3] or replay_text[-500:], aside))
+            kept = keep_evidence(root, "kill-%d-replay" % (n + 1), aside, None, replay_log)
+            stats.fail("%s (seed %d): replay from the state before exited %d: %s" %
+                       (tag, seed, rrc, unclean(bad, aside, kept) or replay_text[-500:]))
             continue
         try:
             with open(report_path) as f:
@@ -319,7 +357,8 @@ def worker(wid, kills, args, stats, env):
         with stats.lock:
             stats.unclean_starts += 1
             stats.corrupt += len(aside)
-        stats.fail("worker %d: last start exited %d: %s %s" % (wid, rc, bad[:3], aside))
+        kept = keep_evidence(root, "last-start", aside, None, last_log)
+        stats.fail("worker %d: last start exited %d: %s" % (wid, rc, unclean(bad, aside, kept)))
 
 
 def main():
@@ -376,7 +415,8 @@ def main():
     if made and not args.keep and not s.failures:
         shutil.rmtree(args.work, ignore_errors=True)
     if s.failures:
-        print("FAILED: %d problems (first: %s)" % (len(s.failures), s.failures[0]))
+        print("FAILED: %d problems (first: %s); the work folder %s is kept" %
+              (len(s.failures), s.failures[0], args.work))
         return 1
     print("OK")
     return 0

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-shots}"
 seed="${2:-4}"
-bash scripts/build.sh >/dev/null
+bash scripts/build-game.sh velmora_app
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -145,6 +145,12 @@ int WindowedRun::Finish() {
     if (finished_)
         return status_;
     finished_ = true;
+    // A picture asked for past the run's end is a failed request, not a quiet skip.
+    if (screenshot_ && nextShot_ < o_.screenshotAt.size()) {
+        Log::Error("no screenshot at {:.2f} s: the run ended at {:.2f} s",
+                   o_.screenshotAt[nextShot_], app_.SimulatedSeconds());
+        status_ = 1;
+    }
     render_->SetDrawing(true);
     input_->dropExternal = false;
     app_.NotifyQuit();

@@ -13,7 +13,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ -x /usr/bin/llvm-symbolizer-14 ]; then
   export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 fi
-# Leaks inside system libraries (GL drivers, SDL, OpenAL, fontconfig); never our own.
+# Leaks inside system libraries (GL drivers, SDL, D-Bus); never our own. The programs of the
+# build carry the same list (LsanSuppressions.cpp.in), for runs without this environment;
+# the fuzz targets have it only from here.
 export LSAN_OPTIONS="suppressions=${_velmora_sanitizers_dir}/lsan.supp:print_suppressions=0"
 
 # Configures and builds build-asan; arguments are ninja targets (default: all).

@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "velmora/game/Replay.h"
 #include "velmora/game/TestScene.h"
 
 namespace velmora {
@@ -33,7 +34,7 @@ CLI::Validator NonNegative(bool allowZero) {
                                          : "expected a number of seconds above 0") +
                    ", got \"" + text + "\"";
         },
-        allowZero ? "SECONDS>=0" : "SECONDS>0");
+        "");
 }
 
 std::string Describe(const std::string& name, const std::string& text) {
@@ -47,11 +48,14 @@ std::string Describe(const std::string& name, const std::string& text) {
 ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o) {
     CLI::App cli{"Velmora: a one-finger rooftop racer.", "velmora"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
+    cli.set_version_flag("--version", "Velmora " + ReplayFile::GameVersion(),
+                         "Print the name and version and exit");
     std::string window;
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound, on a fixed frame step");
     cli.add_option("--level", o.level,
                    Describe("--level", "Start in level scene N (1 = first level)"))
+        ->type_name("N")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 char* end = nullptr;
@@ -60,13 +64,18 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     return {};
                 return "expected a level number from 1 to 1000, got \"" + text + "\"";
             },
-            "N>=1"));
+            ""));
     // Read as text: CLI11 wraps "-1" and saturates huge numbers instead of refusing them.
     std::string seed;
-    cli.add_option("--seed", seed, "Seed of the random stream (same seed, same run)");
-    cli.add_option("--save-dir", o.saveDir, "Folder for the save file and local data");
+    cli.add_option("--seed", seed, "Seed of the random stream (same seed, same run)")
+        ->type_name("SEED");
+    cli.add_option("--save-dir", o.saveDir,
+                   "Folder for the save file and local data (default: the player's own; a "
+                   "replay plays in a scratch folder)")
+        ->type_name("DIR");
     cli.add_option("--assets", o.assetsDir, "Folder holding Resources/ and levels/")
-        ->check(CLI::ExistingDirectory);
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory.description(""));
     cli.add_flag("--race", o.race,
                  Describe("--race", "Start the loaded level's race at once, without menus"));
     cli.add_flag("--autoplay", o.autoplay,
@@ -76,21 +85,26 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                    Describe("--autoplay-style",
                             "How the built-in player races: skilled (plans a line; the "
                             "default), hold (holds from the start, never steers) or careless "
-                            "(random drags); implies --autoplay"));
+                            "(random drags); implies --autoplay"))
+        ->type_name("STYLE");
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after T simulated seconds")
+        ->type_name("T")
         ->check(NonNegative(false));
     cli.add_option("--report", o.reportPath,
-                   "Write a JSON report of the run to FILE, or - for stdout");
-    cli.add_option(
-        "--screenshot", o.screenshotPath,
-        Describe("--screenshot", "Write a PNG of the frame at --screenshot-at and quit"));
+                   "Write a JSON report of the run to FILE, or - for stdout")
+        ->type_name("FILE");
+    cli.add_option("--screenshot", o.screenshotPath,
+                   Describe("--screenshot", "Write a PNG of the frame at --screenshot-at and quit"))
+        ->type_name("FILE.png");
     std::string screenshotAt;
     cli.add_option("--screenshot-at", screenshotAt,
                    Describe("--screenshot-at",
                             "Simulated time T (or T1,T2,... for one PNG per time, named "
-                            "FILE-T.png) of the screenshot"));
+                            "FILE-T.png) of the screenshot"))
+        ->type_name("T[,T2,...]");
     cli.add_option("--levels", o.levels,
                    Describe("--levels", "End the run after the K-th level's continue"))
+        ->type_name("K")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 char* end = nullptr;
@@ -99,11 +113,12 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     return {};
                 return "expected a number of levels from 1 to 1000000, got \"" + text + "\"";
             },
-            "K>=1"));
+            ""));
     cli.add_flag("--check-levels", o.checkLevels,
                  "Check every level's rules, race each headless --races times and print a "
                  "table; exits 1 when a rule breaks or a level is not finished often enough");
     cli.add_option("--races", o.races, "Races per level for --check-levels (default 20)")
+        ->type_name("N")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 char* end = nullptr;
@@ -112,31 +127,48 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                     return {};
                 return "expected a number of races from 1 to 10000, got \"" + text + "\"";
             },
-            "N>=1"));
-    cli.add_option("--window", window,
-                   Describe("--window", "Window size WxH, for example 540x960"));
+            ""));
+    cli.add_option("--window", window, Describe("--window", "Window size WxH, for example 540x960"))
+        ->type_name("WxH");
 
     // Desktop options.
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles it)");
     cli.add_option("--record", o.recordPath,
-                   Describe("--record", "Write a replay of the run to FILE"));
+                   Describe("--record", "Write a replay of the run to FILE"))
+        ->type_name("FILE");
     cli.add_option("--replay", o.replayPath,
                    Describe("--replay",
                             "Play back the run of a replay FILE (headless or in a "
-                            "window) and give its report"));
+                            "window) and give its report"))
+        ->type_name("FILE");
     cli.add_option("--record-audio", o.recordAudioPath,
                    "Write the run's mixed sound to a wave FILE (48 kHz stereo float), "
-                   "headless or in a window");
+                   "headless or in a window")
+        ->type_name("FILE");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         return {ParseResult::Outcome::Exit, 0, cli.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {ParseResult::Outcome::Exit, 0, e.what()};
     } catch (const CLI::ParseError& e) {
         return {ParseResult::Outcome::Exit, 2,
                 std::string("velmora: ") + e.what() + "\nRun 'velmora --help' for the options."};
     }
 
+    // An empty name would quietly mean "none": the player's own save folder, no report, a
+    // plain run instead of the replay.
+    static const std::pair<const char*, const char*> kNamed[] = {{"--save-dir", "a folder"},
+                                                                 {"--report", "a file name or -"},
+                                                                 {"--screenshot", "a file name"},
+                                                                 {"--record", "a file name"},
+                                                                 {"--replay", "a file name"}};
+    for (const auto& [named, what] : kNamed)
+        if (cli.count(named) > 0 && cli[named]->as<std::string>().empty())
+            return {
+                ParseResult::Outcome::Exit, 2,
+                std::string("velmora: ") + named + ": expected " + what + ", got an empty name"};
     if (o.fullscreen && o.headless)
         return {ParseResult::Outcome::Exit, 2,
                 "velmora: --fullscreen needs a window; drop --headless"};

@@ -1,6 +1,11 @@
 #include "velmora/game/Replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -92,15 +97,18 @@ nlohmann::json ToJson(const Replay& r) {
         }
         events.push_back(std::move(j));
     }
-    return {{"format", ReplayFile::kFormat},
-            {"format_version", ReplayFile::kFormatVersion},
-            {"game_version", r.gameVersion},
-            {"assets", r.assetsHash},
-            {"seed", r.seed},
-            {"options", options},
-            {"levels", r.levelsPlayed},
-            {"steps", r.steps},
-            {"events", events}};
+    nlohmann::json doc = {{"format", ReplayFile::kFormat},
+                          {"format_version", ReplayFile::kFormatVersion},
+                          {"game_version", r.gameVersion},
+                          {"assets", r.assetsHash},
+                          {"seed", r.seed},
+                          {"options", options},
+                          {"levels", r.levelsPlayed},
+                          {"steps", r.steps},
+                          {"events", events}};
+    if (r.startSave)
+        doc["start_save"] = *r.startSave;
+    return doc;
 }
 
 }  // namespace
@@ -149,6 +157,22 @@ void ReplayFile::Write(const std::filesystem::path& file, const Replay& replay) 
         std::filesystem::remove(temp, ec);
         throw engine::DataError(file.string(), "", "cannot write the replay there");
     }
+}
+
+std::string ReplayFile::CannotWrite(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return "it is a folder";
+    // Write puts the replay into file.tmp and renames it: that file must be possible.
+    const std::string temp = file.string() + ".tmp";
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(temp, ec));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    if (!existed)
+        ::unlink(temp.c_str());
+    return {};
 }
 
 Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& assetsHash) {
@@ -204,6 +228,11 @@ Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& as
         out.levels = options.IntIn("levels", 1, 1000000);
     if (options.Has("max_seconds"))
         out.maxSeconds = options.Double("max_seconds");
+    if (doc.contains("start_save")) {
+        if (!doc["start_save"].is_object())
+            r.Fail("start_save", "expected the save file the run started from");
+        out.startSave = doc["start_save"];
+    }
     if (!doc["levels"].is_array())
         r.Fail("levels", "expected a list of level numbers");
     for (std::size_t i = 0; i < doc["levels"].size(); ++i) {

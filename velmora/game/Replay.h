@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/InputSystem.h"
 #include "velmora/levels/AutoplayStyle.h"
 
 namespace velmora {
 
 // One played run, enough to play it again to the frame: the seed and the run's options,
-// which game and which assets made it, the levels it played, the step of every frame
-// (a window's frames are not fixed) and every input event from outside the game with
-// the frame it reached the game in.
+// which game and which assets made it, the save it started from, the levels it played,
+// the step of every frame (a window's frames are not fixed) and every input event from
+// outside the game with the frame it reached the game in.
 struct Replay {
     struct Event {
         std::int64_t frame = 0;  // 0-based index of the frame the event is fed before
@@ -29,6 +31,9 @@ struct Replay {
     AutoplayStyle autoplayStyle = AutoplayStyle::Skilled;
     std::optional<int> levels;
     std::optional<double> maxSeconds;
+    // The save file as it was when the run started; none: the run started from defaults
+    // (so do recordings made before the save was kept).
+    std::optional<nlohmann::json> startSave;
     std::vector<int> levelsPlayed;
     std::vector<float> steps;
     std::vector<Event> events;
@@ -47,6 +52,8 @@ class ReplayFile {
     // Throws engine::DataError naming the file (and the field) when the file cannot be
     // written.
     static void Write(const std::filesystem::path& file, const Replay& replay);
+    // Empty when Write could put a replay at file; otherwise why not. Leaves nothing behind.
+    static std::string CannotWrite(const std::filesystem::path& file);
     // Reads and checks a replay for this game with these assets. Throws engine::DataError
     // with one clear message: unreadable, damaged (checksum or form), made by another
     // version, or recorded with other assets.

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
 #include "corvane/systems/debug/DebugConsole.h"
+#include "corvane/systems/save/SaveManager.h"
 #include "engine/app/App.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -42,8 +45,57 @@ std::optional<Replay> ReplaySession::Prepare(LaunchOptions& o,
     return r;
 }
 
+namespace {
+// The save file's text parsed; none when it is missing, unreadable or no JSON object.
+std::optional<nlohmann::json> ParsedSave(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in)
+        return std::nullopt;
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return std::nullopt;
+    return doc;
+}
+}  // namespace
+
+std::optional<nlohmann::json> ReplaySession::ReadStartSave(const std::filesystem::path& saveDir) {
+    if (saveDir.empty())
+        return std::nullopt;
+    return ParsedSave(saveDir / corvane::SaveManager::FileName);
+}
+
+void ReplaySession::PlaceStartSave(const Replay& playback, const std::filesystem::path& saveDir) {
+    const std::filesystem::path file = saveDir / corvane::SaveManager::FileName;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        if (playback.startSave && ParsedSave(file) == playback.startSave)
+            return;
+        throw engine::DataError(
+            file.string(), "",
+            playback.startSave
+                ? "holds another save than the one the replay starts from; leave --save-dir "
+                  "out to play it in a scratch folder, or name an empty folder"
+                : "holds a save, and the replay starts from none; leave --save-dir out to "
+                  "play it in a scratch folder, or name an empty folder");
+    }
+    if (!playback.startSave)
+        return;
+    std::filesystem::create_directories(saveDir, ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << playback.startSave->dump(2) << "\n";
+    out.flush();
+    if (!out)
+        throw engine::DataError(file.string(), "", "cannot write the replay's starting save there");
+}
+
 ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
-                             const std::filesystem::path& assetsDir, std::optional<Replay> playback)
+                             const std::filesystem::path& assetsDir, std::optional<Replay> playback,
+                             std::optional<nlohmann::json> startSave)
     : app_(app),
       assetsDir_(assetsDir),
       recordPath_(o.recordPath),
@@ -63,6 +115,7 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
     header_.autoplayStyle = o.autoplayStyle;
     header_.levels = o.levels;
     header_.maxSeconds = o.maxSeconds;
+    header_.startSave = playback_ ? playback_->startSave : std::move(startSave);
     if (auto* input = app.GetSystem<engine::InputSystem>()) {
         input->externalTap = [this](const engine::InputSystem::ExternalEvent& e) {
             // Fed before the next frame, whose index is the number of frames so far.

@@ -27,9 +27,17 @@ class ReplaySession {
     // those of the recorded run.
     static std::optional<Replay> Prepare(LaunchOptions& options,
                                          const std::filesystem::path& assetsDir);
+    // The save file of saveDir as a run about to start there finds it; none when there is
+    // no file or the game could not read it (it would start from defaults).
+    static std::optional<nlohmann::json> ReadStartSave(const std::filesystem::path& saveDir);
+    // Puts the playback's starting save into saveDir before the run. A folder that already
+    // holds another save is left as it is: DataError naming its file.
+    static void PlaceStartSave(const Replay& playback, const std::filesystem::path& saveDir);
 
+    // startSave: what ReadStartSave found before the app started, for the recording.
     ReplaySession(engine::App& app, const LaunchOptions& options,
-                  const std::filesystem::path& assetsDir, std::optional<Replay> playback);
+                  const std::filesystem::path& assetsDir, std::optional<Replay> playback,
+                  std::optional<nlohmann::json> startSave = std::nullopt);
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;

@@ -1,7 +1,9 @@
 #include "velmora/game/VelmoraMain.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -41,6 +43,34 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 namespace {
+// A new folder under the temporary directory, removed with everything in it at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Make() {
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (temp / "velmora-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data()))
+            throw engine::DataError(temp.string(), "",
+                                    std::string("cannot make a scratch save folder for the "
+                                                "replay there: ") +
+                                        std::strerror(ec ? ec.value() : errno));
+        path_ = pattern;
+        return path_;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
 // One run of the game, a frame at a time, so that a browser page can drive it as well as a
 // plain loop.
 class GameRun {
@@ -59,15 +89,26 @@ class GameRun {
         config.seed = options_.seed;
         if (!options_.assetsDir.empty())
             config.assetsDir = options_.assetsDir;
-        config.saveDir = options_.saveDir.empty() ? DefaultDataDirectory()
-                                                  : std::filesystem::path(options_.saveDir);
+        // A replay plays from the save it recorded, in a folder of its own unless one is
+        // named: it never changes the player's save.
+        std::optional<nlohmann::json> startSave;
+        if (!options_.saveDir.empty())
+            config.saveDir = options_.saveDir;
+        else if (playback)
+            config.saveDir = scratch_.Make();
+        else
+            config.saveDir = DefaultDataDirectory();
+        if (playback)
+            ReplaySession::PlaceStartSave(*playback, config.saveDir);
+        else
+            startSave = ReplaySession::ReadStartSave(config.saveDir);
         config.recordAudio = options_.recordAudioPath;
 
         wallStart_ = std::chrono::steady_clock::now();
         app_ = std::make_unique<engine::App>(config);
         GameManagers::Launch(*app_, LevelScenes::BuildList(app_->Config().assetsDir));
         replay_ = std::make_unique<ReplaySession>(*app_, options_, app_->Config().assetsDir,
-                                                  std::move(playback));
+                                                  std::move(playback), std::move(startSave));
         LevelRun::Begin(*app_, options_);
         // A run of K levels gets time for each; a stuck level still ends the run.
         maxSeconds_ = options_.maxSeconds.value_or(
@@ -123,6 +164,7 @@ class GameRun {
 
   private:
     LaunchOptions options_;
+    ScratchFolder scratch_;  // outlives the app, which writes into it to the end
     std::chrono::steady_clock::time_point wallStart_;
     std::unique_ptr<engine::App> app_;
     std::unique_ptr<ReplaySession> replay_;
@@ -208,6 +250,13 @@ static void StartVelmora(int argc, const char* const* argv, std::function<void(i
             std::filesystem::remove(path);
         if (!writable) {
             std::cerr << "velmora: " << option << ": cannot write to " << path << "\n";
+            return ended(2);
+        }
+    }
+    if (!options.recordPath.empty()) {
+        if (const std::string why = ReplayFile::CannotWrite(options.recordPath); !why.empty()) {
+            std::cerr << "velmora: --record: cannot write the replay to " << options.recordPath
+                      << " (" << why << ")\n";
             return ended(2);
         }
     }

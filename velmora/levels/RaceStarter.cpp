@@ -28,11 +28,15 @@ engine::Routine RaceStarter::Run() {
     PubSubManager::Publish(GameLevelStartEvent{});
     PubSubManager::Publish(UnitsPrepareForRunningEvent{});
     GameSounds::PlayMusic(GameMusic::Race);
-    // The countdown screen is skipped, not its sound: a beep for each of 3, 2, 1.
+    // The countdown screen is skipped, not its sound: a beep for each of 3, 2, 1. Each
+    // number ends at its time from the press, as on the menu's countdown, so that uneven
+    // frames do not lose the rest of a frame at every number.
     constexpr int kBeeps = 3;
-    for (int i = 0; i < kBeeps; ++i) {
+    const double pressed = engine::Time::TimeSinceStart();
+    for (int i = 1; i <= kBeeps; ++i) {
         GameSounds::Play(GameSound::CountdownBeep);
-        co_await engine::Seconds(kCountdownSeconds / kBeeps);
+        const double end = pressed + kCountdownSeconds * i / kBeeps;
+        co_await engine::Until([end] { return engine::Time::TimeSinceStart() >= end - 1e-6; });
     }
     GameSounds::Play(GameSound::CountdownGo);
     countdownDone = true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "corvane/systems/fade/FadeGameManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
@@ -37,7 +38,10 @@ void LoadLevelManager::InitData() {
 
 void LoadLevelManager::LoadNextLevel(bool cheatLevel) {
     auto& s = S();
-    // Nothing of the old scene may keep animating into the new one.
+    // Nothing of the old scene may keep animating into the new one. A fade caught by it
+    // (a restart or a debug level during one) is dropped rather than left unfinished, so
+    // the new level's uncovering fade can run.
+    corvane::FadeGameManager::CutShortForSceneLoad();
     engine::Tween::KillAll(false);
     if (cheatLevel) {
         engine::SceneManager::Get().LoadScene(s.cheatLevelIndex);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RequireConfigured.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "velmora/utilities/SaveKeys.h"
 
 namespace velmora {
@@ -40,8 +41,17 @@ void PlayerNameUpdateManager::Awake() {
     engine::RequireConfigured(*this, {{"nameInputField", nameInputField}});
     corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
+    // The default is a hint, not text: typing starts a name instead of adding to "Player".
+    // Older builds could save the default itself just by focusing the field.
     if (nameInputField)
-        nameInputField->SetText(playerName);
+        nameInputField->SetText(playerName == kDefaultName ? std::string() : playerName);
+    ShowNameAsPlaceholder();
+}
+
+// An empty field races under the current name, so that is what it shows, dimmed.
+void PlayerNameUpdateManager::ShowNameAsPlaceholder() {
+    if (engine::Text* hint = nameInputField ? nameInputField->placeholder.Get() : nullptr)
+        hint->SetText(playerName);
 }
 
 void PlayerNameUpdateManager::OnDestroy() {
@@ -62,6 +72,7 @@ void PlayerNameUpdateManager::LoadNameFromInput(const std::string& input) {
     if (name != input)
         engine::Log::Info("Player name stored as \"{}\"", name);
     playerName = name;
+    ShowNameAsPlaceholder();
     if (OnPlayerNameChanged.Count() > 0)
         OnPlayerNameChanged.Invoke(playerName);
     corvane::SaveManager::Save(SaveKeys::PlayerName, playerName);

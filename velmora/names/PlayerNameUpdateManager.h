@@ -36,6 +36,7 @@ class PlayerNameUpdateManager : public engine::Component {
 
   private:
     void FadeDone(corvane::FadeType fadeType);
+    void ShowNameAsPlaceholder();
 
     static std::string playerName;
 };

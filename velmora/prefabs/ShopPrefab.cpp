@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "velmora/prefabs/UiBuild.h"
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
+#include "velmora/ui/mainmenu/shop/ShopGoalLabel.h"
 #include "velmora/ui/mainmenu/shop/ShopPanelController.h"
 #include "velmora/ui/mainmenu/shop/SkinsSpawnManager.h"
 #include "velmora/ui/mainmenu/shop/UISkinElementController.h"
@@ -74,7 +75,7 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
                          {kTileWidth, kTileHeight}, position);
 
     // Back to front: the selected frame, the card, the affordable glow, the preview, the
-    // price strip.
+    // locked cover, the price strip and the owned badge in its place.
     Node* frame =
         Element(*tile, "Select Frame", {0.5f, 0.5f}, {kTileWidth + 20.0f, kTileHeight + 20.0f});
     auto* frameImage = Fill(*frame, kGold, Rounded(52, 64, 14));
@@ -85,6 +86,8 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
     Node* preview = Element(*tile, "Preview", {0.5f, 1.0f},
                             {kTileWidth - 24.0f, kTileWidth - 24.0f}, {0.0f, -12.0f}, {0.5f, 1.0f});
     auto* previewImage = Fill(*preview, kWhite);
+    Node* locked = Stretched(*tile, "Locked", 6.0f);
+    auto* lockedImage = Fill(*locked, Rgb(0x1B2440), Rounded(44, 56, 11));
 
     Node* price = Element(*tile, "Price", {0.5f, 0.0f}, {kTileWidth - 20.0f, 56.0f}, {0.0f, 36.0f});
     Fill(*price, Rgb(0x1B2440, 0.9f), Rounded(42, 14, 7));
@@ -94,6 +97,13 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
     Node* amount =
         Element(*price, "Amount", {1.0f, 0.5f}, {118.0f, 56.0f}, {-10.0f, 0.0f}, {1.0f, 0.5f});
     auto* amountText = Label(*amount, "0", 38.0f, kWhite, TextAlignment::MiddleRight, 3.0f);
+
+    Node* owned = Element(*tile, "Owned", {0.5f, 0.0f}, {kTileWidth - 20.0f, 56.0f}, {0.0f, 36.0f});
+    auto* ownedImage = Fill(*owned, Rgb(0x3B4A7A), Rounded(42, 14, 7));
+    Node* ownedCaption = Stretched(*owned, "Caption", 4.0f);
+    auto* ownedText = Label(*ownedCaption, UISkinElementController::kOwnedCaption, 32.0f, kWhite,
+                            TextAlignment::MiddleCenter);
+    owned->SetActive(false);
 
     auto* button = tile->AddComponent<engine::Button>();
     tile->AddComponent<corvane::ButtonAudioController>();
@@ -106,6 +116,11 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
     c->canBuyImage = glowImage;
     c->canBuyPriceIconImage = coinLit;
     c->buyButton = button;
+    c->ownedMark = owned;
+    c->ownedMarkText = ownedText;
+    c->ownedMarkImage = ownedImage;
+    c->lockedImage = lockedImage;
+    lockedImage->SetAlpha(0.0f);
     glowImage->SetAlpha(0.0f);
     coinLit->SetAlpha(0.0f);
     return c;
@@ -119,10 +134,15 @@ ShopUi ShopPrefab::Build(Node& menuRoot, MainMenuBotPanel* botPanel) {
     Node* panel = Element(*shop, "Shop Panel", {0.5f, 0.0f},
                           {1080.0f, kPanelHeight + kBannerClearance}, {0.0f, 0.0f}, {0.5f, 0.0f});
     Fill(*panel, Rgb(0x2A1F5C, 0.94f), Rounded(270, 268, 40), true);
-    Node* title = Element(*panel, "Title", {0.5f, 1.0f}, {700.0f, 110.0f}, {0.0f, -70.0f});
-    Label(*title, "SKINS", 86.0f, kWhite, TextAlignment::MiddleCenter, 7.0f);
+    Node* title = Element(*panel, "Title", {0.5f, 1.0f}, {700.0f, 100.0f}, {0.0f, -62.0f});
+    Label(*title, "SKINS", 80.0f, kWhite, TextAlignment::MiddleCenter, 7.0f);
+    Node* goal = Element(*panel, "Goal", {0.5f, 1.0f}, {1000.0f, 60.0f}, {0.0f, -138.0f});
+    // On the shop's node, so that it follows the balance while the panel is hidden too.
+    auto* goalLabel = shop->AddComponent<ShopGoalLabel>();
+    goalLabel->goalText = Label(*goal, "", 44.0f, kGold, TextAlignment::MiddleCenter, 3.0f);
+    out.goal = goalLabel;
     Node* tiles =
-        Element(*panel, "Tiles", {0.5f, 1.0f}, {1080.0f, 10.0f}, {0.0f, -150.0f}, {0.5f, 1.0f});
+        Element(*panel, "Tiles", {0.5f, 1.0f}, {1080.0f, 10.0f}, {0.0f, -190.0f}, {0.5f, 1.0f});
     out.panel = panel;
 
     // On the shop's node, which stays active while the panel is hidden.

@@ -8,6 +8,7 @@ class Node;
 namespace velmora {
 
 class MainMenuBotPanel;
+class ShopGoalLabel;
 class ShopPanelController;
 class SkinsSpawnManager;
 class UISkinElementController;
@@ -20,6 +21,7 @@ struct ShopUi {
     engine::Button* closeButton = nullptr;
     engine::Node* panel = nullptr;
     engine::Node* icon = nullptr;
+    ShopGoalLabel* goal = nullptr;
 };
 
 // The skin shop of the menu screen: the round shop button at the right with its shirt
@@ -31,7 +33,7 @@ class ShopPrefab {
     static constexpr float kTileWidth = 188.0f;
     static constexpr float kTileHeight = 236.0f;
     static constexpr float kTileGap = 14.0f;
-    static constexpr float kPanelHeight = 900.0f;
+    static constexpr float kPanelHeight = 940.0f;
     // The strip at the bottom that the ad banner covers.
     static constexpr float kBannerClearance = 170.0f;
 

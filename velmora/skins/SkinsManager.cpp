@@ -125,6 +125,8 @@ void SkinsManager::InitData(std::vector<SkinData> catalogue) {
         s.currentSkinSelectedIndex = fallback;
     }
     s.currentSkin = s.currentSkinSelectedIndex;
+    s.wornSkin = GetPlayerSkinData();
+    s.takenOffSkin = s.wornSkin;
 
     s.enemySkinsList.clear();
     for (const SkinData& d : s.skinDataList)
@@ -227,8 +229,13 @@ void SkinsManager::SkinBought(int skinId) {
 
 void SkinsManager::ApplySkin() {
     auto& s = S();
+    const UnitSkinData next = GetPlayerSkinData();
+    if (!next.Equals(s.wornSkin)) {
+        s.takenOffSkin = s.wornSkin;
+        s.wornSkin = next;
+    }
     if (s.onUnitSkinChanged.Count() > 0)
-        s.onUnitSkinChanged.Invoke(GetPlayerSkinData());
+        s.onUnitSkinChanged.Invoke(next);
 }
 
 bool SkinsManager::CanBuySkin(float currentMoney) {
@@ -236,6 +243,18 @@ bool SkinsManager::CanBuySkin(float currentMoney) {
         if (!d.SkinBoughtState() && d.SkinPrice() <= currentMoney)
             return true;
     return false;
+}
+
+float SkinsManager::CoinsToNextSkin(float currentMoney) {
+    float missing = -1.0f;
+    for (const SkinData& d : S().skinDataList) {
+        if (d.SkinBoughtState())
+            continue;
+        const float need = std::max(0.0f, d.SkinPrice() - currentMoney);
+        if (missing < 0.0f || need < missing)
+            missing = need;
+    }
+    return missing;
 }
 
 }  // namespace velmora

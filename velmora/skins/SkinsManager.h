@@ -54,6 +54,9 @@ class SkinsManager {
     static const std::vector<UnitSkinData>& EnemySkinsList() { return S().enemySkinsList; }
 
     static UnitSkinData GetPlayerSkinData();
+    // What the player's racer wore before the last ApplySkin: the skin a bot gives up the
+    // player's new one for, since no other racer can be wearing it.
+    static UnitSkinData TakenOffSkinData() { return S().takenOffSkin; }
     static UnitSkinData GetEnemySkinData();
     static void ReorderEnemySkins();
     // The first entry in identifier order that dresses a racer in skinData.
@@ -64,6 +67,9 @@ class SkinsManager {
     static void SkinBought(int skinId);
     static void ApplySkin();
     static bool CanBuySkin(float currentMoney);
+    // Coins still missing for the cheapest skin not owned: 0 when some unowned skin is
+    // affordable now, -1 when every skin is owned.
+    static float CoinsToNextSkin(float currentMoney);
 
   private:
     struct State {
@@ -74,6 +80,8 @@ class SkinsManager {
         int currentSkin = -1;
         int currentSkinSelectedIndex = -1;
         int currentEnemySkinIndex = 0;
+        UnitSkinData wornSkin;      // last told to the player's racer
+        UnitSkinData takenOffSkin;  // worn before that
         engine::Ref<UISkinElementController> currentUISkinElement;
     };
     static State& S();

@@ -29,14 +29,20 @@ void FadeBase::FadeOutDone() {
     FadeGameManager::FadeOutDone();
 }
 
-void FadeBase::OnDestroy() {
+void FadeBase::Abandon() {
     KillTweens();
     if (!running)
         return;
     running = false;
     if (auto signal = std::exchange(completion, nullptr))
         signal(false);
-    FadeGameManager::FadeCutShort(runningType);
+}
+
+void FadeBase::OnDestroy() {
+    const bool wasRunning = running;
+    Abandon();
+    if (wasRunning)
+        FadeGameManager::FadeCutShort(runningType);
 }
 
 }  // namespace corvane

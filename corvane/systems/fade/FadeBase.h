@@ -23,6 +23,10 @@ class FadeBase : public engine::Component {
     void FadeOutDone();
 
     bool IsRunning() const { return running; }
+
+    // Stops the animation where it is, without telling the fade manager; the completion
+    // is signalled with false.
+    void Abandon();
     FadeType RunningType() const { return runningType; }
 
     // A template destroyed mid-fade would never report; the manager is told, so that it

@@ -8,6 +8,7 @@
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 
 namespace corvane {
 
@@ -25,6 +26,9 @@ FadeGameManager::State& FadeGameManager::S() {
 }
 
 void FadeGameManager::Reset() {
+    if (S().waitingForUnload)
+        if (auto* scenes = engine::SceneManager::Current())
+            scenes->sceneUnloaded.Remove(&FadeGameManager::OldSceneGone);
     S() = State{};
 }
 
@@ -110,6 +114,30 @@ void FadeGameManager::FadeCutShort(FadeType fadeType) {
                           fadeType == FadeType::FadeIn ? "Covering" : "Uncovering");
     s.canStartFade = true;
     s.covering = false;
+}
+
+void FadeGameManager::CutShortForSceneLoad() {
+    auto& s = S();
+    auto* scenes = engine::SceneManager::Current();
+    if (s.canStartFade || !scenes)
+        return;
+    if (auto* behaviour = s.fadeGameManagerBehaviour.Get())
+        if (FadeBase* fade = behaviour->CurrentFade())
+            fade->Abandon();
+    // The overlay stays up over the load; the next fade spawns its template afresh.
+    s.covering = true;
+    if (!s.waitingForUnload) {
+        s.waitingForUnload = true;
+        scenes->sceneUnloaded.Add(&FadeGameManager::OldSceneGone);
+    }
+}
+
+void FadeGameManager::OldSceneGone(engine::Scene&) {
+    auto& s = S();
+    if (auto* scenes = engine::SceneManager::Current())
+        scenes->sceneUnloaded.Remove(&FadeGameManager::OldSceneGone);
+    s.waitingForUnload = false;
+    s.canStartFade = true;
 }
 
 }  // namespace corvane

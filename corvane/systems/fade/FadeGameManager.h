@@ -7,6 +7,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace corvane {
 
 class FadeGameManagerBehaviour;
@@ -37,6 +41,12 @@ class FadeGameManager {
     // Reported by a template destroyed before its animation ended: no notification is
     // sent (the fade did not happen), but the next request is accepted.
     static void FadeCutShort(FadeType fadeType);
+    // Called before a scene load that stops every tween, the running fade's with them,
+    // which would leave that fade unfinished for good. The fade is dropped without a
+    // notice and the screen counts as covered; fades are accepted again once the old
+    // scene has gone, so the new scene's uncovering fade runs and nothing the old scene
+    // asks for on its way out gets in before it.
+    static void CutShortForSceneLoad();
 
     static FadeCompleteDelegate& OnFadeComplete() { return S().onFadeComplete; }
 
@@ -55,12 +65,14 @@ class FadeGameManager {
         FadeCompleteDelegate onFadeComplete;
         bool canStartFade = false;
         bool covering = false;
+        bool waitingForUnload = false;
         GameFadeSettings settings;
         engine::Ref<FadeGameManagerBehaviour> fadeGameManagerBehaviour;
         State();
     };
     static State& S();
     static void SkipFade(FadeType fadeType);
+    static void OldSceneGone(engine::Scene& scene);
 };
 
 }  // namespace corvane

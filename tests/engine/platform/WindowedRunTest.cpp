@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -34,14 +35,15 @@ class WindowedRunTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     // Runs to the picture; false when this machine has no GL.
-    bool Run(WindowedRunOptions& o) {
+    bool Run(WindowedRunOptions& o, int expectedStatus = 0) {
         o.window.width = 120;
         o.window.height = 200;
         o.window.hidden = true;
         o.screenshotPath = (dir / "shot.png").string();
-        o.screenshotAt = {0.1};
+        if (o.screenshotAt.empty())
+            o.screenshotAt = {0.1};
         try {
-            EXPECT_EQ(RunWindowed(*app, o), 0);
+            EXPECT_EQ(RunWindowed(*app, o), expectedStatus);
         } catch (const PlatformError& e) {
             reason = e.what();
             return false;
@@ -75,6 +77,16 @@ TEST_F(WindowedRunTest, WithoutAHookAnEmptyWindowStaysEmpty) {
     if (!Run(o))
         GTEST_SKIP() << "no GL here: " << reason;
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(WindowedRunTest, AScreenshotTimePastTheRunsEndFailsTheRun) {
+    WindowedRunOptions o;
+    o.screenshotAt = {0.05, 5.0};
+    o.maxSeconds = 0.2;
+    if (!Run(o, 1))
+        GTEST_SKIP() << "no GL here: " << reason;
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotFile((dir / "shot.png").string(), 0.05, true)))
+        << "the reachable picture is written";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,13 @@ TEST(LaunchOptionsTest, BadValuesExitWithTwoAndOneMessage) {
         {{"--races", "3"}, "--races needs --check-levels"},
         {{"--autoplay-style", "wild"}, "--autoplay-style"},
         {{"--autoplay-style", ""}, "--autoplay-style"},
+        // An empty name must not quietly stand for the default (the player's own save
+        // folder, no report, no replay).
+        {{"--save-dir", ""}, "--save-dir: expected a folder"},
+        {{"--report", ""}, "--report"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--record", ""}, "--record"},
+        {{"--replay", ""}, "--replay"},
     };
     for (const auto& [args, name] : cases) {
         LaunchOptions o;
@@ -115,13 +123,38 @@ TEST(LaunchOptionsTest, TheWindowRunTakesSizeShotsAndTimeAndDrawsOnlyShotFrames)
     EXPECT_EQ(WindowedRunOptionsFrom(single).screenshotAt, (std::vector<double>{0.0}));
 }
 
-TEST(LaunchOptionsTest, HelpExitsCleanlyAndListsOptions) {
+TEST(LaunchOptionsTest, HelpExitsCleanlyAndNamesEachValueInWords) {
     LaunchOptions o;
     auto r = Parse({"--help"}, o);
     EXPECT_EQ(r.outcome, ParseResult::Outcome::Exit);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* name : {"--headless", "--seed", "--report", "--max-seconds", "--save-dir"})
-        EXPECT_NE(r.output.find(name), std::string::npos) << name;
+    const std::vector<std::pair<const char*, const char*>> valued = {
+        {"--level", "N"},
+        {"--seed", "SEED"},
+        {"--save-dir", "DIR"},
+        {"--assets", "DIR"},
+        {"--autoplay-style", "STYLE"},
+        {"--max-seconds", "T"},
+        {"--report", "FILE"},
+        {"--screenshot", "FILE.png"},
+        {"--screenshot-at", "T[,T2,...]"},
+        {"--levels", "K"},
+        {"--races", "N"},
+        {"--window", "WxH"},
+        {"--record", "FILE"},
+        {"--replay", "FILE"}};
+    for (const auto& [name, word] : valued) {
+        const std::string shown = std::string("  ") + name + " " + word;
+        EXPECT_TRUE(r.output.find(shown + " ") != std::string::npos ||
+                    r.output.find(shown + "\n") != std::string::npos)
+            << shown << "\n"
+            << r.output;
+    }
+    for (const char* flag : {"--headless", "--version", "--race", "--fullscreen"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+    // CLI11's own type hints are for programmers.
+    for (const char* hint : {"TEXT", "INT", "FLOAT", "UINT", ">="})
+        EXPECT_EQ(r.output.find(hint), std::string::npos) << hint << "\n" << r.output;
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ class ReplayFileTest : public ::testing::Test {
         r.levels = 2;
         r.levelsPlayed = {1, 4};
         r.autoplayStyle = AutoplayStyle::Careless;
+        r.startSave = nlohmann::json::parse(R"({"entries": {
+            "CV_CA": {"type": "float", "value": 192.5},
+            "CurrentStage": {"type": "int", "value": 4},
+            "PlayerName": {"type": "text", "value": "Zoë"}},
+            "format": "velmora-save", "version": 1})");
         r.steps = {1.0f / 60.0f, 0.0213f, 0.0f, 0.3f};
         const auto ev = [](Kind kind, int finger, glm::vec2 p, engine::KeyCode key,
                            std::string text) {
@@ -85,6 +90,7 @@ TEST_F(ReplayFileTest, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(out.levels, 2);
     EXPECT_FALSE(out.level.has_value());
     EXPECT_EQ(out.levelsPlayed, in.levelsPlayed);
+    EXPECT_EQ(out.startSave, in.startSave);
     EXPECT_EQ(out.steps, in.steps) << "every step to the bit";
     ASSERT_EQ(out.events.size(), in.events.size());
     for (std::size_t i = 0; i < in.events.size(); ++i) {
@@ -177,6 +183,10 @@ TEST_F(ReplayFileTest, NotAReplayOrMissingOrBadFieldsNameWhatIsWrong) {
         {"steps", [](Replay& r) { r.steps[1] = -0.5f; }},
         {"events[2].key", [](Replay& r) { r.events[2].event.key = engine::KeyCode::None; }},
         {"events[0].x", [](Replay& r) { r.events[0].event.position.x = 0.0f; }},
+        {"start_save",
+         [](Replay& r) {
+             r.startSave = nlohmann::json::array({1, 2});
+         }},
     };
     for (const Case& c : cases) {
         Replay r = Sample();

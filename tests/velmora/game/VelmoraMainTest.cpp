@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -21,8 +23,8 @@ struct ProcessRun {
 };
 
 // Runs the built executable; stdout is captured, stderr folded in when asked.
-ProcessRun Execute(const std::string& args, bool withStderr = false) {
-    const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/bin/velmora " + args +
+ProcessRun Execute(const std::string& args, bool withStderr = false, const std::string& env = "") {
+    const std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/bin/velmora " + args +
                             (withStderr ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string out;
@@ -118,6 +120,52 @@ TEST(VelmoraMainTest, AHeadlessRaceRecordsItsSound) {
     EXPECT_GT(m.integratedLufs, -30.0) << "hardly a sound";
     EXPECT_LT(m.truePeakDbtp, -1.0);
     std::filesystem::remove(file);
+}
+
+TEST(VelmoraMainTest, VersionPrintsTheNameAndTheProjectsVersion) {
+    // The version the build was configured with, as the top CMakeLists.txt declares it.
+    std::ifstream in(std::filesystem::path(VELMORA_TEST_DATA_DIR).parent_path().parent_path() /
+                     "CMakeLists.txt");
+    const std::string cmake((std::istreambuf_iterator<char>(in)), {});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(Velmora VERSION ([0-9.]+))")));
+    const ProcessRun r = Execute("--version", true);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Velmora " + m[1].str() + "\n");
+}
+
+// A run whose replay cannot be written is refused before it starts: nothing is played, no
+// save folder is made.
+TEST(VelmoraMainTest, UnwritableRecordStopsBeforeTheRun) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("velmora-record-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "a-folder");
+    for (const auto& record : {root / "no" / "such" / "r.json", root / "a-folder"}) {
+        const auto save = root / "save";
+        const ProcessRun r = Execute("--headless --autoplay --levels 1 --save-dir " +
+                                         save.string() + " --record " + record.string(),
+                                     true);
+        EXPECT_EQ(r.status, 2) << record;
+        EXPECT_NE(r.out.find("--record"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(record.string()), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(save)) << "the run started";
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "a-folder.tmp"));
+    std::filesystem::remove_all(root);
+}
+
+// An empty --save-dir is refused: it used to mean the player's own save folder.
+TEST(VelmoraMainTest, EmptySaveDirIsRefusedAndThePlayersSaveUntouched) {
+    const auto home =
+        std::filesystem::temp_directory_path() / ("velmora-xdg-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    const ProcessRun r =
+        Execute("--headless --max-seconds 1 --save-dir ''", true, "XDG_DATA_HOME=" + home.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out, "velmora: --save-dir: expected a folder, got an empty name\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "velmora"));
+    std::filesystem::remove_all(home);
 }
 
 TEST(VelmoraMainTest, NumberBeyondTheDoubleRangeInALevelGivesStatusTwoNamingTheFile) {

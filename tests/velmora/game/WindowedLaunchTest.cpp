@@ -90,6 +90,20 @@ TEST_F(WindowedLaunchTest, ScreenshotIsAPhoneSizedPngAndTheRunEndsCleanly) {
     EXPECT_EQ(h, 480);
 }
 
+// Started without the sanitizer build's environment, as a player or a script starts the
+// game, a windowed autoplay run ends cleanly: that build's programs carry their own leak
+// suppressions (on X, SDL's video opens D-Bus, whose library keeps a buffer for good).
+TEST_F(WindowedLaunchTest, AWindowedAutoplayRunEndsCleanlyWithoutTheSanitizerEnvironment) {
+    const RunResult r = Execute("env -u LSAN_OPTIONS " + Env() + Velmora() +
+                                " --autoplay --max-seconds 2 --window 270x480 --save-dir " +
+                                (dir / "save").string());
+    if (r.status != 0 && (r.output.find("cannot open the game window") != std::string::npos ||
+                          r.output.find("OpenGL 3.3") != std::string::npos))
+        GTEST_SKIP() << "no GL here: " << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("LeakSanitizer"), std::string::npos) << r.output;
+}
+
 TEST_F(WindowedLaunchTest, WithoutADisplayOneMessageNamesHeadlessAndXvfb) {
     const RunResult r = Execute(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null XDG_DATA_HOME=" +

@@ -1,6 +1,7 @@
 // A real level scene's screens, headless: the menu's elements leave when the race starts,
-// the name typed on the menu becomes the player's name, the steering stick follows the
-// finger in the race, and the hold-to-run hint nudges an idle player.
+// the name typed on the menu becomes the player's name, Space and Enter press start, the
+// steering stick follows the finger in the race, and the hold-to-run hint nudges an idle
+// player and keeps out of the shop's way.
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -21,12 +22,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/ui/animations/UIElementStateAnimations.h"
 #include "velmora/ui/countdown/UITimerCountController.h"
 #include "velmora/ui/hints/HoldToRunHint.h"
+#include "velmora/ui/mainmenu/shop/ShopPanelController.h"
 #include "velmora/ui/steering/SteeringStick.h"
 #include "velmora/units/player/PlayerController.h"
 #include "velmora/units/player/PlayerInputController.h"
@@ -89,6 +92,24 @@ class LevelUiTest : public ::testing::Test {
         ASSERT_TRUE(PlayerReadsInput()) << "the race is under way";
     }
     engine::InputSystem& In() { return *engine::InputSystem::Current(); }
+    void Press(engine::KeyCode key) {
+        In().KeyDown(key);
+        Frame();
+        In().KeyUp(key);
+        Frame();
+    }
+    engine::InputField* NameField() {
+        auto fields = MenuScreen()->GetComponentsInChildren<engine::InputField>(true);
+        return fields.size() == 1 ? fields.front() : nullptr;
+    }
+    // The shop's buttons are pressed once they have slid in.
+    void OpenShop(bool open) {
+        auto* shop = Find<ShopPanelController>();
+        ASSERT_TRUE(shop);
+        for (int i = 0; i < 300 && open && !shop->CanOpenShop(); ++i)
+            Frame();
+        (open ? shop->shopOpenPanelButton : shop->shopClosePanelButton)->Click();
+    }
 
     std::string saveDir;
     std::unique_ptr<engine::App> app;
@@ -396,6 +417,103 @@ TEST_F(HoldToRunNudgeTest, NeverOutsideTheRace) {
     EXPECT_FALSE(hint->Nudging()) << "the clock starts with the race";
     Seconds(1.0);
     EXPECT_TRUE(hint->Nudging());
+}
+
+TEST_F(LevelUiTest, TheNameFieldStartsEmptyUnderADimPlaceholderSoTypingStartsAName) {
+    engine::InputField* field = NameField();
+    ASSERT_TRUE(field);
+    engine::Text* hint = field->placeholder.Get();
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(field->GetText(), "") << "the default is not text to type after";
+    EXPECT_TRUE(hint->Enabled());
+    EXPECT_EQ(hint->GetText(), PlayerNameUpdateManager::kDefaultName);
+    EXPECT_LT(hint->Alpha(), field->textComponent.Get()->Alpha()) << "dimmer than typed text";
+    EXPECT_EQ(PlayerNameUpdateManager::PlayerName(), PlayerNameUpdateManager::kDefaultName)
+        << "and the racer still has a name";
+
+    field->Focus();
+    In().TextInput("Bo");
+    Seconds(0.1);
+    EXPECT_EQ(field->GetText(), "Bo");
+    Press(engine::KeyCode::Return);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(PlayerNameUpdateManager::PlayerName(), "Bo");
+
+    // Emptied again: the name stays, and the placeholder shows the name raced under.
+    field->Focus();
+    field->SetText("");
+    field->Unfocus();
+    EXPECT_EQ(PlayerNameUpdateManager::PlayerName(), "Bo");
+    EXPECT_TRUE(hint->Enabled());
+    EXPECT_EQ(hint->GetText(), "Bo");
+}
+
+class MenuStartKeyTest : public LevelUiTest,
+                         public ::testing::WithParamInterface<engine::KeyCode> {};
+
+TEST_P(MenuStartKeyTest, PressesStartOnTheMenu) {
+    Seconds(1.0);
+    ASSERT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+    Press(GetParam());
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuStartKeyTest,
+                         ::testing::Values(engine::KeyCode::Space, engine::KeyCode::Return,
+                                           engine::KeyCode::KeypadEnter));
+
+// While the name is typed, Space is a letter and the Enter that ends the typing only
+// confirms the name; the next Enter starts.
+TEST_F(LevelUiTest, TheKeysTypeIntoTheNameFieldWhileItIsFocused) {
+    Seconds(1.0);
+    engine::InputField* field = NameField();
+    ASSERT_TRUE(field);
+    field->Focus();
+    In().TextInput("Al");
+    Frame();
+    In().KeyDown(engine::KeyCode::Space);
+    In().TextInput(" ");
+    Frame();
+    In().KeyUp(engine::KeyCode::Space);
+    In().TextInput("Bo");
+    Frame();
+    EXPECT_EQ(field->GetText(), "Al Bo");
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+    Press(engine::KeyCode::Return);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(PlayerNameUpdateManager::PlayerName(), "Al Bo");
+    Seconds(0.2);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu) << "Enter only confirmed";
+    Press(engine::KeyCode::Return);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Game);
+}
+
+TEST_F(LevelUiTest, TheKeysDoNotStartWhileTheShopIsOpen) {
+    OpenShop(true);
+    Seconds(1.5);
+    Press(engine::KeyCode::Space);
+    Press(engine::KeyCode::Return);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+    OpenShop(false);
+    Seconds(1.5);
+    Press(engine::KeyCode::Space);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Game);
+}
+
+TEST_F(LevelUiTest, TheHoldToRunHintHidesWhileTheShopIsOpen) {
+    HoldToRunHint* hint = Find<HoldToRunHint>();
+    ASSERT_TRUE(hint);
+    Seconds(0.5);
+    ASSERT_GT(hint->GetNode().LocalScale().x, 0.9f) << "a fresh install shows it";
+    OpenShop(true);
+    Seconds(0.5);
+    EXPECT_NEAR(hint->GetNode().LocalScale().x, 0.0f, 1e-3f);
+    Seconds(2.0);
+    EXPECT_NEAR(hint->GetNode().LocalScale().x, 0.0f, 1e-3f) << "for as long as it is open";
+    OpenShop(false);
+    Seconds(1.5);
+    EXPECT_GT(hint->GetNode().LocalScale().x, 0.9f) << "back, pulsing";
+    EXPECT_FALSE(hint->Done());
 }
 
 }  // namespace

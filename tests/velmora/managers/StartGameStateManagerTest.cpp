@@ -9,16 +9,21 @@
 #include <nlohmann/json.hpp>
 
 #include "corvane/systems/fade/FadeGameManager.h"
+#include "corvane/systems/fade/FadeGameManagerBehaviour.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
+#include "corvane/ui/UIManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "velmora/events/GameLevelFinishedEvent.h"
 #include "velmora/events/GameLevelStartEvent.h"
+#include "velmora/events/LevelSetEvent.h"
+#include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
 #include "velmora/managers/LoadLevelManager.h"
 #include "velmora/managers/LoadSceneInBoot.h"
+#include "velmora/managers/PlayLevelState.h"
 #include "velmora/managers/StartGameStateManager.h"
 
 namespace velmora {
@@ -148,6 +153,147 @@ TEST_F(LevelControllerTest, AContinueDuringTheOpeningFadeStillLeavesTheLevel) {
     StartGameStateManager::StartFadeIn().Invoke();
     EXPECT_TRUE(FramesUntil([&] { return loads == 1; })) << "the level was not left";
     app->Scenes().sceneLoaded.Remove(engine::ListenerId::Keyed(this, 1));
+}
+
+// Restart (B, or Esc then Restart) and a level picked in the debug console load a level
+// whatever the screen fade is doing. However the two overlap, the loaded level must end up
+// uncovered, in its start state, and stay the level that was asked for.
+TEST_F(LevelControllerTest, AReloadDuringAFadeEndsOnTheUncoveredLevel) {
+    // ContinueWaiting: continue was pressed during the opening fade, so a covering fade waits
+    // for it to end.
+    enum class During { OpeningFade, ContinueWaiting, CoveringFadeAfterContinue };
+    enum class Reload { Restart, DebugLevel };
+    struct Case {
+        const char* name;
+        During during;
+        double into;  // how far into the fade, as a share of its length
+        Reload reload;
+    };
+    const Case cases[] = {
+        {"opening fade, same frame, restart", During::OpeningFade, 0.0, Reload::Restart},
+        {"opening fade, a third in, restart", During::OpeningFade, 0.33, Reload::Restart},
+        {"opening fade, last frame, restart", During::OpeningFade, 0.97, Reload::Restart},
+        {"opening fade, halfway, debug level", During::OpeningFade, 0.5, Reload::DebugLevel},
+        {"continue waiting on the opening fade, restart", During::ContinueWaiting, 0.5,
+         Reload::Restart},
+        {"continue waiting on the opening fade, debug level", During::ContinueWaiting, 0.2,
+         Reload::DebugLevel},
+        {"covering fade, same frame, restart", During::CoveringFadeAfterContinue, 0.0,
+         Reload::Restart},
+        {"covering fade, halfway, restart", During::CoveringFadeAfterContinue, 0.5,
+         Reload::Restart},
+        {"covering fade, last frame, restart", During::CoveringFadeAfterContinue, 0.97,
+         Reload::Restart},
+        {"covering fade, a third in, debug level", During::CoveringFadeAfterContinue, 0.33,
+         Reload::DebugLevel},
+        {"covering fade, last frame, debug level", During::CoveringFadeAfterContinue, 0.97,
+         Reload::DebugLevel},
+    };
+    const auto inMenu = [] {
+        return GameStateManager::CurrentState() == GameState::Menu &&
+               !corvane::FadeGameManager::IsFading();
+    };
+    Frame();  // the boot scene loads level 1, whose opening fade starts
+    ASSERT_TRUE(corvane::FadeGameManager::IsFading());
+    const int fadeFrames = static_cast<int>(std::lround(
+        corvane::FadeGameManager::Settings().alphaFade.fadeDurationAnim / app->FrameStep()));
+    int loads = 0;
+    app->Scenes().sceneLoaded.Add(engine::ListenerId::Keyed(this, 2),
+                                  [&](engine::Scene&) { ++loads; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.during == During::CoveringFadeAfterContinue) {
+            ASSERT_TRUE(FramesUntil(inMenu));
+            GameStateManager::SetCurrentState(GameState::LevelComplete);
+            LoadLevelManager::LevelDone();
+            StartGameStateManager::StartFadeIn().Invoke();
+        } else if (!corvane::FadeGameManager::IsFading()) {
+            // The level of the case before is uncovered: reload it to get an opening fade.
+            ASSERT_TRUE(FramesUntil(inMenu));
+            corvane::UIManager::RestartLevelAction()();
+            ASSERT_TRUE(FramesUntil([&] { return corvane::FadeGameManager::IsFading(); }));
+        }
+        ASSERT_TRUE(corvane::FadeGameManager::IsFading());
+        if (c.during == During::ContinueWaiting)
+            StartGameStateManager::StartFadeIn().Invoke();
+        for (int i = 0; i < static_cast<int>(c.into * fadeFrames); ++i)
+            Frame();
+        ASSERT_TRUE(corvane::FadeGameManager::IsFading()) << "the case must hit the fade";
+        const int asked =
+            c.reload == Reload::Restart ? LoadLevelManager::CurrentLevelIndex() : 3 - ActiveIndex();
+        loads = 0;
+        if (c.reload == Reload::Restart)
+            corvane::UIManager::RestartLevelAction()();
+        else
+            PubSubManager::Publish(LevelSetEvent{asked});
+        EXPECT_TRUE(FramesUntil(inMenu)) << "the level stayed covered";
+        RunUntil(engine::Time::TimeSinceStart() + 2.0);  // nothing more may follow
+        EXPECT_EQ(ActiveIndex(), asked);
+        EXPECT_EQ(loads, 1) << "the level was loaded once";
+        EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+        EXPECT_FALSE(corvane::FadeGameManager::IsFading());
+        EXPECT_FALSE(corvane::FadeGameManager::IsCovering());
+        EXPECT_FALSE(corvane::FadeGameManager::Behaviour()->IsCanvasShown()) << "overlay hidden";
+        EXPECT_TRUE(PlayLevelState::CanPlayLevel());
+    }
+    app->Scenes().sceneLoaded.Remove(engine::ListenerId::Keyed(this, 2));
+}
+
+// The shipped levels, each with its own fade template: a restart during the opening fade
+// and a debug level during the covering fade after continue both end on the uncovered level.
+TEST(ShippedLevelReloadTest, EveryFadeTemplateGivesWayToTheReload) {
+    struct Case {
+        int level;
+        const char* fade;
+    };
+    for (const Case c : {Case{1, "CircleFade"}, Case{2, "AlphaFade"}, Case{3, "DiagonalFade"}}) {
+        SCOPED_TRACE(c.fade);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-reload-XXXXXX").string();
+        const std::string dir = mkdtemp(pattern.data());
+        {
+            engine::AppConfig config;
+            config.headless = true;
+            config.saveDir = dir;
+            engine::App app(config);
+            GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
+            LoadLevelManager::SetCurrentLevelIndex(c.level);
+            const auto frames = [&](int n) {
+                for (int i = 0; i < n; ++i)
+                    app.Tick(app.FrameStep());
+            };
+            const auto uncovered = [&] {
+                for (int i = 0; i < 900; ++i) {
+                    if (GameStateManager::CurrentState() == GameState::Menu &&
+                        !corvane::FadeGameManager::IsFading())
+                        return true;
+                    app.Tick(app.FrameStep());
+                }
+                return false;
+            };
+            frames(1);
+            ASSERT_EQ(app.Scenes().ActiveScene().BuildIndex(), c.level);
+            frames(15);
+            ASSERT_TRUE(corvane::FadeGameManager::IsFading()) << "opening fade";
+            corvane::UIManager::RestartLevelAction()();
+            ASSERT_TRUE(uncovered()) << "restart during the opening fade";
+            EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), c.level);
+
+            LoadLevelManager::LevelDone();
+            StartGameStateManager::StartFadeIn().Invoke();
+            frames(15);
+            ASSERT_TRUE(corvane::FadeGameManager::IsFading()) << "covering fade";
+            const int picked = 4;  // none of the cases
+            PubSubManager::Publish(LevelSetEvent{picked});
+            ASSERT_TRUE(uncovered()) << "debug level during the covering fade";
+            frames(120);
+            EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), picked);
+            EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+            EXPECT_FALSE(corvane::FadeGameManager::Behaviour()->IsCanvasShown());
+        }
+        GameManagers::ResetStaticState();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

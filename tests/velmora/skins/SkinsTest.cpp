@@ -13,7 +13,9 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "velmora/managers/LoadLevelManager.h"
@@ -415,6 +417,72 @@ TEST_F(SkinsTest, ABotWearingTheSkinThePlayerPutsOnDrawsAnother) {
                           SkinsManager::GetSkinTexture(bot->CurrentSkinData())));
     }
     EXPECT_EQ(worn.size(), 5u);
+}
+
+// The player changes skin again and again, often into one a bot of the level wears: at
+// every step the five racers still wear five different skins, each showing its texture.
+TEST_F(SkinsTest, ASequenceOfEquipsKeepsEveryRacersSkinDistinct) {
+    struct Step {
+        int bot;     // put on this bot's skin, or
+        int skinId;  // this skin when bot is -1
+    };
+    const std::vector<Step> steps = {{2, 0},  {0, 0},  {2, 0}, {-1, 0}, {3, 0}, {1, 0},
+                                     {1, 0},  {-1, 5}, {0, 0}, {3, 0},  {2, 0}, {0, 0},
+                                     {-1, 0}, {1, 0},  {3, 0}, {2, 0}};
+    for (const std::uint32_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        corvane::SaveManager::DeleteAll();
+        engine::Random::InitState(seed);
+        SkinsManager::InitData(Six());
+        PlayerSkinController* player = Player();
+        std::vector<EnemySkinsController*> bots;
+        for (int i = 0; i < 4; ++i)
+            bots.push_back(Bot());
+        for (std::size_t n = 0; n < steps.size(); ++n) {
+            SCOPED_TRACE(n);
+            const Step& step = steps[n];
+            const int id =
+                step.bot >= 0
+                    ? bots[static_cast<std::size_t>(step.bot)]->CurrentSkinData().SkinIndex
+                    : step.skinId;  // Simple skin i has index i
+            if (SkinsManager::SkinDataList()[static_cast<std::size_t>(id)].SkinBoughtState())
+                SkinsManager::SkinSelected(nullptr, id);
+            else
+                SkinsManager::SkinBought(id);
+            SkinsManager::ApplySkin();
+            ASSERT_EQ(player->CurrentSkinData().SkinIndex, id);
+            std::set<int> worn = {id};
+            for (EnemySkinsController* bot : bots) {
+                worn.insert(bot->CurrentSkinData().SkinIndex);
+                EXPECT_TRUE(Wears(Holder(bot, UnitSkinType::Simple),
+                                  SkinsManager::GetSkinTexture(bot->CurrentSkinData())));
+            }
+            ASSERT_EQ(worn.size(), 5u) << "two racers in one skin";
+        }
+        for (EnemySkinsController* bot : bots)
+            engine::SceneManager::Get().Destroy(&bot->GetNode());
+        engine::SceneManager::Get().Destroy(&player->GetNode());
+        Frames(1);
+    }
+}
+
+TEST_F(SkinsTest, CoinsToTheNextSkinCountFromTheCheapestNotOwned) {
+    SkinsManager::InitData(Catalogue({{UnitSkinType::Simple, 0, true, 0.0f},
+                                      {UnitSkinType::Simple, 1, false, 250.0f},
+                                      {UnitSkinType::Hood, 0, false, 400.0f}}));
+    struct Case {
+        float balance;
+        float missing;
+    };
+    for (const Case& c : {Case{0.0f, 250.0f}, Case{100.0f, 150.0f}, Case{249.5f, 0.5f},
+                          Case{250.0f, 0.0f}, Case{1000.0f, 0.0f}}) {
+        SCOPED_TRACE(c.balance);
+        EXPECT_FLOAT_EQ(SkinsManager::CoinsToNextSkin(c.balance), c.missing);
+    }
+    SkinsManager::SkinBought(1);
+    EXPECT_FLOAT_EQ(SkinsManager::CoinsToNextSkin(100.0f), 300.0f) << "the owned one is skipped";
+    SkinsManager::SkinBought(2);
+    EXPECT_FLOAT_EQ(SkinsManager::CoinsToNextSkin(0.0f), -1.0f) << "nothing left to buy";
 }
 
 }  // namespace

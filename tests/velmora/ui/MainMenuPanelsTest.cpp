@@ -67,8 +67,8 @@ TEST_F(MainMenuPanelsTest, NotificationBelowTheStoredBalanceShowsTheStoredOne) {
 TEST_F(MainMenuPanelsTest, CounterStopsListeningWhenDestroyed) {
     const std::size_t before = GameCurrencyManager::OnGameCurrencyChange().Count();
     MainMenuScreen menu = Menu();
-    // The counter and the shop's icon.
-    EXPECT_EQ(GameCurrencyManager::OnGameCurrencyChange().Count(), before + 2);
+    // The counter, the shop's icon and the shop's goal line.
+    EXPECT_EQ(GameCurrencyManager::OnGameCurrencyChange().Count(), before + 3);
     engine::SceneManager::Get().Destroy(menu.root);
     Frames(1);
     EXPECT_EQ(GameCurrencyManager::OnGameCurrencyChange().Count(), before);

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/managers/PlayLevelState.h"
 #include "velmora/prefabs/MainMenuScreenPrefab.h"
 #include "velmora/skins/SkinsManager.h"
 #include "velmora/ui/UiFixture.h"
+#include "velmora/ui/mainmenu/shop/ShopGoalLabel.h"
 #include "velmora/ui/mainmenu/shop/ShopPanelController.h"
 #include "velmora/ui/mainmenu/shop/SkinsSpawnManager.h"
 #include "velmora/ui/mainmenu/shop/UISkinElementController.h"
@@ -156,6 +159,142 @@ TEST_F(ShopTest, OpeningAgainPopsTheSameTilesInWithTheirStates) {
     EXPECT_FALSE(Tile(0)->IsSelected());
     EXPECT_FLOAT_EQ(Tile(0)->elementTransform->LocalScale().x, 1.0f);
     EXPECT_FALSE(Tile(1)->CanBuySkinIsSet()) << "the balance is spent";
+}
+
+// Two fingers on two tiles land in one frame, before the tiles' shown affordability has
+// caught up with the first purchase: the second may buy only if the coins left cover it.
+struct DoubleTapCase {
+    float balance;
+    int first, second;
+    bool secondBought;
+    float balanceAfter;
+};
+void PrintTo(const DoubleTapCase& c, std::ostream* os) {
+    *os << "balance " << c.balance << ", tiles " << c.first << " then " << c.second;
+}
+
+class ShopDoubleTapTest : public ShopTest, public ::testing::WithParamInterface<DoubleTapCase> {};
+
+TEST_P(ShopDoubleTapTest, EachPurchaseIsPaidFromTheBalanceLeftAtThatMoment) {
+    const DoubleTapCase& c = GetParam();
+    SetUpShop(c.balance);
+    Open();
+    ASSERT_TRUE(Tile(c.first)->CanBuySkinIsSet());
+    ASSERT_TRUE(Tile(c.second)->CanBuySkinIsSet());
+    std::vector<int> purchases;
+    SkinsManager::OnSkinPurchased().Add(engine::ListenerId::Keyed(this, 1),
+                                        [&purchases](int id) { purchases.push_back(id); });
+    Tile(c.first)->buyButton->Click();
+    Tile(c.second)->buyButton->Click();  // the same frame
+    SkinsManager::OnSkinPurchased().Remove(engine::ListenerId::Keyed(this, 1));
+
+    EXPECT_TRUE(Tile(c.first)->IsBought());
+    EXPECT_EQ(Tile(c.second)->IsBought(), c.secondBought);
+    EXPECT_EQ(SkinsManager::SkinDataList()[static_cast<std::size_t>(c.second)].SkinBoughtState(),
+              c.secondBought)
+        << "what is saved";
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), c.balanceAfter);
+    std::vector<int> expected = {c.first};
+    if (c.secondBought)
+        expected.push_back(c.second);
+    EXPECT_EQ(purchases, expected) << "one skin_unlock per skin actually paid for";
+    EXPECT_EQ(SkinsManager::CurrentSkin()->SkinId(), c.secondBought ? c.second : c.first);
+    EXPECT_TRUE(Tile(c.secondBought ? c.second : c.first)->IsSelected());
+    if (!c.secondBought) {
+        EXPECT_FALSE(Tile(c.second)->CanBuySkinIsSet()) << "shown as unaffordable at once";
+    }
+}
+
+// Prices are 0, 100, 200, 300.
+INSTANTIATE_TEST_SUITE_P(Taps, ShopDoubleTapTest,
+                         ::testing::Values(DoubleTapCase{300.0f, 3, 2, false, 0.0f},
+                                           DoubleTapCase{300.0f, 2, 3, false, 100.0f},
+                                           DoubleTapCase{300.0f, 1, 2, true, 0.0f},
+                                           DoubleTapCase{350.0f, 2, 1, true, 50.0f}));
+
+// Equipped, owned, affordable and locked tiles each look their own way.
+TEST_F(ShopTest, EquippedOwnedAffordableAndLockedTilesLookApart) {
+    SetUpShop(350.0f);
+    Open();
+    Tile(1)->buyButton->Click();  // 250 left
+    Tile(0)->buyButton->Click();  // owned: put back on
+    Run(0.8);
+
+    struct Look {
+        int tile;
+        const char* badge;  // nullptr: no badge, the price shows
+        float frame, glow, locked;
+    };
+    const float dim = UISkinElementController::kLockedAlpha;
+    for (const Look& l : {Look{0, UISkinElementController::kEquippedCaption, 1.0f, 0.0f, 0.0f},
+                          Look{1, UISkinElementController::kOwnedCaption, 0.0f, 0.0f, 0.0f},
+                          Look{2, nullptr, 0.0f, 1.0f, 0.0f},    // 200: affordable
+                          Look{3, nullptr, 0.0f, 0.0f, dim}}) {  // 300: locked
+        SCOPED_TRACE(l.tile);
+        const UISkinElementController* t = Tile(l.tile);
+        EXPECT_EQ(t->ownedMark->ActiveSelf(), l.badge != nullptr);
+        if (l.badge) {
+            EXPECT_EQ(t->ownedMarkText->GetText(), l.badge);
+            EXPECT_FLOAT_EQ(t->ownedMark->LocalScale().x, 1.0f);
+        }
+        const bool priceShown = t->pricePanel->ActiveSelf() && t->pricePanel->LocalScale().x > 0.0f;
+        EXPECT_EQ(priceShown, l.badge == nullptr);
+        EXPECT_FLOAT_EQ(Frame(t), l.frame);
+        EXPECT_FLOAT_EQ(t->canBuyImage->Alpha(), l.glow);
+        EXPECT_FLOAT_EQ(t->canBuyPriceIconImage->Alpha(), l.glow);
+        EXPECT_FLOAT_EQ(t->lockedImage->Alpha(), l.locked);
+    }
+    EXPECT_NE(Tile(0)->ownedMarkImage->color, Tile(1)->ownedMarkImage->color);
+
+    // The locked tile turns affordable with the balance, and back.
+    GameCurrencyManager::SetCurrencyAmount(300.0f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(Tile(3)->lockedImage->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(Tile(3)->canBuyImage->Alpha(), 1.0f);
+    GameCurrencyManager::SetCurrencyAmount(299.0f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(Tile(3)->lockedImage->Alpha(), dim);
+    EXPECT_FLOAT_EQ(Tile(3)->canBuyImage->Alpha(), 0.0f);
+}
+
+// Reopened in a new menu, bought skins show their badge from the start.
+TEST_F(ShopTest, ANewMenuShowsBoughtSkinsWithTheirBadges) {
+    SetUpShop(1000.0f);
+    Open();
+    Tile(2)->buyButton->Click();
+    menu.shop.closeButton->Click();
+    Run(1.5);
+    engine::SceneManager::Get().Destroy(menu.root);
+    Frames(1);
+    menu = MainMenuScreenPrefab::Build(*canvas);
+    shop = menu.shop.controller;
+    shop->ShowElement();
+    Run(0.6);
+    Open();
+    ASSERT_EQ(menu.shop.spawner->Tiles().size(), 4u);
+    EXPECT_TRUE(Tile(2)->ownedMark->ActiveSelf());
+    EXPECT_EQ(Tile(2)->ownedMarkText->GetText(), UISkinElementController::kEquippedCaption);
+    EXPECT_EQ(Tile(0)->ownedMarkText->GetText(), UISkinElementController::kOwnedCaption);
+    EXPECT_FALSE(Tile(2)->pricePanel->ActiveSelf());
+    EXPECT_FALSE(Tile(1)->ownedMark->ActiveSelf());
+    EXPECT_FLOAT_EQ(Tile(2)->canBuyImage->Alpha(), 0.0f) << "owned, so not for sale";
+}
+
+// The line under the title tells what the next skin needs.
+TEST_F(ShopTest, TheGoalLineFollowsTheBalanceAndPurchases) {
+    SetUpShop(50.0f);
+    const engine::Text* goal = menu.shop.goal->goalText;
+    EXPECT_EQ(goal->GetText(), "NEXT SKIN: 50 MORE");
+    GameCurrencyManager::SetCurrencyAmount(250.0f);
+    EXPECT_EQ(goal->GetText(), "TAP A GLOWING SKIN TO BUY IT");
+    Open();
+    Tile(2)->buyButton->Click();  // 50 left; 100 and 300 not owned
+    EXPECT_EQ(goal->GetText(), "NEXT SKIN: 50 MORE");
+    GameCurrencyManager::SetCurrencyAmount(1000.0f);
+    Tile(1)->buyButton->Click();
+    Frames(1);
+    Tile(3)->buyButton->Click();
+    EXPECT_EQ(goal->GetText(), "ALL SKINS OWNED");
 }
 
 }  // namespace

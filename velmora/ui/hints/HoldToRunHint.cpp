@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/units/player/PlayerController.h"
 #include "velmora/units/player/PlayerInputController.h"
@@ -28,6 +29,7 @@ bool AnyInput() {
 
 void HoldToRunHint::Awake() {
     PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &HoldToRunHint::OnRaceStarted);
+    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(this, &HoldToRunHint::OnShop);
     done = corvane::SaveManager::Load(kSaveKey, false);
     if (done) {
         GetNode().SetLocalScale(glm::vec3(0.0f));
@@ -39,6 +41,7 @@ void HoldToRunHint::Awake() {
 
 void HoldToRunHint::OnDestroy() {
     PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &HoldToRunHint::OnRaceStarted);
+    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(this, &HoldToRunHint::OnShop);
     pulse.Kill();
 }
 
@@ -48,6 +51,26 @@ void HoldToRunHint::StartPulse() {
                 .SetEase(engine::Ease::InOutSine)
                 .SetLoops(-1, engine::LoopType::Yoyo)
                 .SetTarget(this);
+}
+
+// The shop's panel covers the course, and the hint would sit over its tiles; it comes back
+// when the shop closes, if it has not been done with meanwhile.
+void HoldToRunHint::OnShop(ShopPanelStateChangedEvent data) {
+    shopOpen = data.IsOpen;
+    if (done)
+        return;
+    pulse.Kill();
+    if (shopOpen) {
+        pulse = engine::Tween::DoScale(GetNode(), 0.0f, 0.2f)
+                    .SetEase(engine::Ease::InBack)
+                    .SetTarget(this);
+        return;
+    }
+    pulse = engine::Tween::DoScale(GetNode(), 1.0f, 0.3f)
+                .SetEase(engine::Ease::OutBack)
+                .SetDelay(0.5f)
+                .SetTarget(this)
+                .OnComplete([this] { StartPulse(); });
 }
 
 void HoldToRunHint::Update() {

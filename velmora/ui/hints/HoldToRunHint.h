@@ -2,14 +2,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/TweenHandle.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 
 namespace velmora {
 
 // "Hold to run" with a finger, for a newcomer: shown from the menu on, gently pulsing,
-// until the player first holds the screen in a race. Remembered, so it shows once per
-// install. After that it comes back only as a nudge: in a race, when the player's racer
-// stands on the course and nobody has touched the screen or a key for idleSeconds, it
-// pulses again until the next touch.
+// until the player first holds the screen in a race, out of the way while the shop is open.
+// Remembered, so it shows once per install. After that it comes back only as a nudge: in a race,
+// when the player's racer stands on the course and nobody has touched the screen or a key for
+// idleSeconds, it pulses again until the next touch.
 class HoldToRunHint : public engine::Component {
   public:
     static constexpr const char* kSaveKey = "HoldToRunHintDone";
@@ -18,6 +19,7 @@ class HoldToRunHint : public engine::Component {
 
     bool Done() const { return done; }
     bool Nudging() const { return nudging; }
+    bool ShopOpen() const { return shopOpen; }
     float IdleTime() const { return idleTime; }
 
     void Awake() override;
@@ -26,6 +28,7 @@ class HoldToRunHint : public engine::Component {
 
   private:
     void OnRaceStarted() { raceStarted = true; }
+    void OnShop(ShopPanelStateChangedEvent data);
     void Leave();
     void UpdateNudge();
     bool PlayerStandsIdle() const;
@@ -36,6 +39,7 @@ class HoldToRunHint : public engine::Component {
     bool done = false;
     bool raceStarted = false;
     bool nudging = false;
+    bool shopOpen = false;
     float idleTime = 0.0f;
     engine::TweenHandle pulse;
 };

@@ -1,7 +1,9 @@
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
 
+#include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/RequireConfigured.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -19,6 +21,26 @@ void MainMenuBotPanel::Awake() {
     if (!rectTransform)
         rectTransform = GetNode().AddComponent<engine::RectTransform>();
     hideYPosition = -rectTransform->Size().y;
+}
+
+void MainMenuBotPanel::Update() {
+    using engine::Input;
+    using engine::KeyCode;
+    const engine::InputField* field = playerNameInputField.Get();
+    const bool typing = field && field->IsFocused();
+    // The field may have taken this frame's Enter and ended its edit before this runs.
+    const bool typedUntilNow = typingLastFrame;
+    typingLastFrame = typing;
+    if (typing || typedUntilNow)
+        return;
+    if (!Input::GetKeyDown(KeyCode::Space) && !Input::GetKeyDown(KeyCode::Return) &&
+        !Input::GetKeyDown(KeyCode::KeypadEnter))
+        return;
+    if (corvane::GameStateManager::CurrentState() != corvane::GameState::Menu)
+        return;
+    // Locked with the panel while the shop is open or the panel slides.
+    if (engine::Button* button = startButton.Get())
+        button->Click();
 }
 
 void MainMenuBotPanel::SetInteractable(bool interactable) {

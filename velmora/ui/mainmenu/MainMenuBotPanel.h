@@ -14,7 +14,8 @@ namespace velmora {
 
 // The main menu's bottom panel with the start button and the name field. It slides out
 // of view while the shop is open and back when it closes; its controls are locked from
-// the start of a hide until a show has finished.
+// the start of a hide until a show has finished. On a keyboard, Space or Enter press
+// start.
 class MainMenuBotPanel : public engine::Component {
   public:
     // Configured.
@@ -27,9 +28,14 @@ class MainMenuBotPanel : public engine::Component {
     float HideYPosition() const { return hideYPosition; }
 
     void Awake() override;
+    // Space or Enter press the start button, unless the name is being typed: the Enter
+    // that ends typing only confirms the name.
+    void Update() override;
 
   private:
     void SetInteractable(bool interactable);
+
+    bool typingLastFrame = false;
 
     float hideYPosition = 0.0f;
     engine::TweenHandle movePositionTween;

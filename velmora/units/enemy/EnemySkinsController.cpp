@@ -19,9 +19,12 @@ void EnemySkinsController::OnDestroy() {
 }
 
 void EnemySkinsController::OnPlayerSkinChanged(UnitSkinData playerSkin) {
-    // The pile's next entries are neither another bot's skin nor the player's.
-    if (CurrentSkinData().Equals(playerSkin))
-        SetSkinData(SkinsManager::GetEnemySkinData());
+    if (!CurrentSkinData().Equals(playerSkin))
+        return;
+    // The two swap: what the player took off was worn by nobody else. A new draw could
+    // repeat another bot's skin once the level's draws have used up the pile.
+    const UnitSkinData takenOff = SkinsManager::TakenOffSkinData();
+    SetSkinData(takenOff.Equals(playerSkin) ? SkinsManager::GetEnemySkinData() : takenOff);
 }
 
 }  // namespace velmora

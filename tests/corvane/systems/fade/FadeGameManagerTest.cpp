@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
 namespace corvane {
@@ -193,6 +194,55 @@ TEST_P(FadeTemplateTest, ScreenStaysCoveredThroughASceneLoadAndUncoversOnTheNewS
     EXPECT_EQ(notices[1].type, FadeType::FadeOut);
     EXPECT_TRUE(MeasureCoverage().Clear());
     EXPECT_TRUE(FadeGameManager::CanStartFade());
+    app->Scenes().sceneLoaded.RemoveOwner(this);
+}
+
+// A load that stops every tween (a restart during a fade) catches either direction midway.
+// The caught fade ends without a notice, nothing asked for before the old scene is gone
+// gets in, and the new scene's uncovering runs in full from covered.
+TEST_P(FadeTemplateTest, AFadeCaughtByATweenStoppingSceneLoadGivesWayToTheNewScenesFade) {
+    const TemplateCase c = GetParam();
+    const std::string name = c.name;
+    app->Scenes().SetBuildList({{"A", [](engine::Scene& s) { s.CreateNode("In A"); }},
+                                {"B", [](engine::Scene& s) { s.CreateNode("In B"); }}});
+    double outStart = 0.0;
+    app->Scenes().sceneLoaded.Add(engine::ListenerId::Keyed(this, 3),
+                                  [&name, &outStart](engine::Scene&) {
+                                      outStart = engine::Time::TimeSinceStart();
+                                      FadeGameManager::StartGameFade(FadeType::FadeOut, name);
+                                  });
+    for (const FadeType caught : {FadeType::FadeIn, FadeType::FadeOut}) {
+        SCOPED_TRACE(caught == FadeType::FadeIn ? "covering fade caught"
+                                                : "uncovering fade caught");
+        app->Scenes().LoadSceneImmediate(0);
+        RunFade();
+        notices.clear();
+        if (caught == FadeType::FadeOut) {
+            FadeGameManager::StartGameFade(FadeType::FadeIn, name);
+            RunFade();
+        }
+        FadeGameManager::StartGameFade(caught, name);
+        const float seconds = caught == FadeType::FadeIn ? c.inSeconds : c.outSeconds;
+        Frames(static_cast<int>(seconds * 0.5f * 60.0f));
+        ASSERT_TRUE(FadeGameManager::IsFading());
+        const std::size_t before = notices.size();
+
+        FadeGameManager::CutShortForSceneLoad();
+        engine::Tween::KillAll(false);
+        app->Scenes().LoadScene(1);
+        EXPECT_TRUE(FadeGameManager::IsFading()) << "held until the old scene is gone";
+        FadeGameManager::StartGameFade(FadeType::FadeIn, name);  // the old scene on its way out
+        Frames(1);
+        ASSERT_EQ(app->Scenes().ActiveScene().Name(), "B");
+        EXPECT_TRUE(CoveredAround(c.outStartDotRadius)) << "the new scene appears covered";
+        RunFade();
+        ASSERT_EQ(notices.size(), before + 1) << "one notice: the new scene's uncovering";
+        EXPECT_EQ(notices.back().type, FadeType::FadeOut);
+        EXPECT_NEAR(notices.back().time - outStart, c.outSeconds, 2.0 / 60.0) << "ran in full";
+        EXPECT_TRUE(MeasureCoverage().Clear());
+        EXPECT_FALSE(FadeGameManager::IsCovering());
+        EXPECT_FALSE(Overlay().IsCanvasShown());
+    }
     app->Scenes().sceneLoaded.RemoveOwner(this);
 }
 

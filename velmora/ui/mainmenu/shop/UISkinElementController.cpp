@@ -2,6 +2,7 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
+#include "engine/render/Color.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,11 @@ using engine::Ease;
 using engine::Tween;
 
 namespace {
+const engine::Color kEquippedBadge = engine::Rgb(0xFFC83D);
+const engine::Color kEquippedInk = engine::Rgb(0x3A2200);
+const engine::Color kOwnedBadge = engine::Rgb(0x3B4A7A);
+const engine::Color kOwnedInk = engine::Rgb(0xFFFFFF);
+
 engine::TweenHandle FadeImage(engine::Image* image, float alpha, float duration, Ease ease) {
     return Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
                      alpha, duration)
@@ -36,6 +42,8 @@ void UISkinElementController::OnDestroy() {
     canBuyIconTween.Kill();
     scaleTween.Kill();
     pricePanelTween.Kill();
+    lockedTween.Kill();
+    ownedMarkTween.Kill();
 }
 
 void UISkinElementController::SetData(int skinId, std::shared_ptr<engine::Texture> skinSprite,
@@ -51,6 +59,11 @@ void UISkinElementController::SetData(int skinId, std::shared_ptr<engine::Textur
 
     if (isBought && pricePanel)
         pricePanel->SetActive(false);
+    ownedMarkTween.Kill();
+    if (ownedMark) {
+        ownedMark->SetActive(isBought);
+        ownedMark->SetLocalScale(glm::vec3(1.0f));
+    }
 
     selectFadeTween.Kill();
     if (selectBorderImage)
@@ -58,9 +71,20 @@ void UISkinElementController::SetData(int skinId, std::shared_ptr<engine::Textur
     if (isSelected)
         SkinsManager::SkinSelected(this, skinID);
 
+    ShowOwnedMark();
+
     ResetElementAnimation();
     canBuySkinIsSet = skinPrice <= GameCurrencyManager::CurrencyAmount();
     SetBuyState(canBuySkinIsSet);
+}
+
+void UISkinElementController::ShowOwnedMark() {
+    if (ownedMarkText) {
+        ownedMarkText->SetText(isSelected ? kEquippedCaption : kOwnedCaption);
+        ownedMarkText->color = isSelected ? kEquippedInk : kOwnedInk;
+    }
+    if (ownedMarkImage)
+        ownedMarkImage->color = isSelected ? kEquippedBadge : kOwnedBadge;
 }
 
 void UISkinElementController::ResetElementAnimation() {
@@ -86,12 +110,18 @@ void UISkinElementController::RunOpenAnimation(float delay) {
 void UISkinElementController::SetBuyState(bool canBuy) {
     canBuyBgTween.Kill();
     canBuyIconTween.Kill();
-    const float alpha = canBuy ? 1.0f : 0.0f;
-    const Ease ease = canBuy ? Ease::OutSine : Ease::InSine;
+    lockedTween.Kill();
+    // An owned skin is neither for sale nor locked.
+    const bool glow = canBuy && !isBought;
+    const float alpha = glow ? 1.0f : 0.0f;
+    const Ease ease = glow ? Ease::OutSine : Ease::InSine;
     if (canBuyImage)
         canBuyBgTween = FadeImage(canBuyImage, alpha, 0.3f, ease);
     if (canBuyPriceIconImage)
         canBuyIconTween = FadeImage(canBuyPriceIconImage, alpha, 0.3f, ease);
+    if (lockedImage)
+        lockedTween = FadeImage(lockedImage, !canBuy && !isBought ? kLockedAlpha : 0.0f, 0.3f,
+                                Ease::InOutSine);
 }
 
 void UISkinElementController::Update() {
@@ -117,6 +147,7 @@ void UISkinElementController::FadeSelectBorder(float alpha) {
 void UISkinElementController::DeselectElement() {
     isSelected = false;
     FadeSelectBorder(0.0f);
+    ShowOwnedMark();
 }
 
 void UISkinElementController::OnButtonClick() {
@@ -126,6 +157,7 @@ void UISkinElementController::OnButtonClick() {
         isSelected = true;
         FadeSelectBorder(1.0f);
         SkinsManager::SkinSelected(this, skinID);
+        ShowOwnedMark();
         SkinsManager::ApplySkin();
         return;
     }
@@ -135,6 +167,13 @@ void UISkinElementController::OnButtonClick() {
 void UISkinElementController::TryBuySkin() {
     if (!canBuySkinIsSet || isBought)
         return;
+    // The shown state is refreshed once a frame, and another tile tapped in this frame may
+    // have spent the coins already.
+    if (skinPrice > GameCurrencyManager::CurrencyAmount()) {
+        canBuySkinIsSet = false;
+        SetBuyState(false);
+        return;
+    }
     isBought = true;
     isSelected = true;
     FadeSelectBorder(1.0f);
@@ -142,6 +181,15 @@ void UISkinElementController::TryBuySkin() {
     if (pricePanel) {
         pricePanelTween.Kill();
         pricePanelTween = Tween::DoScale(*pricePanel, 0.0f, 0.3f).SetEase(Ease::InBack);
+    }
+    SetBuyState(false);
+    ShowOwnedMark();
+    if (ownedMark) {
+        ownedMarkTween.Kill();
+        ownedMark->SetActive(true);
+        ownedMark->SetLocalScale(glm::vec3(0.0f));
+        ownedMarkTween =
+            Tween::DoScale(*ownedMark, 1.0f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.25f);
     }
     SkinsManager::SkinBought(skinID);
     SkinsManager::ApplySkin();

@@ -16,7 +16,9 @@ class Texture;
 namespace velmora {
 
 // One shop tile: the skin's preview and price, its owned, selected and affordable
-// states, and the tap that buys or selects it.
+// states, and the tap that buys or selects it. The four states look apart: equipped
+// (gold frame and badge), owned (badge, no price), affordable (green glow, gold coin) and
+// locked (dimmed, grey coin).
 class UISkinElementController : public engine::Component {
   public:
     // Configured on the tile template.
@@ -28,6 +30,17 @@ class UISkinElementController : public engine::Component {
     engine::Image* canBuyImage = nullptr;
     engine::Image* canBuyPriceIconImage = nullptr;
     engine::Button* buyButton = nullptr;
+    // Optional: the owned/equipped badge where the price was, its caption, and the dim
+    // cover of a skin the balance cannot buy yet.
+    engine::Node* ownedMark = nullptr;
+    engine::Text* ownedMarkText = nullptr;
+    engine::Image* ownedMarkImage = nullptr;
+    engine::Image* lockedImage = nullptr;
+
+    static constexpr const char* kOwnedCaption = "OWNED";
+    static constexpr const char* kEquippedCaption = "EQUIPPED";
+    // How far the locked cover dims a tile.
+    static constexpr float kLockedAlpha = 0.55f;
 
     void SetData(int skinId, std::shared_ptr<engine::Texture> skinSprite, float skinPrice,
                  bool isBought, bool isSelected);
@@ -51,6 +64,8 @@ class UISkinElementController : public engine::Component {
     void TryBuySkin();
     void SetBuyState(bool canBuy);
     void FadeSelectBorder(float alpha);
+    // The badge of an owned tile: "EQUIPPED" on the selected one, "OWNED" on the others.
+    void ShowOwnedMark();
 
     int skinID = 0;
     bool isBought = false;
@@ -63,6 +78,8 @@ class UISkinElementController : public engine::Component {
     engine::TweenHandle canBuyIconTween;
     engine::TweenHandle scaleTween;
     engine::TweenHandle pricePanelTween;
+    engine::TweenHandle lockedTween;
+    engine::TweenHandle ownedMarkTween;
 };
 
 }  // namespace velmora
