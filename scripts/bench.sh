@@ -152,3 +152,6 @@ if json_path:
     with open(json_path, "w") as f:
         json.dump({"rows": rows, "load_average": os.getloadavg()[0]}, f, indent=2)
 PY
+
+# The race mix's loudness and true peak (one row).
+scripts/bench-loudness.sh

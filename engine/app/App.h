@@ -24,6 +24,8 @@ struct AppConfig {
     std::uint64_t seed = 0;
     std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path saveDir;  // empty: the default data directory
+    // Set: the sound is mixed into this wave file instead of a device, headless too.
+    std::filesystem::path recordAudio;
 };
 
 // Owns the engine services of one run and drives the frame. One app is current at a

@@ -32,6 +32,8 @@ class AudioBackend {
     // still drain its last samples).
     virtual bool IsSounding(VoiceId voice) const = 0;
     virtual void SetMasterGain(float gain) = 0;
+    // Playback has moved on by seconds; a backend that records the mix renders them.
+    virtual void Advanced(float /*seconds*/) {}
 };
 
 }  // namespace engine

@@ -83,7 +83,12 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    backend_->SetMasterGain(masterVolume_);
+    backend_->SetMasterGain(masterVolume_ * outputGain_);
+}
+
+void AudioSystem::SetOutputGain(float gain) {
+    outputGain_ = std::max(0.0f, gain);
+    backend_->SetMasterGain(masterVolume_ * outputGain_);
 }
 
 void AudioSystem::PlayOneShot(const AudioClipPtr& clip, float gain, float pitch,
@@ -152,6 +157,7 @@ void AudioSystem::Advance(float dt) {
     // A source may stop itself while advancing; the list itself does not change here.
     for (AudioSource* s : sources_)
         s->Advance(dt);
+    backend_->Advanced(dt);
 }
 
 void AudioSystem::Register(AudioSource* source) {

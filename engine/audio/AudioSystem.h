@@ -37,6 +37,10 @@ class AudioSystem : public AppSystem {
 
     float MasterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // The level of the whole mix on its way out, under the master volume: the game sets
+    // it once for its clips, so the player's volume control keeps its 0..1 range.
+    float OutputGain() const { return outputGain_; }
+    void SetOutputGain(float gain);
 
     // Plays clip once on a pooled voice; owner lets a source stop its own one-shots.
     void PlayOneShot(const AudioClipPtr& clip, float gain, float pitch, const void* owner);
@@ -69,6 +73,7 @@ class AudioSystem : public AppSystem {
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     float masterVolume_ = 1.0f;
+    float outputGain_ = 1.0f;
     std::vector<AudioSource*> sources_;
     std::vector<OneShot> oneShots_;
     AudioSystem* previous_ = nullptr;

@@ -35,7 +35,12 @@ bool OpenAlAudioBackend::Open(std::string& error) {
         error = "no sound device could be opened";
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    return Start(device, nullptr, error);
+}
+
+bool OpenAlAudioBackend::Start(void* openedDevice, const int* attributes, std::string& error) {
+    ALCdevice* device = AsDevice(openedDevice);
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context)
             alcDestroyContext(context);

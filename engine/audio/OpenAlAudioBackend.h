@@ -35,8 +35,14 @@ class OpenAlAudioBackend : public AudioBackend {
 
     std::size_t BufferCount() const { return buffers_.size(); }
 
-  private:
+  protected:
+    // Takes an opened device (ALCdevice) and makes its context with attributes (an ALCint
+    // list, or nullptr); on failure closes the device and says why in error.
+    bool Start(void* device, const int* attributes, std::string& error);
+    void* DeviceHandle() const { return device_; }
     void Close();
+
+  private:
     unsigned BufferFor(const AudioClip& clip);
 
     void* device_ = nullptr;   // ALCdevice

@@ -108,6 +108,15 @@ void SoundSynth::Normalize(float peak) {
         s *= k;
 }
 
+void SoundSynth::Saturate(float drive) {
+    if (drive <= 0.0f)
+        return;
+    Normalize(1.0f);
+    const float k = 1.0f / std::tanh(drive);
+    for (float& s : samples_)
+        s = std::tanh(drive * s) * k;
+}
+
 AudioClipPtr SoundSynth::ToClip(std::string name, float peak) {
     Normalize(peak);
     return AudioClip::FromFloats(std::move(name), samples_, rate_);

@@ -35,6 +35,10 @@ class SoundSynth {
     void NoiseHit(float start, float length, float cutoff, float gain, float decay);
     // Scales the whole buffer so its loudest sample is at peak.
     void Normalize(float peak);
+    // Rounds off the loudest moments: scales the buffer to a peak of 1 and bends every
+    // sample through tanh (drive sets how hard), so the body of a sound comes up against
+    // its peaks. A drive of 0 or less leaves the buffer alone.
+    void Saturate(float drive);
     // The buffer normalised to peak, as a clip.
     AudioClipPtr ToClip(std::string name, float peak);
     // The clip ToClip gives for a synth of these seconds after compose, made when its

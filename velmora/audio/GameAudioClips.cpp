@@ -65,7 +65,7 @@ AudioClipPtr MakeMenuMusic() {
     constexpr float beat = 0.5f;
     constexpr int bars = 4;
     return SoundSynth::Deferred(
-        GameAudioClips::kMenuMusic, beat * 4 * bars * 2, 0.8f, [=](SoundSynth& s) {
+        GameAudioClips::kMenuMusic, beat * 4 * bars * 2, 0.75f, [=](SoundSynth& s) {
             const std::array<float, bars> roots = {130.81f, 110.00f, 87.31f, 98.00f};
             const std::array<std::array<float, 3>, bars> chords = {{{261.63f, 329.63f, 392.00f},
                                                                     {220.00f, 261.63f, 329.63f},
@@ -92,6 +92,7 @@ AudioClipPtr MakeMenuMusic() {
                         }
                 }
             }
+            s.Saturate(1.2f);
         });
 }
 
@@ -147,12 +148,45 @@ AudioClipPtr MakeCoinTick() {
     });
 }
 
+AudioClipPtr MakeWinSting() {
+    // A rising C major arpeggio landing on a held high C with its fifth: a short fanfare
+    // in the menu bed's key, which fades in under it.
+    return SoundSynth::Deferred(GameAudioClips::kWinSting, 1.4f, 0.8f, [=](SoundSynth& s) {
+        const std::array<float, 3> run = {523.25f, 659.25f, 783.99f};
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const float t = 0.11f * static_cast<float>(i);
+            s.Tone(t, 0.22f, run[i], run[i], 0.6f, W::Square, 0.004f, 0.09f);
+            s.Tone(t, 0.22f, run[i], run[i], 0.5f, W::Triangle, 0.004f, 0.12f);
+        }
+        s.Tone(0.33f, 1.07f, 1046.5f, 1046.5f, 0.7f, W::Triangle, 0.006f, 0.45f);
+        s.Tone(0.33f, 1.07f, 783.99f, 783.99f, 0.35f, W::Square, 0.006f, 0.35f);
+        s.Tone(0.33f, 1.07f, 261.63f, 261.63f, 0.5f, W::Triangle, 0.006f, 0.4f);
+        s.Noise(0.33f, 0.9f, 5000.0f, 9000.0f, 0.12f, 0.15f);
+        s.Saturate(1.2f);
+    });
+}
+
+AudioClipPtr MakeLoseSting() {
+    // Four falling notes, the last one sagging flat: the classic "not this time".
+    return SoundSynth::Deferred(GameAudioClips::kLoseSting, 1.5f, 0.8f, [=](SoundSynth& s) {
+        const std::array<float, 3> steps = {392.0f, 369.99f, 349.23f};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const float t = 0.24f * static_cast<float>(i);
+            s.Tone(t, 0.22f, steps[i], steps[i] * 0.985f, 0.6f, W::Saw, 0.01f, 0.16f);
+            s.Tone(t, 0.22f, steps[i] * 0.5f, steps[i] * 0.49f, 0.4f, W::Triangle, 0.01f, 0.2f);
+        }
+        s.Tone(0.72f, 0.78f, 329.63f, 293.66f, 0.6f, W::Saw, 0.01f, 0.4f);
+        s.Tone(0.72f, 0.78f, 164.81f, 146.83f, 0.45f, W::Triangle, 0.01f, 0.45f);
+        s.Saturate(1.2f);
+    });
+}
+
 AudioClipPtr MakeRunningLoop() {
     // Two footfalls a cycle at a sprint's cadence; each dies out before the next, so the
     // loop has no seam.
     constexpr float step = 0.16f;
     return SoundSynth::Deferred(
-        GameAudioClips::kRunningLoop, step * 2.0f, 0.6f, [=](SoundSynth& s) {
+        GameAudioClips::kRunningLoop, step * 2.0f, 0.35f, [=](SoundSynth& s) {
             for (int i = 0; i < 2; ++i) {
                 const float t = step * static_cast<float>(i);
                 s.Tone(t, 0.09f, i == 0 ? 95.0f : 85.0f, 50.0f, 1.0f, W::Sine, 0.002f, 0.03f);
@@ -167,7 +201,7 @@ AudioClipPtr MakeRaceMusic() {
     constexpr float beat = 60.0f / 140.0f;
     constexpr int bars = 8;
     return SoundSynth::Deferred(
-        GameAudioClips::kRaceMusic, beat * 4.0f * bars, 0.8f, [=](SoundSynth& s) {
+        GameAudioClips::kRaceMusic, beat * 4.0f * bars, 0.95f, [=](SoundSynth& s) {
             const std::array<float, 4> roots = {110.0f, 87.31f, 130.81f, 98.0f};
             const std::array<std::array<float, 3>, 4> chords = {{{220.0f, 261.63f, 329.63f},
                                                                  {174.61f, 220.0f, 261.63f},
@@ -184,20 +218,22 @@ AudioClipPtr MakeRaceMusic() {
                 }
                 for (int b = 0; b < 4; ++b) {
                     const float t = barStart + static_cast<float>(b) * beat;
-                    s.Tone(t, 0.16f, 120.0f, 45.0f, 0.7f, W::Sine, 0.001f, 0.05f);
+                    s.Tone(t, 0.16f, 120.0f, 45.0f, 0.5f, W::Sine, 0.001f, 0.05f);
                     if (b % 2 == 1)
                         s.NoiseHit(t, 0.12f, 3000.0f, 0.25f, 0.04f);
                 }
                 for (float f : chords[c])
-                    s.Tone(barStart, 4.0f * beat * 0.97f, f, f, 0.07f, W::Square, 0.02f, 1.2f);
+                    s.Tone(barStart, 4.0f * beat * 0.97f, f, f, 0.12f, W::Square, 0.02f, 1.2f);
                 // The second half of the loop carries a short lead line.
                 if (bar >= 4)
                     for (int e = 0; e < 4; ++e) {
                         const float f = chords[c][e % 3] * 2.0f;
-                        s.Tone(barStart + static_cast<float>(e) * beat, beat * 0.8f, f, f, 0.1f,
+                        s.Tone(barStart + static_cast<float>(e) * beat, beat * 0.8f, f, f, 0.18f,
                                W::Triangle, 0.005f, 0.2f);
                     }
             }
+            // The kick's thump sets the peaks but carries little of the loudness.
+            s.Saturate(1.5f);
         });
 }
 
@@ -205,7 +241,7 @@ AudioClipPtr MakeRaceMusic() {
 // device first needs them.
 void RegisterOnce() {
     static const bool registered = [] {
-        const std::array<std::pair<const char*, AudioClipPtr (*)()>, 15> makers = {{
+        const std::array<std::pair<const char*, AudioClipPtr (*)()>, 17> makers = {{
             {GameAudioClips::kJump, &MakeJump},
             {GameAudioClips::kTrampolineBounce, &MakeTrampolineBounce},
             {GameAudioClips::kLanding, &MakeLanding},
@@ -218,6 +254,8 @@ void RegisterOnce() {
             {GameAudioClips::kHoopSwish, &MakeHoopSwish},
             {GameAudioClips::kScore, &MakeScore},
             {GameAudioClips::kCoinTick, &MakeCoinTick},
+            {GameAudioClips::kWinSting, &MakeWinSting},
+            {GameAudioClips::kLoseSting, &MakeLoseSting},
             {GameAudioClips::kRunningLoop, &MakeRunningLoop},
             {GameAudioClips::kMenuMusic, &MakeMenuMusic},
             {GameAudioClips::kRaceMusic, &MakeRaceMusic},
@@ -264,6 +302,10 @@ const char* NameOf(GameSound sound) {
             return GameAudioClips::kScore;
         case GameSound::CoinTick:
             return GameAudioClips::kCoinTick;
+        case GameSound::WinSting:
+            return GameAudioClips::kWinSting;
+        case GameSound::LoseSting:
+            return GameAudioClips::kLoseSting;
         case GameSound::ButtonClick:
             return corvane::CorvaneAudioClips::kClick;
     }

@@ -22,6 +22,8 @@ class GameAudioClips {
     static constexpr const char* kHoopSwish = "Hoop Swish";
     static constexpr const char* kScore = "Score";
     static constexpr const char* kCoinTick = "Coin Tick";
+    static constexpr const char* kWinSting = "Win Sting";
+    static constexpr const char* kLoseSting = "Lose Sting";
     static constexpr const char* kRunningLoop = "Running Loop";
     static constexpr const char* kMenuMusic = "Music Bed";
     static constexpr const char* kRaceMusic = "Race Music";

@@ -17,6 +17,8 @@ enum class GameSound {
     HoopSwish,
     Score,
     CoinTick,
+    WinSting,   // the level is over and the player placed 1st to 3rd
+    LoseSting,  // the level is over and the player placed 4th or worse
     ButtonClick,
 };
 

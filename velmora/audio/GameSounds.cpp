@@ -8,6 +8,7 @@
 #include "corvane/systems/audio/AudioManager.h"
 #include "corvane/systems/audio/AudioManagerBehaviour.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -33,36 +34,41 @@ State& S() {
 }  // namespace
 
 float GameSounds::BaseVolume(GameSound sound) {
-    // Music sits at 0.25; frequent sounds stay well under it, rare big moments above.
+    // Music sits at 0.25 of a dense, rounded-off clip; frequent sounds stay under it, rare
+    // big moments reach it. Each played alone peaks under -4 dBFS at the output gain, so
+    // two at once over the music still stay clear of full scale.
     switch (sound) {
         case GameSound::Jump:
-            return 0.35f;
+            return 0.2f;
         case GameSound::TrampolineBounce:
-            return 0.55f;
+            return 0.3f;
         case GameSound::Landing:
-            return 0.4f;
+            return 0.22f;
         case GameSound::Boost:
-            return 0.5f;
+            return 0.28f;
         case GameSound::ObstacleBreak:
-            return 0.6f;
+            return 0.32f;
         case GameSound::KnockOut:
-            return 0.7f;
+            return 0.35f;
         case GameSound::Respawn:
-            return 0.5f;
+            return 0.28f;
         case GameSound::CountdownBeep:
-            return 0.6f;
+            return 0.3f;
         case GameSound::CountdownGo:
-            return 0.7f;
+            return 0.35f;
         case GameSound::HoopSwish:
-            return 0.6f;
+            return 0.32f;
         case GameSound::Score:
-            return 0.7f;
+            return 0.36f;
         case GameSound::CoinTick:
+            return 0.17f;
+        case GameSound::WinSting:
+        case GameSound::LoseSting:
             return 0.3f;
         case GameSound::ButtonClick:
-            return 0.5f;
+            return 1.0f;  // as the framework's buttons play the same click
     }
-    return 0.5f;
+    return 0.3f;
 }
 
 float GameSounds::DistanceGain(float distance) {
@@ -115,6 +121,22 @@ GameMusic GameSounds::CurrentMusic() {
         if (active->Clip() == GameAudioClips::For(m))
             return m;
     return GameMusic::None;
+}
+
+GameSound GameSounds::FinishSting(GameLevelDoneType result) {
+    return result == GameLevelDoneType::win ? GameSound::WinSting : GameSound::LoseSting;
+}
+
+void GameSounds::PlayFinish(GameLevelDoneType result) {
+    Play(FinishSting(result));
+    // The race bed gives way to the menu's under the sting; the next level's menu finds
+    // it already playing.
+    PlayMusic(GameMusic::Menu, kFinishMusicFade);
+}
+
+void GameSounds::SetUpMix() {
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current())
+        audio->SetOutputGain(kOutputGain);
 }
 
 void GameSounds::Reset() {

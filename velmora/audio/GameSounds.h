@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "velmora/audio/GameSound.h"
+#include "velmora/events/GameLevelDoneType.h"
 
 namespace velmora {
 
@@ -19,6 +20,18 @@ class GameSounds {
     // Cross-fades to the bed (the audio manager's cross-fade); nothing when it already plays.
     static void PlayMusic(GameMusic music, float fadeSeconds = 1.0f);
     static GameMusic CurrentMusic();
+
+    // The end of a level: the win or the loss sting, and the music turns to the menu's.
+    static void PlayFinish(GameLevelDoneType result);
+    static GameSound FinishSting(GameLevelDoneType result);
+    static constexpr float kFinishMusicFade = 1.5f;
+
+    // The level of the whole mix (the audio system's output gain), set once at launch:
+    // OpenAL puts a centred sound 4.5 dB down in each of two channels, and the clips
+    // leave room for several at once, so the mix is lifted to a phone game's loudness
+    // (about -16 LUFS in a race; scripts/bench-loudness.sh measures it).
+    static void SetUpMix();
+    static constexpr float kOutputGain = 3.2f;
 
     // The volume each sound plays at, before the caller's and the distance's.
     static float BaseVolume(GameSound sound);

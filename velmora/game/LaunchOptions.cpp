@@ -141,6 +141,10 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                             "Play back the run of a replay FILE (headless or in a "
                             "window) and give its report"))
         ->type_name("FILE");
+    cli.add_option("--record-audio", o.recordAudioPath,
+                   "Write the run's mixed sound to a wave FILE (48 kHz stereo float), "
+                   "headless or in a window")
+        ->type_name("FILE");
 
     try {
         cli.parse(argc, argv);

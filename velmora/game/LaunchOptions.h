@@ -34,6 +34,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::string recordPath;
     std::string replayPath;
+    std::string recordAudioPath;  // the mixed sound of the run, as a wave file
 };
 
 struct ParseResult {

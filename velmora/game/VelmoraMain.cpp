@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "corvane/systems/advertising/AdvertisingManager.h"
 #include "corvane/systems/currency/GameCurrencyManager.h"
@@ -102,6 +104,7 @@ class GameRun {
             ReplaySession::PlaceStartSave(*playback, config.saveDir);
         else
             startSave = ReplaySession::ReadStartSave(config.saveDir);
+        config.recordAudio = options_.recordAudioPath;
 
         wallStart_ = std::chrono::steady_clock::now();
         app_ = std::make_unique<engine::App>(config);
@@ -237,16 +240,20 @@ static void StartVelmora(int argc, const char* const* argv, std::function<void(i
     if (options.headless)
         setenv("ALSOFT_DRIVERS", "null", 1);
 
-    // A report that cannot be written is told before the run, not after it.
-    if (!options.reportPath.empty() && options.reportPath != "-") {
-        const bool existed = std::filesystem::exists(options.reportPath);
-        std::ofstream probe(options.reportPath, std::ios::app);
+    // A report or a recording that cannot be written is told before the run, not after it.
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string&>{"--report", options.reportPath},
+          {"--record-audio", options.recordAudioPath}}) {
+        if (path.empty() || (path == "-" && option == std::string("--report")))
+            continue;  // stdout
+        const bool existed = std::filesystem::exists(path);
+        std::ofstream probe(path, std::ios::app);
         const bool writable = static_cast<bool>(probe);
         probe.close();
         if (!existed && writable)
-            std::filesystem::remove(options.reportPath);
+            std::filesystem::remove(path);
         if (!writable) {
-            std::cerr << "velmora: --report: cannot write to " << options.reportPath << "\n";
+            std::cerr << "velmora: " << option << ": cannot write to " << path << "\n";
             return ended(2);
         }
     }

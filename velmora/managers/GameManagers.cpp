@@ -45,6 +45,7 @@ void GameManagers::Launch(engine::App& app, std::vector<engine::SceneDefinition>
     app.Scenes().SetBuildList(std::move(buildList));
     BindLaunchInitializers();
     corvane::CorvaneCore::Initialize();
+    GameSounds::SetUpMix();
     app.Scenes().LoadSceneImmediate(0);
 }
 

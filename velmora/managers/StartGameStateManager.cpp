@@ -129,6 +129,7 @@ void StartGameStateManager::OnGameLevelFinished(GameLevelFinishedEvent data) {
     e.Time = WholeSecondsNow() - levelTimer;
     lastFinishTime = e.Time;
     corvane::AnalyticsManager::SendEvent(e);
+    GameSounds::PlayFinish(data.GameLevelDoneType);
 }
 
 }  // namespace velmora

@@ -12,7 +12,8 @@ engine::AudioClipPtr MakeClick() {
     SoundSynth s(SoundSynth::kDefaultRate, 0.05f);
     s.Tone(0.0f, 0.05f, 1800.0f, 1440.0f, 1.0f, SoundSynth::Wave::Sine, 0.001f, 0.012f);
     s.NoiseHit(0.0f, 0.015f, 6000.0f, 0.5f, 0.004f);
-    return s.ToClip(CorvaneAudioClips::kClick, 0.7f);
+    // A click is all attack: it sounds as loud as sounds with far higher peaks.
+    return s.ToClip(CorvaneAudioClips::kClick, 0.25f);
 }
 
 void RegisterOnce() {

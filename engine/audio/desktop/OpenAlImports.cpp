@@ -40,7 +40,9 @@ VELMORA_OPENAL_IMPORT(void, alSourcei, (ALuint source, ALenum param, ALint value
 VELMORA_OPENAL_IMPORT(ALCboolean, alcCloseDevice, (ALCdevice *device), (device))
 VELMORA_OPENAL_IMPORT(ALCcontext*, alcCreateContext, (ALCdevice *device, const ALCint* attrlist), (device, attrlist))
 VELMORA_OPENAL_IMPORT(void, alcDestroyContext, (ALCcontext *context), (context))
+VELMORA_OPENAL_IMPORT(ALCvoid*, alcGetProcAddress, (ALCdevice *device, const ALCchar *funcname), (device, funcname))
 VELMORA_OPENAL_IMPORT(const ALCchar*, alcGetString, (ALCdevice *device, ALCenum param), (device, param))
+VELMORA_OPENAL_IMPORT(ALCboolean, alcIsExtensionPresent, (ALCdevice *device, const ALCchar *extname), (device, extname))
 VELMORA_OPENAL_IMPORT(ALCboolean, alcMakeContextCurrent, (ALCcontext *context), (context))
 VELMORA_OPENAL_IMPORT(ALCdevice*, alcOpenDevice, (const ALCchar *devicename), (devicename))
 // clang-format on

@@ -39,6 +39,26 @@ TEST(SoundSynthTest, ToClipNormalisesToThePeak) {
     EXPECT_NEAR(peak, 0.8f * 32767, 2.0f);
 }
 
+TEST(SoundSynthTest, SaturationBringsTheBodyUpAgainstThePeaks) {
+    // A loud hit over a quiet tone: after saturation the peak is still the hit's and at 1,
+    // and the tone comes up by the curve's slope at zero (drive / tanh(drive)).
+    SoundSynth s(1000, 1.0f);
+    for (std::size_t i = 0; i < s.Samples().size(); ++i)
+        s.Samples()[i] = i == 10 ? 2.0f : (i % 2 ? 0.02f : -0.02f);
+    s.Saturate(2.0f);
+    EXPECT_FLOAT_EQ(s.Samples()[10], 1.0f);
+    const float slope = 2.0f / std::tanh(2.0f);
+    EXPECT_NEAR(s.Samples()[11], 0.01f * slope, 1e-4f);
+    EXPECT_NEAR(s.Samples()[12], -0.01f * slope, 1e-4f);
+    for (float v : s.Samples())
+        EXPECT_LE(std::fabs(v), 1.0f);
+    // No drive: untouched.
+    SoundSynth flat(1000, 0.1f);
+    flat.Samples()[3] = 0.5f;
+    flat.Saturate(0.0f);
+    EXPECT_FLOAT_EQ(flat.Samples()[3], 0.5f);
+}
+
 }  // namespace
 
 namespace {

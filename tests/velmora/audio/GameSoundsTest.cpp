@@ -84,6 +84,36 @@ TEST_F(GameSoundsTest, MusicCrossFadesToANewBedOnlyOnce) {
                     corvane::AudioManagerBehaviour::DefaultMusicVolume);
 }
 
+TEST_F(GameSoundsTest, TheFinishPlaysTheStingOfTheResultAndTurnsTheMusicToTheMenus) {
+    struct Case {
+        GameLevelDoneType result;
+        const char* sting;
+    };
+    for (const Case& c : {Case{GameLevelDoneType::win, GameAudioClips::kWinSting},
+                          Case{GameLevelDoneType::lose, GameAudioClips::kLoseSting}}) {
+        SCOPED_TRACE(c.sting);
+        GameSounds::PlayMusic(GameMusic::Race, 0.1f);
+        Frames(10);
+        started.clear();
+        GameSounds::PlayFinish(c.result);
+        std::vector<std::string> names;
+        for (const Started& s : started)
+            names.push_back(s.clip);
+        EXPECT_EQ(names, (std::vector<std::string>{c.sting, GameAudioClips::kMenuMusic}));
+        EXPECT_EQ(GameSounds::CurrentMusic(), GameMusic::Menu);
+        Frames(10);
+    }
+    // The two stings are different jingles, not one clip under two names.
+    const auto& win = GameAudioClips::For(GameSound::WinSting)->Samples();
+    const auto& lose = GameAudioClips::For(GameSound::LoseSting)->Samples();
+    EXPECT_NE(win, lose);
+    // Muted, no sting plays.
+    AudioManager::Mute();
+    started.clear();
+    GameSounds::PlayFinish(GameLevelDoneType::win);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST(GameSoundsDistance, FarSoundsFadeOut) {
     struct Case {
         float distance, gain;
@@ -108,7 +138,10 @@ TEST(GameAudioClips, EverySoundIsAShortAudibleClipUnderFullScale) {
         const auto clip = GameAudioClips::For(static_cast<GameSound>(i));
         ASSERT_NE(clip, nullptr);
         EXPECT_GT(clip->Length(), 0.03f);
-        EXPECT_LT(clip->Length(), 1.0f);
+        // Effects are short; a finish sting is a short jingle.
+        const bool sting = i == static_cast<int>(GameSound::WinSting) ||
+                           i == static_cast<int>(GameSound::LoseSting);
+        EXPECT_LT(clip->Length(), sting ? 2.0f : 1.0f);
         EXPECT_GT(Peak(*clip), 8000) << "too quiet to hear";
         EXPECT_LT(Peak(*clip), 32767) << "clipped";
         // Played at its volume, no clip comes near full scale.
@@ -127,6 +160,9 @@ TEST(GameAudioClips, TheLoopsHaveNoSeam) {
         EXPECT_LT(std::abs(s.back() - s.front()), 2500);
     }
     EXPECT_EQ(GameAudioClips::For(GameMusic::None), nullptr);
+    // The menu and the race have beds of their own.
+    EXPECT_NE(GameAudioClips::For(GameMusic::Menu)->Samples(),
+              GameAudioClips::For(GameMusic::Race)->Samples());
 }
 
 TEST(GameAudioClips, TheGameFillsTheRegistryAndItsButtonsClickLikeTheFramework) {

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Loudness.h"
+#include "engine/audio/WavFile.h"
 #include "velmora/game/VelmoraMain.h"
 
 namespace {
@@ -89,11 +91,35 @@ TEST(VelmoraMainTest, BadOptionGivesOneMessageAndStatusTwo) {
     EXPECT_NE(r.out.find("--max-seconds"), std::string::npos) << r.out;
 }
 
-TEST(VelmoraMainTest, UnwritableReportStopsBeforeTheRun) {
-    const ProcessRun r = Execute(
-        "--headless --max-seconds 30 --report /no/such/folder/r.json " + SaveDirArg(), true);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("--report"), std::string::npos) << r.out;
+TEST(VelmoraMainTest, AnUnwritableReportOrRecordingStopsBeforeTheRun) {
+    for (const char* option : {"--report", "--record-audio"}) {
+        SCOPED_TRACE(option);
+        const ProcessRun r = Execute("--headless --max-seconds 30 " + std::string(option) +
+                                         " /no/such/folder/r.out " + SaveDirArg(),
+                                     true);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find(std::string(option) + ": cannot write to /no/such/folder/r.out"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+// A headless race records what it would sound like: the countdown and the race music,
+// frame for frame with its clock.
+TEST(VelmoraMainTest, AHeadlessRaceRecordsItsSound) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("velmora-mix-" + std::to_string(::getpid()) + ".wav");
+    const ProcessRun r = Execute("--headless --race --level 1 --max-seconds 6 --record-audio " +
+                                 file.string() + " " + SaveDirArg());
+    ASSERT_EQ(r.status, 0);
+    const engine::WavData wav = engine::ReadWav(file);
+    EXPECT_EQ(wav.sampleRate, 48000);
+    EXPECT_EQ(wav.channels.size(), 2u);
+    EXPECT_EQ(wav.Frames(), 48000u * 6);
+    const auto m = engine::MeasureLoudness(wav.channels, wav.sampleRate);
+    EXPECT_GT(m.integratedLufs, -30.0) << "hardly a sound";
+    EXPECT_LT(m.truePeakDbtp, -1.0);
+    std::filesystem::remove(file);
 }
 
 TEST(VelmoraMainTest, VersionPrintsTheNameAndTheProjectsVersion) {

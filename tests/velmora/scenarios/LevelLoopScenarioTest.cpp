@@ -2,6 +2,7 @@
 // stage panel, leaderboard, continue, interstitial, next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -264,6 +265,49 @@ TEST(LevelLoopScenario, FiveLevelsFromAnEmptySavePayProgressAndReport) {
         EXPECT_EQ(failedStarts, failed);
         EXPECT_EQ(r["interstitials"].get<std::size_t>(), shown);
     }
+}
+
+// The pace of interstitials over two launches: none in the first one's first minutes, and
+// in the next one the first continue may show one, each later one a cooldown after the
+// last closed.
+TEST(LevelLoopScenario, InterstitialsKeepTheirPaceOverAFirstAndALaterLaunch) {
+    const auto settings =
+        nlohmann::json::parse(std::ifstream(fs::path(VELMORA_DEFAULT_ASSETS_DIR) / "Resources" /
+                                            "Advertising System" / "Settings.json"));
+    const double firstDelay = settings["firstInterstitialShowDelay"];
+    const double cooldown = settings["interstitialShowCooldown"];
+    Loop loop("pace");
+    const nlohmann::json first = loop.Play(4, 5);
+    const double firstEnd = first["levels"].back()["timeline"].back()["t"];
+    ASSERT_LT(firstEnd, firstDelay + 2 * cooldown) << "four levels should end inside the wait";
+    EXPECT_EQ(first["interstitials"], 0);
+    EXPECT_TRUE(loop.Analytics("video_ads_available").empty());
+
+    const nlohmann::json later = loop.Play(6, 6);
+    double lastClose = -cooldown;
+    std::vector<double> shownAt;
+    bool firstContinue = true;
+    for (const auto& l : later["levels"])
+        for (const auto& s : l["timeline"]) {
+            const double t = s["t"];
+            if (s["step"] == "continue" && firstContinue) {
+                firstContinue = false;
+                EXPECT_TRUE(std::any_of(l["timeline"].begin(), l["timeline"].end(),
+                                        [](const auto& x) {
+                                            return x["step"] == "interstitial_shown" ||
+                                                   x["step"] == "interstitial_failed";
+                                        }))
+                    << "a later launch may show one at its first continue";
+            }
+            if (s["step"] == "interstitial_shown") {
+                EXPECT_GT(t, lastClose + cooldown);
+                shownAt.push_back(t);
+            }
+            if (s["step"] == "interstitial_closed" || s["step"] == "interstitial_failed")
+                lastClose = t;
+        }
+    EXPECT_GE(shownAt.size(), 2u) << "six levels are long enough for a second one";
+    EXPECT_EQ(later["interstitials"].get<std::size_t>(), shownAt.size());
 }
 
 TEST(LevelLoopScenario, SameSeedSameReportAndASecondRunGoesOn) {

@@ -14,8 +14,10 @@
 #include "corvane/systems/analytics/AnalyticsManager.h"
 #include "corvane/systems/debug/DebugConsole.h"
 #include "corvane/systems/save/SaveManager.h"
+#include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Device.h"
@@ -402,6 +404,57 @@ TEST_F(AdvertisingTest, TheDebuggerActionComesWithTheSdkAndNoLogEverShowsTheKey)
     EXPECT_EQ(log.CountContaining("Mediation debugger: SDK initialised, SDK key set"), 1u);
     EXPECT_EQ(log.CountContaining("Interstitial interstitial-unit: ready"), 1u);
     EXPECT_EQ(log.CountContaining(kKey), 0u);
+}
+
+// The shipped pacing over whole sessions: a level ends at each time (seconds since launch)
+// and asks for its interstitial; which of those requests put one on the screen.
+TEST_F(AdvertisingTest, TheShippedPacingSpacesInterstitialsOverASession) {
+    struct Case {
+        const char* name;
+        bool firstLaunch;
+        std::vector<double> levelEnds;
+        std::vector<std::size_t> shown;  // indices into levelEnds
+    };
+    const std::vector<Case> cases = {
+        // The built-in player's run of ten levels from an empty save.
+        {"first launch, ten levels",
+         true,
+         {35.0, 75.3, 115.4, 157.7, 213.2, 257.1, 306.7, 346.3, 391.3, 444.4},
+         {6, 9}},
+        {"first launch, either side of five minutes", true, {299.0, 301.0}, {1}},
+        {"first launch, quick levels", true, {20, 40, 60, 80, 100, 120, 140, 160, 180}, {}},
+        // Later launches may show at the first level end, then wait two minutes after
+        // each close (the simulated ad lasts 6 s).
+        {"later launch, ten levels",
+         false,
+         {35.0, 75.3, 115.4, 157.7, 213.2, 257.1, 306.7, 346.3, 391.3, 444.4},
+         {0, 4, 7}},
+        {"later launch, either side of the cooldown", false, {10.0, 135.0, 137.5}, {0, 2}},
+        {"later launch, a long level", false, {30.0, 400.0, 410.0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        SaveManager::DeleteAll();
+        const AdvertisingSettings shipped = AdvertisingSettings::Read(
+            engine::Resources::Reader(CorvaneResourcesPaths::AdvertisingSettings));
+        if (c.firstLaunch)
+            Launch(shipped);
+        else
+            LaunchAgain(shipped);
+        std::vector<std::size_t> shown;
+        for (std::size_t i = 0; i < c.levelEnds.size(); ++i) {
+            // Coarse steps while far off, frame steps close to the level's end.
+            while (AdvertisingManager::Now() + 0.3 < c.levelEnds[i])
+                app->Tick(0.25f);
+            while (AdvertisingManager::Now() < c.levelEnds[i])
+                Frames(1);
+            Show();
+            if (AdvertisingManager::InterstitialShowing())
+                shown.push_back(i);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 // The shipped assets with one file replaced, in a fresh app.
