@@ -13,26 +13,38 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Node;
+class ParticleSystem;
+class RectTransform;
 class TextLabel;
 }  // namespace engine
 
 namespace velmora {
 
+class CameraFollowController;
+class UnitBallController;
 class UnitTraveledDataController;
+struct ShopPanelStateChangedEvent;
 
 // Keeps the player's racer readable, after the camera has moved each frame: racers
-// between the camera and the player (or right in front of the lens) fade out, body and
-// label, and the floating labels are laid out on screen (LabelLayout) so that they stay
-// inside it, clear of the HUD, of the player's racer and of each other.
+// between the camera and the player (or right in front of the lens) fade out, label
+// first and then body, and the floating labels are laid out on screen (LabelLayout) so
+// that they stay inside it, clear of the HUD, of the menu's controls, of the player's
+// racer and of each other. Bot labels hide while the shop is open. Through the finish
+// flight the player's ball and hoop count as part of the player: racers in front of
+// them fade, other hoops' bursts over them are cleared and hoop labels over the racer
+// or its ball thin out.
 class RacerVisibilityController : public engine::Component {
   public:
     // Configured.
     engine::Camera* childCamera = nullptr;
 
-    static constexpr float kFadedAlpha = 0.22f;
-    static constexpr float kFadeRate = 10.0f;  // per second, towards the target
-    static constexpr float kMoveRate = 12.0f;  // labels sliding to their place
-    static constexpr float kNearFadeDepth = 4.5f;
+    static constexpr float kFadedAlpha = LabelLayout::kFadedBody;
+    static constexpr float kFadeRate = 10.0f;       // per second, towards the target
+    static constexpr float kLabelFadeRate = 20.0f;  // labels go quicker than bodies
+    static constexpr float kMoveRate = 12.0f;       // labels sliding to their place
+    static constexpr float kNearFadeDepth = LabelLayout::kBodyFadeDistance;
+    // A course label over the player's racer or ball is thinned to this.
+    static constexpr float kFixedOverPlayerAlpha = 0.25f;
     // The screen area labels may use: below the HUD, above the banner.
     static constexpr float kTopShare = 0.78f;
     static constexpr float kBottomShare = 0.1f;
@@ -57,6 +69,9 @@ class RacerVisibilityController : public engine::Component {
     float BodyAlphaOf(const engine::Node& racer) const;
     float LabelAlphaOf(const engine::Node& racer) const;
 
+    // The boxes no racer label may cover this frame (the player, the menu's controls).
+    const std::vector<ScreenRect>& KeepClear() const { return keepClear; }
+
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -71,11 +86,20 @@ class RacerVisibilityController : public engine::Component {
         std::vector<std::pair<engine::TextLabel*, float>> texts;
         float bodyAlpha = 1.0f;
         float labelAlpha = 1.0f;
+        ScreenRect shownRect;  // where its label stood last frame
+        bool hasShownRect = false;
         glm::vec2 offset{0.0f};
         glm::vec2 placedOffset{0.0f};  // the layout's last answer
         bool placed = false;
     };
 
+    void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
+    // The on-screen boxes of the shown buttons and text fields.
+    void GatherControls(std::vector<ScreenRect>& out, float dt);
+    // The player's ball and, in the finish flight, its hoop, added to the player's box.
+    void GrowByFinish(ScreenRect& playerRect, const UnitTraveledDataController& player);
+    void ClearBurstsOver(const ScreenRect& focus);
+    bool BallRect(ScreenRect& out) const;
     Tracked* Find(const UnitTraveledDataController* data);
     const Tracked* FindByNode(const engine::Node& racer) const;
     void Track(UnitTraveledDataController* data);
@@ -94,6 +118,8 @@ class RacerVisibilityController : public engine::Component {
         engine::Ref<engine::TextLabel> text;
         glm::vec3 local{0.0f};
         float offsetX = 0.0f;
+        float baseAlpha = 1.0f;
+        float alpha = 1.0f;
     };
 
     std::vector<Tracked> tracked;
@@ -104,7 +130,19 @@ class RacerVisibilityController : public engine::Component {
     std::vector<std::size_t> requestOwner;
     std::vector<ScreenRect> blockers;
     std::vector<float> bodyTargets;
+    std::vector<float> labelTargets_;
     std::vector<char> laidOut;
+    std::vector<ScreenRect> keepClear;
+    std::vector<engine::Ref<engine::RectTransform>> controls;
+    std::vector<engine::Ref<engine::ParticleSystem>> hoopBursts;
+    std::size_t canvasesSeen = 0;
+    float controlsAge = 1e9f;
+    engine::Ref<UnitBallController> playerBall;
+    CameraFollowController* follow = nullptr;
+    ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
+    ScreenRect playerBodyBall;  // the racer and its ball only
+    bool havePlayerFocus = false;
+    bool shopOpen = false;
     LabelLayout layout;
 };
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/camera/RacerVisibilityController.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
@@ -60,26 +67,28 @@ TEST(RacerVisibility, ARacerBetweenTheCameraAndThePlayerFadesBodyAndLabel) {
     struct Case {
         std::string name;
         glm::vec3 at;
-        bool fades;
+        float expected;  // the body's fade
     };
-    for (const Case& c : {Case{"right behind the player", {0.0f, 0.0f, 7.0f}, true},
-                          Case{"in front of the lens", {0.0f, 6.0f, 2.5f}, true},
-                          Case{"beside the player", {1.6f, 0.0f, 10.0f}, false},
-                          Case{"ahead of the player", {0.0f, 0.0f, 16.0f}, false},
-                          Case{"behind, off to the side", {2.2f, 0.0f, 7.0f}, false}}) {
+    const float faded = RacerVisibilityController::kFadedAlpha;
+    for (const Case& c : {Case{"right behind the player", {0.0f, 0.0f, 7.0f}, faded},
+                          // At the lens the ghost thins out further.
+                          Case{"in front of the lens", {0.0f, 6.0f, 2.5f}, LabelLayout::kLensBody},
+                          Case{"beside the player", {1.6f, 0.0f, 10.0f}, 1.0f},
+                          Case{"ahead of the player", {0.0f, 0.0f, 16.0f}, 1.0f},
+                          Case{"behind, off to the side", {2.2f, 0.0f, 7.0f}, 1.0f}}) {
         SCOPED_TRACE(c.name);
         Scene scene;
         EnemyController* bot = scene.race.Bot(c.at);
         scene.race.Seconds(1.2);  // names popped in, fades done
         engine::Node& node = bot->GetNode();
-        const float expected = c.fades ? RacerVisibilityController::kFadedAlpha : 1.0f;
+        const float expected = c.expected;
+        const bool fades = expected < 1.0f;
         EXPECT_NEAR(scene.visibility->BodyAlphaOf(node), expected, 0.01f);
         EXPECT_NEAR(BodyAlpha(node), expected, 0.01f);
         auto* info = node.GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
-        // A faded racer's label fades with it (or is gone, when the racer is so near that
-        // its label is off screen); a racer in the clear keeps its label.
-        if (c.fades) {
-            EXPECT_LE(info->unitNameText->Alpha(), expected + 0.01f);
+        // A faded racer's label is gone; a racer in the clear keeps its label.
+        if (fades) {
+            EXPECT_LE(info->unitNameText->Alpha(), 0.01f);
         } else {
             EXPECT_NEAR(info->unitNameText->Alpha(), 1.0f, 0.01f);
         }
@@ -147,6 +156,138 @@ TEST(RacerVisibility, AHoopLabelCutByTheScreensSideIsNudgedIn) {
     engine::Destroy(&scene.visibility->GetNode());
     scene.race.Frames(1);
     EXPECT_EQ(cut->Position(), glm::vec3(4.3f, 2.0f, 16.0f));
+}
+
+TraveledUnitInfoController* InfoOf(EnemyController* bot) {
+    return bot->GetNode().GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+}
+
+glm::vec2 OnScreen(engine::Camera* camera, const engine::Node& n) {
+    return glm::vec2(camera->WorldToScreenPoint(n.Position()));
+}
+
+TEST(RacerVisibility, ANearBotsLabelIsGoneBeforeItsBodyFades) {
+    struct Case {
+        std::string name;
+        glm::vec3 from;
+        glm::vec3 to;
+    };
+    for (const Case& c :
+         {Case{"walking into the lens", {2.0f, 0.0f, 16.0f}, {0.0f, 6.0f, 2.5f}},
+          Case{"dropping in behind the player", {2.2f, 0.0f, 16.0f}, {0.0f, 0.0f, 7.0f}}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        EnemyController* bot = scene.race.Bot(c.from);
+        scene.race.Seconds(1.2);
+        auto* name = InfoOf(bot)->unitNameText;
+        ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
+        bot->GetNode().SetPosition(c.to);
+        float lowestBody = 1.0f;
+        for (int frame = 0; frame < 90; ++frame) {
+            scene.race.Frames(1);
+            const float body = scene.visibility->BodyAlphaOf(bot->GetNode());
+            lowestBody = std::min(lowestBody, body);
+            if (body < 0.99f) {
+                EXPECT_LE(name->Alpha(), LabelLayout::kGoneAlpha + 0.01f) << "frame " << frame;
+            }
+        }
+        EXPECT_LT(lowestBody, 0.3f) << "the body did fade";
+        // Back in the clear: the body first, then the label.
+        bot->GetNode().SetPosition(c.from);
+        for (int frame = 0; frame < 90; ++frame) {
+            scene.race.Frames(1);
+            if (name->Alpha() > LabelLayout::kGoneAlpha + 0.01f) {
+                EXPECT_GE(scene.visibility->BodyAlphaOf(bot->GetNode()), LabelLayout::kWholeAlpha)
+                    << "frame " << frame;
+            }
+        }
+        EXPECT_NEAR(name->Alpha(), 1.0f, 0.01f);
+    }
+}
+
+TEST(RacerVisibility, ABotsLabelLandingOnThePlayerIsHiddenAtOnce) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    EnemyController* bot = scene.race.Bot({2.0f, 0.0f, 16.0f});
+    scene.race.Seconds(1.2);
+    auto* name = InfoOf(bot)->unitNameText;
+    ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
+    // Just behind the player and lower: its label's own place is the player's chest.
+    bot->GetNode().SetPosition({0.0f, -1.2f, 10.6f});
+    const glm::vec2 feet = OnScreen(camera, scene.player->GetNode());
+    const glm::vec3 head = camera->WorldToScreenPoint(scene.player->GetNode().Position() +
+                                                      glm::vec3(0.0f, 1.8f, 0.0f));
+    const float halfWidth = 0.5f * 0.55f * (head.y - feet.y);
+    const ScreenRect player{{feet.x - halfWidth, feet.y}, {feet.x + halfWidth, head.y}};
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.race.Frames(1);
+        const glm::vec2 at = OnScreen(camera, name->GetNode());
+        const bool over = at.x > player.min.x && at.x < player.max.x && at.y > player.min.y &&
+                          at.y < player.max.y;
+        if (over) {
+            EXPECT_LE(name->Alpha(), 0.01f) << "frame " << frame;
+        }
+    }
+}
+
+TEST(RacerVisibility, BotLabelsGiveWayToMenuControlsAndHideWhileTheShopIsOpen) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    EnemyController* bot = scene.race.Bot({1.6f, 0.0f, 14.0f});
+    scene.race.Seconds(1.2);
+    auto* name = InfoOf(bot)->unitNameText;
+    ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
+    const glm::vec2 home = OnScreen(camera, name->GetNode());
+
+    // A button right where the name stands.
+    engine::Node* ui = engine::CreateNode("UI");
+    auto* canvas = ui->AddComponent<engine::Canvas>();
+    engine::Node* buttonNode = ui->CreateChild("Start Button");
+    auto* rt = buttonNode->AddComponent<engine::RectTransform>();
+    const float k = canvas->ScaleFactor();
+    rt->Place({0.0f, 0.0f}, glm::vec2(220.0f, 90.0f) / k, home / k);
+    buttonNode->AddComponent<engine::Button>();
+    scene.race.Seconds(1.0);
+    const auto corners = rt->ScreenCorners();
+    const ScreenRect button{corners[0], corners[2]};
+    const glm::vec2 moved = OnScreen(camera, name->GetNode());
+    const bool under = moved.x > button.min.x && moved.x < button.max.x && moved.y > button.min.y &&
+                       moved.y < button.max.y;
+    EXPECT_TRUE(!under || name->Alpha() < 0.01f)
+        << "at " << moved.x << "," << moved.y << " alpha " << name->Alpha();
+
+    // The button gone, the name comes home.
+    buttonNode->SetActive(false);
+    scene.race.Seconds(1.5);
+    EXPECT_LT(glm::distance(OnScreen(camera, name->GetNode()), home), 2.0f);
+    EXPECT_NEAR(name->Alpha(), 1.0f, 0.01f);
+
+    corvane::PubSubManager::Publish(ShopPanelStateChangedEvent{true});
+    scene.race.Seconds(0.5);
+    EXPECT_LE(name->Alpha(), 0.01f) << "hidden over the shop";
+    EXPECT_NEAR(BodyAlpha(bot->GetNode()), 1.0f, 0.01f) << "the racer itself stays";
+    corvane::PubSubManager::Publish(ShopPanelStateChangedEvent{false});
+    scene.race.Seconds(0.5);
+    EXPECT_NEAR(name->Alpha(), 1.0f, 0.01f);
+}
+
+TEST(RacerVisibility, ThePlayersRacerWearsAMarkerNoBotHas) {
+    Scene scene;
+    EnemyController* bot = scene.race.Bot({1.6f, 0.0f, 14.0f});
+    scene.race.Seconds(1.2);
+    auto tagsOf = [](engine::Node& racer) {
+        std::vector<std::string> texts;
+        for (auto* t : racer.GetComponentsInChildren<engine::TextLabel>())
+            if (!t->text.empty() && t->GetNode().LossyScale().x > 0.5f && t->Alpha() > 0.5f)
+                texts.push_back(t->text);
+        return texts;
+    };
+    const auto mine = tagsOf(scene.player->GetNode());
+    EXPECT_NE(std::find(mine.begin(), mine.end(), "YOU"), mine.end());
+    const auto theirs = tagsOf(bot->GetNode());
+    EXPECT_EQ(std::find(theirs.begin(), theirs.end(), "YOU"), theirs.end());
+    EXPECT_NE(scene.player->GetNode().FindChild("Player Ring"), nullptr);
+    EXPECT_EQ(bot->GetNode().FindChild("Player Ring"), nullptr);
 }
 
 TEST(RacerVisibility, OcclusionNeedsTheRacerNearerAndReallyInTheWay) {
