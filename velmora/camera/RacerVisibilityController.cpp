@@ -447,9 +447,12 @@ void RacerVisibilityController::GrowByFinish(ScreenRect& rect,
     const glm::vec3 h = childCamera->WorldToScreenPoint(follow->FinishHoop());
     if (h.z <= 0.1f)
         return;
+    hoopBox.depth = h.z;
     const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * h.z * tanHalf);
     const glm::vec2 half(kHoopRadius * k);
+    hoopBox.rect = {glm::vec2(h) - half, glm::vec2(h) + half};
+    haveHoop = true;
     rect.min = glm::min(rect.min, glm::vec2(h) - half);
     rect.max = glm::max(rect.max, glm::vec2(h) + half);
 }
@@ -510,6 +513,7 @@ void RacerVisibilityController::LateUpdate() {
     keepClear.clear();
     RacerBox playerBox;
     havePlayerFocus = false;
+    haveHoop = false;
     const bool havePlayer = player && Visible(player->GetNode());
     if (havePlayer) {
         playerBox = BoxOf(player->GetNode());
@@ -546,8 +550,11 @@ void RacerVisibilityController::LateUpdate() {
             const float distance =
                 glm::distance(lens, node.Position() + glm::vec3(0.0f, 0.5f * kRacerHeight, 0.0f));
             const RacerBox box = BoxOf(node);
+            // The racer with its ball, and in the finish flight the hoop it flies to, each
+            // against its own depth.
             const bool inTheWay = havePlayerFocus && box.depth > 0.0f &&
-                                  Occludes(box, {playerFocus, playerBox.depth});
+                                  (Occludes(box, {playerBodyBall, playerBox.depth}) ||
+                                   (haveHoop && Occludes(box, hoopBox)));
             const LabelLayout::Fade f = LabelLayout::FadeTargets(distance, inTheWay, !shopOpen);
             bodyTargets[i] = f.body;
             labelTargets[i] = f.label;

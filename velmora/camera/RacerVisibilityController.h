@@ -141,6 +141,8 @@ class RacerVisibilityController : public engine::Component {
     CameraFollowController* follow = nullptr;
     ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
     ScreenRect playerBodyBall;  // the racer and its ball only
+    RacerBox hoopBox;           // the player's hoop in the finish flight
+    bool haveHoop = false;
     bool havePlayerFocus = false;
     bool shopOpen = false;
     LabelLayout layout;

@@ -9,12 +9,15 @@
 #include "engine/core/Prefabs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "velmora/ball/UnitBallController.h"
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/camera/RacerVisibilityController.h"
+#include "velmora/course/finish/BasketballHoopController.h"
 #include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
@@ -288,6 +291,70 @@ TEST(RacerVisibility, ThePlayersRacerWearsAMarkerNoBotHas) {
     EXPECT_EQ(std::find(theirs.begin(), theirs.end(), "YOU"), theirs.end());
     EXPECT_NE(scene.player->GetNode().FindChild("Player Ring"), nullptr);
     EXPECT_EQ(bot->GetNode().FindChild("Player Ring"), nullptr);
+}
+
+TEST(RacerVisibility, AHoopLabelOverThePlayersRacerThinsOut) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    // Between the lens and the player's chest, as a hoop's label is when the racer flies at it.
+    engine::Node* n = engine::CreateNode("Multiplier");
+    n->SetPosition({0.0f, 1.6f, 8.0f});
+    auto* text = n->AddComponent<engine::TextLabel>();
+    text->text = "x8";
+    text->fontSize = 1.1f;
+    text->alwaysOnTop = true;
+    engine::Node* clear = engine::CreateNode("Multiplier");
+    clear->SetPosition({3.5f, 4.0f, 16.0f});
+    auto* clearText = clear->AddComponent<engine::TextLabel>();
+    clearText->text = "x3";
+    clearText->fontSize = 1.1f;
+    ASSERT_GT(camera->WorldToScreenPoint(clear->Position()).x, 300.0f);
+    scene.race.Seconds(0.5);
+    EXPECT_NEAR(text->Alpha(), RacerVisibilityController::kFixedOverPlayerAlpha, 0.02f);
+    EXPECT_NEAR(clearText->Alpha(), 1.0f, 0.01f);
+    // The racer gone from under it, it is whole again.
+    scene.player->GetNode().SetPosition({-3.0f, 0.0f, 10.0f});
+    scene.race.Seconds(0.5);
+    EXPECT_NEAR(text->Alpha(), 1.0f, 0.01f);
+}
+
+TEST(RacerVisibility, InTheFinishFlightThePlayersHoopIsKeptClear) {
+    Scene scene;
+    engine::Camera* camera = scene.visibility->childCamera;
+    engine::Node* trampoline = engine::Instantiate(
+        [](engine::Node& n) {
+            CoursePrefabs::BuildFinishTrampoline(n, LevelFinishTrampoline{}, 3.4f, 12.0f);
+        },
+        "Finish Trampoline", nullptr, {0.0f, 0.0f, 14.0f});
+    auto* hoop = trampoline->GetComponentInChildren<BasketballHoopController>();
+    ASSERT_NE(hoop, nullptr);
+    const glm::vec3 ring = hoop->GetNode().Position();
+    // A bot on the line from the lens to the hoop, nearer than the hoop, clear of the racer.
+    const glm::vec3 lens = camera->GetNode().Position();
+    const glm::vec3 mid = lens + (ring - lens) * 0.6f;
+    EnemyController* bot = scene.race.Bot(mid - glm::vec3(0.0f, 0.9f, 0.0f));
+    scene.race.Seconds(0.6);
+    ASSERT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()), 1.0f, 0.01f)
+        << "in the race the hoop is nobody's";
+
+    CameraFollowController* follow =
+        scene.visibility->GetNode().GetComponent<CameraFollowController>();
+    follow->RunFinishJumpAnimation(ring);
+    scene.race.Seconds(0.6);
+    EXPECT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()),
+                RacerVisibilityController::kFadedAlpha, 0.02f)
+        << "in the flight a racer over the player's hoop fades";
+
+    // Another racer scoring there throws its burst over the hoop: it is cleared at once.
+    hoop->hitBallVfx->Play(true);
+    scene.race.Frames(2);
+    EXPECT_FALSE(hoop->hitBallVfx->IsAlive());
+    // Once the player's own ball is in, the hoop's bursts are its own and stay.
+    auto* ball = scene.player->GetNode().GetComponentInChildren<UnitBallController>();
+    ball->OnBallHoopHit({0.0f, -1.0f, 0.0f});
+    hoop->hitBallVfx->Play(true);
+    scene.race.Frames(2);
+    EXPECT_TRUE(hoop->hitBallVfx->IsAlive());
 }
 
 TEST(RacerVisibility, OcclusionNeedsTheRacerNearerAndReallyInTheWay) {
