@@ -275,7 +275,9 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
         const ScreenRect placed = rect.Moved({it->offsetX, 0.0f});
         // A hoop's label is drawn over everything; over the player's racer or its ball it
         // only hides what the player looks for.
-        const bool overPlayer = havePlayerFocus && placed.Overlaps(playerBodyBall);
+        const bool overPlayer =
+            havePlayerFocus &&
+            (placed.Overlaps(playerBodyBall) || (havePlayerLabel && placed.Overlaps(playerLabel)));
         it->alpha =
             Approach(it->alpha, overPlayer ? kFixedOverPlayerAlpha : 1.0f, kLabelFadeRate, dt);
         text->SetAlpha(it->baseAlpha * it->alpha);
@@ -431,8 +433,8 @@ bool RacerVisibilityController::BallRect(ScreenRect& out) const {
     return true;
 }
 
-void RacerVisibilityController::GrowByFinish(ScreenRect& rect,
-                                             const UnitTraveledDataController& player) {
+void RacerVisibilityController::GrowByBall(ScreenRect& rect,
+                                           const UnitTraveledDataController& player) {
     if (!playerBall.Get() ||
         playerBall->unitController != player.GetNode().GetComponent<UnitController>())
         playerBall = player.GetNode().GetComponentInChildren<UnitBallController>(true);
@@ -441,20 +443,20 @@ void RacerVisibilityController::GrowByFinish(ScreenRect& rect,
         rect.min = glm::min(rect.min, ball.min);
         rect.max = glm::max(rect.max, ball.max);
     }
-    playerBodyBall = rect;
+}
+
+bool RacerVisibilityController::HoopRect(RacerBox& out) const {
     if (!follow || !follow->InFinishFlight())
-        return;
+        return false;
     const glm::vec3 h = childCamera->WorldToScreenPoint(follow->FinishHoop());
     if (h.z <= 0.1f)
-        return;
-    hoopBox.depth = h.z;
+        return false;
     const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * h.z * tanHalf);
     const glm::vec2 half(kHoopRadius * k);
-    hoopBox.rect = {glm::vec2(h) - half, glm::vec2(h) + half};
-    haveHoop = true;
-    rect.min = glm::min(rect.min, glm::vec2(h) - half);
-    rect.max = glm::max(rect.max, glm::vec2(h) + half);
+    out.rect = {glm::vec2(h) - half, glm::vec2(h) + half};
+    out.depth = h.z;
+    return true;
 }
 
 void RacerVisibilityController::ClearBurstsOver(const ScreenRect& focus) {
@@ -515,15 +517,27 @@ void RacerVisibilityController::LateUpdate() {
     havePlayerFocus = false;
     haveHoop = false;
     const bool havePlayer = player && Visible(player->GetNode());
-    if (havePlayer) {
+    haveHoop = HoopRect(hoopBox);
+    if (havePlayer)
         playerBox = BoxOf(player->GetNode());
-        if (playerBox.depth > 0.0f) {
-            GrowByFinish(playerBox.rect, *player);
-            playerFocus = playerBox.rect;
-            havePlayerFocus = true;
-            blockers.push_back(playerBox.rect);
-            keepClear.push_back(playerBox.rect);
+    if (havePlayer && playerBox.depth > 0.0f) {
+        GrowByBall(playerBox.rect, *player);
+        playerBodyBall = playerBox.rect;
+        havePlayerFocus = true;
+    } else if (haveHoop) {
+        // The racer gone from view once it has scored: its hoop still counts as its.
+        playerBox = hoopBox;
+        playerBodyBall = hoopBox.rect;
+        havePlayerFocus = true;
+    }
+    if (havePlayerFocus) {
+        playerFocus = playerBodyBall;
+        if (haveHoop) {
+            playerFocus.min = glm::min(playerFocus.min, hoopBox.rect.min);
+            playerFocus.max = glm::max(playerFocus.max, hoopBox.rect.max);
         }
+        blockers.push_back(playerFocus);
+        keepClear.push_back(playerFocus);
     }
     GatherControls(keepClear, dt);
     blockers.insert(blockers.end(), keepClear.begin() + (havePlayerFocus ? 1 : 0), keepClear.end());
@@ -555,9 +569,19 @@ void RacerVisibilityController::LateUpdate() {
             const bool inTheWay = havePlayerFocus && box.depth > 0.0f &&
                                   (Occludes(box, {playerBodyBall, playerBox.depth}) ||
                                    (haveHoop && Occludes(box, hoopBox)));
-            const LabelLayout::Fade f = LabelLayout::FadeTargets(distance, inTheWay, !shopOpen);
+            LabelLayout::Fade f = LabelLayout::FadeTargets(distance, inTheWay, !shopOpen);
+            // In the finish flight the ball is all the player looks at: what is in front
+            // of it thins out to the lens's ghost.
+            if (inTheWay && haveHoop)
+                f.body = std::min(f.body, LabelLayout::kLensBody);
             bodyTargets[i] = f.body;
             labelTargets[i] = f.label;
+            // A racer put back somewhere (a respawn, a finisher shown on its spot) takes its
+            // fade at once instead of showing up whole in the way.
+            if (t.seen && glm::distance(t.lastPosition, node.Position()) > kJumpDistance) {
+                t.labelAlpha = std::min(t.labelAlpha, f.label);
+                t.bodyAlpha = std::min(t.bodyAlpha, f.body);
+            }
         }
         ScreenRect rect;
         float depth = 0.0f;
@@ -574,7 +598,8 @@ void RacerVisibilityController::LateUpdate() {
             // The player's own label comes first; it stands over its racer's head. Labels
             // that are to go anyway take no room from the others.
             requests.push_back({rect, isPlayer ? -1.0f : depth, onScreen && labelTargets[i] > 0.0f,
-                                t.placed, t.placedOffset});
+                                t.placed, t.placedOffset,
+                                isPlayer && havePlayerFocus ? std::size_t{1} : std::size_t{0}});
             requestOwner.push_back(i);
         }
     }
@@ -599,6 +624,11 @@ void RacerVisibilityController::LateUpdate() {
         // Where it stands now, mid-slide: over the player or a control it goes at once.
         const ScreenRect shown = requests[k].rect.Moved(t.offset);
         const bool own = t.data.Get() == player;
+        if (own) {
+            // The course's labels give way to it next frame.
+            playerLabel = shown;
+            havePlayerLabel = p.shown;
+        }
         if (!own && LabelLayout::MustHide(shown, keepClear)) {
             t.labelAlpha = 0.0f;
             labelTargets[i] = 0.0f;
@@ -612,6 +642,8 @@ void RacerVisibilityController::LateUpdate() {
         t.labelAlpha = Approach(t.labelAlpha, goal.label, kLabelFadeRate, dt);
         t.bodyAlpha = Approach(t.bodyAlpha, goal.body, kFadeRate, dt);
         Apply(t);
+        t.lastPosition = t.data->GetNode().Position();
+        t.seen = true;
     }
 }
 

@@ -43,6 +43,8 @@ class RacerVisibilityController : public engine::Component {
     static constexpr float kLabelFadeRate = 20.0f;  // labels go quicker than bodies
     static constexpr float kMoveRate = 12.0f;       // labels sliding to their place
     static constexpr float kNearFadeDepth = LabelLayout::kBodyFadeDistance;
+    // Farther than this in one frame, a racer was put back rather than moved.
+    static constexpr float kJumpDistance = 3.0f;
     // A course label over the player's racer or ball is thinned to this.
     static constexpr float kFixedOverPlayerAlpha = 0.25f;
     // The screen area labels may use: below the HUD, above the banner.
@@ -86,8 +88,8 @@ class RacerVisibilityController : public engine::Component {
         std::vector<std::pair<engine::TextLabel*, float>> texts;
         float bodyAlpha = 1.0f;
         float labelAlpha = 1.0f;
-        ScreenRect shownRect;  // where its label stood last frame
-        bool hasShownRect = false;
+        glm::vec3 lastPosition{0.0f};
+        bool seen = false;
         glm::vec2 offset{0.0f};
         glm::vec2 placedOffset{0.0f};  // the layout's last answer
         bool placed = false;
@@ -96,8 +98,10 @@ class RacerVisibilityController : public engine::Component {
     void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
     // The on-screen boxes of the shown buttons and text fields.
     void GatherControls(std::vector<ScreenRect>& out, float dt);
-    // The player's ball and, in the finish flight, its hoop, added to the player's box.
-    void GrowByFinish(ScreenRect& playerRect, const UnitTraveledDataController& player);
+    // The player's ball added to the player's box.
+    void GrowByBall(ScreenRect& playerRect, const UnitTraveledDataController& player);
+    // In the finish flight, the hoop the player's ball flies to.
+    bool HoopRect(RacerBox& out) const;
     void ClearBurstsOver(const ScreenRect& focus);
     bool BallRect(ScreenRect& out) const;
     Tracked* Find(const UnitTraveledDataController* data);
@@ -141,7 +145,9 @@ class RacerVisibilityController : public engine::Component {
     CameraFollowController* follow = nullptr;
     ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
     ScreenRect playerBodyBall;  // the racer and its ball only
-    RacerBox hoopBox;           // the player's hoop in the finish flight
+    ScreenRect playerLabel;     // where the player's own label stood last frame
+    bool havePlayerLabel = false;
+    RacerBox hoopBox;  // the player's hoop in the finish flight
     bool haveHoop = false;
     bool havePlayerFocus = false;
     bool shopOpen = false;

@@ -117,9 +117,10 @@ const std::vector<LabelLayout::Placement>& LabelLayout::PlaceInto(
             const ScreenRect placed = label.rect.Moved(offset);
             if (!placed.Inside(area))
                 return false;
-            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const ScreenRect& t) {
-                return placed.Overlaps(t, gap);
-            });
+            const auto from = taken_.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(label.skipBlockers, blockers.size()));
+            const bool clear = std::none_of(
+                from, taken_.end(), [&](const ScreenRect& t) { return placed.Overlaps(t, gap); });
             if (!clear)
                 return false;
             out_[i] = {offset, true};

@@ -39,6 +39,9 @@ class LabelLayout {
         // does not flip between two equally good places from frame to frame.
         bool hasPreferred = false;
         glm::vec2 preferred{0.0f};
+        // The first blockers that do not apply to this label: its own racer's box, which
+        // it stands over.
+        std::size_t skipBlockers = 0;
     };
     struct Placement {
         glm::vec2 offset{0.0f};  // from the natural box

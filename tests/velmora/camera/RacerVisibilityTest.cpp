@@ -341,9 +341,8 @@ TEST(RacerVisibility, InTheFinishFlightThePlayersHoopIsKeptClear) {
         scene.visibility->GetNode().GetComponent<CameraFollowController>();
     follow->RunFinishJumpAnimation(ring);
     scene.race.Seconds(0.6);
-    EXPECT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()),
-                RacerVisibilityController::kFadedAlpha, 0.02f)
-        << "in the flight a racer over the player's hoop fades";
+    EXPECT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()), LabelLayout::kLensBody, 0.02f)
+        << "in the flight a racer over the player's hoop all but goes";
 
     // Another racer scoring there throws its burst over the hoop: it is cleared at once.
     hoop->hitBallVfx->Play(true);

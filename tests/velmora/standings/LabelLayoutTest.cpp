@@ -157,6 +157,19 @@ TEST(LabelLayout, NoLabelEverCoversThePlayer) {
     }
 }
 
+TEST(LabelLayout, ThePlayersOwnLabelStandsOverItsBoxWhileBotsKeepOff) {
+    // The player's box reaches up to its hoop in the finish flight; its own label stays
+    // over its head, a bot's label on the same spot is moved off.
+    const ScreenRect focus{{200.0f, 380.0f}, {340.0f, 560.0f}};
+    Request own = At(270, 540, -1.0f);
+    own.skipBlockers = 1;
+    const auto placed = LabelLayout::Place({own, At(270, 540, 9)}, kArea, {focus}, 4.0f);
+    ASSERT_TRUE(placed[0].shown);
+    EXPECT_EQ(placed[0].offset, glm::vec2(0.0f));
+    ASSERT_TRUE(placed[1].shown);
+    EXPECT_FALSE(At(270, 540, 9).rect.Moved(placed[1].offset).Overlaps(focus));
+}
+
 TEST(LabelLayout, LabelsAreHiddenOrMovedOffTheMenusControls) {
     // The main menu at 540 × 960: the shop button at the right, the name field over START.
     const ScreenRect shop{{430.0f, 470.0f}, {525.0f, 560.0f}};
