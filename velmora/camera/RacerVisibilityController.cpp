@@ -364,6 +364,8 @@ void RacerVisibilityController::Awake() {
     laidOut.reserve(kRoom);
     keepClear.reserve(kRoom);
     controls.reserve(kRoom);
+    buttonsFound.reserve(kRoom);
+    fieldsFound.reserve(kRoom);
     hoopBursts.reserve(kRoom);
     follow = GetNode().GetComponent<CameraFollowController>();
     corvane::PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
@@ -383,13 +385,14 @@ void RacerVisibilityController::GatherControls(std::vector<ScreenRect>& out, flo
         canvasesSeen = canvases.size();
         controlsAge = 0.0f;
         controls.clear();
+        // Into lists kept from look to look: a look allocates nothing once they have grown.
         for (engine::Canvas* canvas : canvases) {
-            for (engine::Button* b :
-                 canvas->GetNode().GetComponentsInChildren<engine::Button>(true))
+            canvas->GetNode().GetComponentsInChildren(buttonsFound, true);
+            canvas->GetNode().GetComponentsInChildren(fieldsFound, true);
+            for (engine::Button* b : buttonsFound)
                 if (auto* rt = b->GetNode().GetComponent<engine::RectTransform>())
                     controls.emplace_back(rt);
-            for (engine::InputField* f :
-                 canvas->GetNode().GetComponentsInChildren<engine::InputField>(true))
+            for (engine::InputField* f : fieldsFound)
                 if (auto* rt = f->GetNode().GetComponent<engine::RectTransform>())
                     controls.emplace_back(rt);
         }

@@ -10,7 +10,9 @@
 #include "velmora/standings/LabelLayout.h"
 
 namespace engine {
+class Button;
 class Camera;
+class InputField;
 class MeshRenderer;
 class Node;
 class ParticleSystem;
@@ -138,6 +140,8 @@ class RacerVisibilityController : public engine::Component {
     std::vector<char> laidOut;
     std::vector<ScreenRect> keepClear;
     std::vector<engine::Ref<engine::RectTransform>> controls;
+    std::vector<engine::Button*> buttonsFound;
+    std::vector<engine::InputField*> fieldsFound;
     std::vector<engine::Ref<engine::ParticleSystem>> hoopBursts;
     std::size_t canvasesSeen = 0;
     float controlsAge = 1e9f;
