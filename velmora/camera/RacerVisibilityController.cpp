@@ -561,6 +561,10 @@ void RacerVisibilityController::LateUpdate() {
         if (!Visible(node))
             continue;
         const bool isPlayer = d == player;
+        // The shop shows the player's racer up close to try skins on: its own tag would
+        // only stand over the outfit.
+        if (isPlayer && shopOpen)
+            labelTargets[i] = 0.0f;
         if (!isPlayer) {
             // Measured from the lens to the racer's middle: one whose feet are already
             // behind the camera still fills the screen with the rest of it.

@@ -265,13 +265,21 @@ TEST(RacerVisibility, BotLabelsGiveWayToMenuControlsAndHideWhileTheShopIsOpen) {
     EXPECT_LT(glm::distance(OnScreen(camera, name->GetNode()), home), 2.0f);
     EXPECT_NEAR(name->Alpha(), 1.0f, 0.01f);
 
+    engine::TextLabel* youTag = nullptr;
+    for (auto* t : scene.player->GetNode().GetComponentsInChildren<engine::TextLabel>())
+        if (t->text == "YOU")
+            youTag = t;
+    ASSERT_NE(youTag, nullptr);
+    ASSERT_NEAR(youTag->Alpha(), 1.0f, 0.01f);
     corvane::PubSubManager::Publish(ShopPanelStateChangedEvent{true});
     scene.race.Seconds(0.5);
     EXPECT_LE(name->Alpha(), 0.01f) << "hidden over the shop";
+    EXPECT_LE(youTag->Alpha(), 0.01f) << "nor over the outfit being tried on";
     EXPECT_NEAR(BodyAlpha(bot->GetNode()), 1.0f, 0.01f) << "the racer itself stays";
     corvane::PubSubManager::Publish(ShopPanelStateChangedEvent{false});
     scene.race.Seconds(0.5);
     EXPECT_NEAR(name->Alpha(), 1.0f, 0.01f);
+    EXPECT_NEAR(youTag->Alpha(), 1.0f, 0.01f);
 }
 
 TEST(RacerVisibility, ThePlayersRacerWearsAMarkerNoBotHas) {
