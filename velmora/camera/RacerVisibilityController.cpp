@@ -519,6 +519,16 @@ void RacerVisibilityController::LateUpdate() {
     RacerBox playerBox;
     havePlayerFocus = false;
     haveHoop = false;
+    if (player) {
+        engine::Node* ring = playerRing.Get();
+        if (!ring || ring->Parent() != player->NodePtr())
+            playerRing = ring = player->GetNode().FindChild(kPlayerRingName);
+        if (ring) {
+            const float scale = follow && follow->InFinishFlight() ? 0.0f : 1.0f;
+            if (ring->LocalScale().x != scale)
+                ring->SetLocalScale(glm::vec3(scale));
+        }
+    }
     const bool havePlayer = player && Visible(player->GetNode());
     haveHoop = HoopRect(hoopBox);
     if (havePlayer)

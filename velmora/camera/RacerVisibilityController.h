@@ -40,6 +40,10 @@ class RacerVisibilityController : public engine::Component {
     // Configured.
     engine::Camera* childCamera = nullptr;
 
+    // The ring on the ground under the player's racer (a child of its root); it goes in the
+    // finish flight, where up in the air it would read as one more hoop.
+    static constexpr const char* kPlayerRingName = "Player Ring";
+
     static constexpr float kFadedAlpha = LabelLayout::kFadedBody;
     static constexpr float kFadeRate = 10.0f;       // per second, towards the target
     static constexpr float kLabelFadeRate = 20.0f;  // labels go quicker than bodies
@@ -146,6 +150,7 @@ class RacerVisibilityController : public engine::Component {
     std::size_t canvasesSeen = 0;
     float controlsAge = 1e9f;
     engine::Ref<UnitBallController> playerBall;
+    engine::Ref<engine::Node> playerRing;
     CameraFollowController* follow = nullptr;
     ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
     ScreenRect playerBodyBall;  // the racer and its ball only

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/ball/UnitBallController.h"
+#include "velmora/camera/RacerVisibilityController.h"
 #include "velmora/feedback/UnitFallCauseTracker.h"
 #include "velmora/feedback/UnitFeedbackController.h"
 #include "velmora/prefabs/RacerModel.h"
@@ -93,7 +94,8 @@ void AddPlayerMarker(Node& root, Node& label) {
     engine::Material flat = engine::Material::Colored(markerColor);
     flat.lit = false;
     flat.fog = false;
-    Node* ring = Point(root, "Player Ring", glm::vec3(0.0f, 0.06f, 0.0f));
+    Node* ring =
+        Point(root, RacerVisibilityController::kPlayerRingName, glm::vec3(0.0f, 0.06f, 0.0f));
     ring->AddComponent<engine::MeshRenderer>(engine::Mesh::Torus(0.62f, 0.07f, 40, 8), flat);
     // Under the place and the crown, where a bot's label has its name.
     engine::TextLabel* tag =

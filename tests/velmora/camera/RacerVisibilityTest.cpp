@@ -297,8 +297,16 @@ TEST(RacerVisibility, ThePlayersRacerWearsAMarkerNoBotHas) {
     EXPECT_NE(std::find(mine.begin(), mine.end(), "YOU"), mine.end());
     const auto theirs = tagsOf(bot->GetNode());
     EXPECT_EQ(std::find(theirs.begin(), theirs.end(), "YOU"), theirs.end());
-    EXPECT_NE(scene.player->GetNode().FindChild("Player Ring"), nullptr);
-    EXPECT_EQ(bot->GetNode().FindChild("Player Ring"), nullptr);
+    engine::Node* ring =
+        scene.player->GetNode().FindChild(RacerVisibilityController::kPlayerRingName);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(bot->GetNode().FindChild(RacerVisibilityController::kPlayerRingName), nullptr);
+    EXPECT_FLOAT_EQ(ring->LossyScale().x, 1.0f);
+    // Up in the finish flight it would read as one more hoop.
+    scene.visibility->GetNode().GetComponent<CameraFollowController>()->RunFinishJumpAnimation(
+        {0.0f, 3.0f, 20.0f});
+    scene.race.Frames(1);
+    EXPECT_FLOAT_EQ(ring->LossyScale().x, 0.0f);
 }
 
 TEST(RacerVisibility, AHoopLabelOverThePlayersRacerThinsOut) {
