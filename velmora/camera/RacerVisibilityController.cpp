@@ -276,8 +276,8 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
         // A hoop's label is drawn over everything; over the player's racer or its ball it
         // only hides what the player looks for.
         const bool overPlayer =
-            havePlayerFocus &&
-            (placed.Overlaps(playerBodyBall) || (havePlayerLabel && placed.Overlaps(playerLabel)));
+            havePlayerFocus && (placed.Overlaps(playerBodyBall) ||
+                                (hadPlayerLabel && placed.Overlaps(lastPlayerLabel)));
         it->alpha =
             Approach(it->alpha, overPlayer ? kFixedOverPlayerAlpha : 1.0f, kLabelFadeRate, dt);
         text->SetAlpha(it->baseAlpha * it->alpha);
@@ -554,6 +554,14 @@ void RacerVisibilityController::LateUpdate() {
     }
     GatherControls(keepClear, dt);
     blockers.insert(blockers.end(), keepClear.begin() + (havePlayerFocus ? 1 : 0), keepClear.end());
+    // The player's tag where it stood last frame: a bot's label sliding across it goes too.
+    hadPlayerLabel = havePlayerLabel;
+    lastPlayerLabel = playerLabel;
+    havePlayerLabel = false;
+    // Drawn in by the layout's gap, so that a neighbour placed right beside it this frame is
+    // not hidden for the tag's own move since.
+    if (havePlayerFocus && hadPlayerLabel)
+        keepClear.push_back({lastPlayerLabel.min + 4.0f, lastPlayerLabel.max - 4.0f});
     LayFixedLabels(blockers, dt);
     if (havePlayerFocus)
         ClearBurstsOver(playerFocus);

@@ -154,8 +154,10 @@ class RacerVisibilityController : public engine::Component {
     CameraFollowController* follow = nullptr;
     ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
     ScreenRect playerBodyBall;  // the racer and its ball only
-    ScreenRect playerLabel;     // where the player's own label stood last frame
+    ScreenRect playerLabel;     // where the player's own label stands this frame
     bool havePlayerLabel = false;
+    ScreenRect lastPlayerLabel;  // ...and last frame, for what is laid out before it
+    bool hadPlayerLabel = false;
     RacerBox hoopBox;  // the player's hoop in the finish flight
     bool haveHoop = false;
     bool havePlayerFocus = false;
