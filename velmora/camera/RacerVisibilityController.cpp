@@ -360,7 +360,7 @@ void RacerVisibilityController::Awake() {
     requestOwner.reserve(kRoom);
     blockers.reserve(kRoom);
     bodyTargets.reserve(kRoom);
-    labelTargets_.reserve(kRoom);
+    labelTargets.reserve(kRoom);
     laidOut.reserve(kRoom);
     keepClear.reserve(kRoom);
     controls.reserve(kRoom);
@@ -570,7 +570,6 @@ void RacerVisibilityController::LateUpdate() {
     requests.clear();
     requestOwner.clear();
     bodyTargets.assign(tracked.size(), 1.0f);
-    std::vector<float>& labelTargets = labelTargets_;  // kept: no allocation per frame
     labelTargets.assign(tracked.size(), 1.0f);
     for (std::size_t i = 0; i < tracked.size(); ++i) {
         Tracked& t = tracked[i];

@@ -77,9 +77,6 @@ class RacerVisibilityController : public engine::Component {
     float BodyAlphaOf(const engine::Node& racer) const;
     float LabelAlphaOf(const engine::Node& racer) const;
 
-    // The boxes no racer label may cover this frame (the player, the menu's controls).
-    const std::vector<ScreenRect>& KeepClear() const { return keepClear; }
-
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -140,9 +137,9 @@ class RacerVisibilityController : public engine::Component {
     std::vector<std::size_t> requestOwner;
     std::vector<ScreenRect> blockers;
     std::vector<float> bodyTargets;
-    std::vector<float> labelTargets_;
+    std::vector<float> labelTargets;
     std::vector<char> laidOut;
-    std::vector<ScreenRect> keepClear;
+    std::vector<ScreenRect> keepClear;  // no racer label may cover these this frame
     std::vector<engine::Ref<engine::RectTransform>> controls;
     std::vector<engine::Button*> buttonsFound;
     std::vector<engine::InputField*> fieldsFound;
@@ -151,7 +148,7 @@ class RacerVisibilityController : public engine::Component {
     float controlsAge = 1e9f;
     engine::Ref<UnitBallController> playerBall;
     engine::Ref<engine::Node> playerRing;
-    CameraFollowController* follow = nullptr;
+    engine::Ref<CameraFollowController> follow;  // the rig's, beside this
     ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
     ScreenRect playerBodyBall;  // the racer and its ball only
     ScreenRect playerLabel;     // where the player's own label stands this frame
