@@ -198,8 +198,15 @@ void CameraFollowController::ReturnFromKnockOut() {
             .SetEase(engine::Ease::InOutQuad);
 }
 
-void CameraFollowController::RunFinishJumpAnimation(glm::vec3) {
+void CameraFollowController::RunFinishJumpAnimation(glm::vec3 hoopPosition) {
+    finishFlight = true;
+    finishHoop = hoopPosition;
     AnimateZMoveSpeed(zFollowSpeed * 0.2f);
+}
+
+glm::vec3 CameraFollowController::FinishFlightTarget(const glm::vec3& racer,
+                                                     const glm::vec3& hoop) {
+    return {(racer.x + hoop.x) * 0.5f, racer.y, racer.z};
 }
 
 void CameraFollowController::PlayerSpeedUpdate(float speedClamped) {
@@ -217,6 +224,8 @@ void CameraFollowController::UpdateCameraPosition() {
     const float dt = engine::Time::DeltaTime();
     cameraPosition = cameraTransform->Position();
     targetPosition = followTarget->Position();
+    if (finishFlight && followTarget != cameraTransform)
+        targetPosition = FinishFlightTarget(targetPosition, finishHoop);
     cameraTransform->SetPosition(
         {Lerp(cameraPosition.x, targetPosition.x, dt * xFollowSpeed),
          Lerp(cameraPosition.y, targetPosition.y, dt * yFollowSpeed),

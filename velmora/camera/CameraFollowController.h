@@ -55,6 +55,12 @@ class CameraFollowController : public engine::Component {
     float MaxFovValue() const { return maxFovValue; }
     engine::Node* FollowTarget() const { return followTarget; }
     bool IsPulledBack() const { return pulledBack; }
+    // From the player's finish jump on: the hoop its ball flies to.
+    bool InFinishFlight() const { return finishFlight; }
+    glm::vec3 FinishHoop() const { return finishHoop; }
+    // Where the rig heads during the finish flight: sideways between the racer and its
+    // hoop, so that both stay framed while the racer is still off to one side of it.
+    static glm::vec3 FinishFlightTarget(const glm::vec3& racer, const glm::vec3& hoop);
 
     void Awake() override { InitData(); }
     void Start() override { RunIdleAnimation(); }
@@ -96,6 +102,8 @@ class CameraFollowController : public engine::Component {
     engine::TweenHandle moveZSpeedTween;
     engine::TweenHandle knockOutTween;
     bool pulledBack = false;
+    bool finishFlight = false;
+    glm::vec3 finishHoop{0.0f};
 };
 
 }  // namespace velmora

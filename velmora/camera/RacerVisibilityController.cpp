@@ -8,6 +8,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -15,12 +16,22 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Registry.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "velmora/ball/UnitBallController.h"
+#include "velmora/camera/CameraFollowController.h"
+#include "velmora/course/finish/BasketballHoopController.h"
+#include "velmora/events/ShopPanelStateChangedEvent.h"
 #include "velmora/standings/TraveledUnitInfoController.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/units/base/UnitController.h"
 
 namespace velmora {
 
@@ -29,6 +40,9 @@ namespace {
 constexpr float kRacerHeight = 1.8f;
 constexpr float kRacerWidthShare = 0.55f;  // of its height on screen, arms included
 constexpr float kCrownSize = 0.45f;        // world units
+constexpr float kBallRadius = 0.2f;        // world units, at the ball's own scale 1
+constexpr float kHoopRadius = 0.7f;        // world units, the ring and the net under it
+constexpr float kControlsRefresh = 0.5f;   // seconds between looks for new controls
 
 float TextWidth(const engine::TextLabel& label) {
     // Names never change during a race; measure each text once at unit size. The widths
@@ -222,7 +236,7 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
             auto it = std::find_if(fixedLabels.begin(), fixedLabels.end(),
                                    [&](const FixedLabel& f) { return f.text.Get() == text; });
             if (it == fixedLabels.end()) {
-                fixedLabels.push_back({text, n.LocalPosition(), 0.0f});
+                fixedLabels.push_back({text, n.LocalPosition(), 0.0f, text->color.a, 1.0f});
                 it = fixedLabels.end() - 1;
             }
             activeFixed.push_back(static_cast<std::size_t>(it - fixedLabels.begin()));
@@ -258,7 +272,16 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
             n.SetLocalPosition(it->local);
         else
             n.SetPosition(WorldForScreenOffset(natural, {it->offsetX, 0.0f}));
-        out.push_back(rect.Moved({it->offsetX, 0.0f}));
+        const ScreenRect placed = rect.Moved({it->offsetX, 0.0f});
+        // A hoop's label is drawn over everything; over the player's racer or its ball it
+        // only hides what the player looks for.
+        const bool overPlayer =
+            havePlayerFocus && (placed.Overlaps(playerBodyBall) ||
+                                (hadPlayerLabel && placed.Overlaps(lastPlayerLabel)));
+        it->alpha =
+            Approach(it->alpha, overPlayer ? kFixedOverPlayerAlpha : 1.0f, kLabelFadeRate, dt);
+        text->SetAlpha(it->baseAlpha * it->alpha);
+        out.push_back(placed);
     }
 }
 
@@ -314,8 +337,12 @@ void RacerVisibilityController::OnDestroy() {
             Restore(t);
     tracked.clear();
     for (FixedLabel& f : fixedLabels)
-        if (engine::TextLabel* text = f.text.Get())
+        if (engine::TextLabel* text = f.text.Get()) {
             text->GetNode().SetLocalPosition(f.local);
+            text->SetAlpha(f.baseAlpha);
+        }
+    corvane::PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
+        this, &RacerVisibilityController::ShopPanelStateChanged);
     fixedLabels.clear();
     registrySeen.clear();
     activeFixed.clear();
@@ -333,7 +360,133 @@ void RacerVisibilityController::Awake() {
     requestOwner.reserve(kRoom);
     blockers.reserve(kRoom);
     bodyTargets.reserve(kRoom);
+    labelTargets.reserve(kRoom);
     laidOut.reserve(kRoom);
+    keepClear.reserve(kRoom);
+    controls.reserve(kRoom);
+    buttonsFound.reserve(kRoom);
+    fieldsFound.reserve(kRoom);
+    hoopBursts.reserve(kRoom);
+    follow = GetNode().GetComponent<CameraFollowController>();
+    corvane::PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
+        this, &RacerVisibilityController::ShopPanelStateChanged);
+}
+
+void RacerVisibilityController::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {
+    shopOpen = data.IsOpen;
+}
+
+void RacerVisibilityController::GatherControls(std::vector<ScreenRect>& out, float dt) {
+    const auto& canvases = engine::Registry<engine::Canvas>::Items();
+    controlsAge += dt;
+    // Screens open and close by switching their nodes; a new look now and then (or when a
+    // canvas comes or goes) finds the controls of a screen built mid-level.
+    if (canvases.size() != canvasesSeen || controlsAge >= kControlsRefresh) {
+        canvasesSeen = canvases.size();
+        controlsAge = 0.0f;
+        controls.clear();
+        // Into lists kept from look to look: a look allocates nothing once they have grown.
+        for (engine::Canvas* canvas : canvases) {
+            canvas->GetNode().GetComponentsInChildren(buttonsFound, true);
+            canvas->GetNode().GetComponentsInChildren(fieldsFound, true);
+            for (engine::Button* b : buttonsFound)
+                if (auto* rt = b->GetNode().GetComponent<engine::RectTransform>())
+                    controls.emplace_back(rt);
+            for (engine::InputField* f : fieldsFound)
+                if (auto* rt = f->GetNode().GetComponent<engine::RectTransform>())
+                    controls.emplace_back(rt);
+        }
+    }
+    const float screenArea = static_cast<float>(engine::Input::ScreenWidth()) *
+                             static_cast<float>(engine::Input::ScreenHeight());
+    for (const auto& ref : controls) {
+        const engine::RectTransform* rt = ref.Get();
+        if (!rt || !rt->GetNode().ActiveInHierarchy())
+            continue;
+        const engine::Canvas* canvas = rt->GetCanvas();
+        if (canvas && !canvas->IsActiveAndEnabled())
+            continue;
+        const auto corners = rt->ScreenCorners();
+        ScreenRect r{corners[0], corners[0]};
+        for (const glm::vec2& c : corners) {
+            r.min = glm::min(r.min, c);
+            r.max = glm::max(r.max, c);
+        }
+        const glm::vec2 size = r.Size();
+        // Scaled away, or a whole-screen tap catcher (a dimmed panel) that the layout
+        // cannot keep labels off anyway.
+        if (size.x < 2.0f || size.y < 2.0f || size.x * size.y > 0.5f * screenArea)
+            continue;
+        out.push_back(r);
+    }
+}
+
+bool RacerVisibilityController::BallRect(ScreenRect& out) const {
+    const UnitBallController* ball = playerBall.Get();
+    if (!ball || !ball->ballModel || !Visible(*ball->ballModel))
+        return false;
+    const glm::vec3 p = childCamera->WorldToScreenPoint(ball->ballModel->Position());
+    if (p.z <= 0.1f)
+        return false;
+    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * p.z * tanHalf);
+    const float half =
+        std::max(8.0f, kBallRadius * k * std::abs(ball->ballModel->LossyScale().x) * 1.3f);
+    out = {glm::vec2(p) - half, glm::vec2(p) + half};
+    return true;
+}
+
+void RacerVisibilityController::GrowByBall(ScreenRect& rect,
+                                           const UnitTraveledDataController& player) {
+    if (!playerBall.Get() ||
+        playerBall->unitController != player.GetNode().GetComponent<UnitController>())
+        playerBall = player.GetNode().GetComponentInChildren<UnitBallController>(true);
+    ScreenRect ball;
+    if (BallRect(ball)) {
+        rect.min = glm::min(rect.min, ball.min);
+        rect.max = glm::max(rect.max, ball.max);
+    }
+}
+
+bool RacerVisibilityController::HoopRect(RacerBox& out) const {
+    if (!follow || !follow->InFinishFlight())
+        return false;
+    const glm::vec3 h = childCamera->WorldToScreenPoint(follow->FinishHoop());
+    if (h.z <= 0.1f)
+        return false;
+    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * h.z * tanHalf);
+    const glm::vec2 half(kHoopRadius * k);
+    out.rect = {glm::vec2(h) - half, glm::vec2(h) + half};
+    out.depth = h.z;
+    return true;
+}
+
+void RacerVisibilityController::ClearBurstsOver(const ScreenRect& focus) {
+    if (!follow || !follow->InFinishFlight())
+        return;
+    const UnitBallController* ball = playerBall.Get();
+    // Once the player's ball is in, the bursts at the hoop are its own celebration.
+    if (ball && ball->HasScored())
+        return;
+    if (hoopBursts.empty())
+        for (engine::ParticleSystem* ps : engine::Registry<engine::ParticleSystem>::Items())
+            if (auto* hoop = ps->GetNode().GetComponentInParent<BasketballHoopController>(true);
+                hoop && hoop->hitBallVfx == ps)
+                hoopBursts.emplace_back(ps);
+    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
+    const float screenH = static_cast<float>(engine::Input::ScreenHeight());
+    for (const auto& ref : hoopBursts) {
+        engine::ParticleSystem* ps = ref.Get();
+        if (!ps || !ps->IsAlive())
+            continue;
+        const glm::vec3 p = childCamera->WorldToScreenPoint(ps->GetNode().Position());
+        if (p.z <= 0.1f)
+            continue;
+        const glm::vec2 half(2.0f * kHoopRadius * screenH / (2.0f * p.z * tanHalf));
+        if (ScreenRect{glm::vec2(p) - half, glm::vec2(p) + half}.Overlaps(focus))
+            ps->Stop(true, true);  // another racer's score: it must not bury the player's ball
+    }
 }
 
 void RacerVisibilityController::LateUpdate() {
@@ -362,18 +515,62 @@ void RacerVisibilityController::LateUpdate() {
     const ScreenRect screen{{0.0f, 0.0f}, {w, h}};
 
     blockers.clear();
+    keepClear.clear();
     RacerBox playerBox;
-    const bool havePlayer = player && Visible(player->GetNode());
-    if (havePlayer) {
-        playerBox = BoxOf(player->GetNode());
-        if (playerBox.depth > 0.0f)
-            blockers.push_back(playerBox.rect);
+    havePlayerFocus = false;
+    haveHoop = false;
+    if (player) {
+        engine::Node* ring = playerRing.Get();
+        if (!ring || ring->Parent() != player->NodePtr())
+            playerRing = ring = player->GetNode().FindChild(kPlayerRingName);
+        if (ring) {
+            const float scale = follow && follow->InFinishFlight() ? 0.0f : 1.0f;
+            if (ring->LocalScale().x != scale)
+                ring->SetLocalScale(glm::vec3(scale));
+        }
     }
+    const bool havePlayer = player && Visible(player->GetNode());
+    haveHoop = HoopRect(hoopBox);
+    if (havePlayer)
+        playerBox = BoxOf(player->GetNode());
+    if (havePlayer && playerBox.depth > 0.0f) {
+        GrowByBall(playerBox.rect, *player);
+        playerBodyBall = playerBox.rect;
+        havePlayerFocus = true;
+    } else if (haveHoop) {
+        // The racer gone from view once it has scored: its hoop still counts as its.
+        playerBox = hoopBox;
+        playerBodyBall = hoopBox.rect;
+        havePlayerFocus = true;
+    }
+    if (havePlayerFocus) {
+        playerFocus = playerBodyBall;
+        if (haveHoop) {
+            playerFocus.min = glm::min(playerFocus.min, hoopBox.rect.min);
+            playerFocus.max = glm::max(playerFocus.max, hoopBox.rect.max);
+        }
+        blockers.push_back(playerFocus);
+        keepClear.push_back(playerFocus);
+    }
+    GatherControls(keepClear, dt);
+    blockers.insert(blockers.end(), keepClear.begin() + (havePlayerFocus ? 1 : 0), keepClear.end());
+    // The player's tag where it stood last frame: a bot's label sliding across it goes too.
+    hadPlayerLabel = havePlayerLabel;
+    lastPlayerLabel = playerLabel;
+    havePlayerLabel = false;
+    // Drawn in by the layout's gap, so that a neighbour placed right beside it this frame is
+    // not hidden for the tag's own move since.
+    if (havePlayerFocus && hadPlayerLabel)
+        keepClear.push_back({lastPlayerLabel.min + 4.0f, lastPlayerLabel.max - 4.0f});
     LayFixedLabels(blockers, dt);
+    if (havePlayerFocus)
+        ClearBurstsOver(playerFocus);
 
+    const glm::vec3 lens = childCamera->GetNode().Position();
     requests.clear();
     requestOwner.clear();
     bodyTargets.assign(tracked.size(), 1.0f);
+    labelTargets.assign(tracked.size(), 1.0f);
     for (std::size_t i = 0; i < tracked.size(); ++i) {
         Tracked& t = tracked[i];
         const UnitTraveledDataController* d = t.data.Get();
@@ -381,15 +578,35 @@ void RacerVisibilityController::LateUpdate() {
         if (!Visible(node))
             continue;
         const bool isPlayer = d == player;
+        // The shop shows the player's racer up close to try skins on: its own tag would
+        // only stand over the outfit.
+        if (isPlayer && shopOpen)
+            labelTargets[i] = 0.0f;
         if (!isPlayer) {
-            // Right at the lens a racer only covers the screen, whether the player is
-            // there to be hidden or has already scored.
+            // Measured from the lens to the racer's middle: one whose feet are already
+            // behind the camera still fills the screen with the rest of it.
+            const float distance =
+                glm::distance(lens, node.Position() + glm::vec3(0.0f, 0.5f * kRacerHeight, 0.0f));
             const RacerBox box = BoxOf(node);
-            if (box.depth > 0.0f &&
-                (box.depth < kNearFadeDepth || (havePlayer && Occludes(box, playerBox))))
-                bodyTargets[i] = kFadedAlpha;
+            // The racer with its ball, and in the finish flight the hoop it flies to, each
+            // against its own depth.
+            const bool inTheWay = havePlayerFocus && box.depth > 0.0f &&
+                                  (Occludes(box, {playerBodyBall, playerBox.depth}) ||
+                                   (haveHoop && Occludes(box, hoopBox)));
+            LabelLayout::Fade f = LabelLayout::FadeTargets(distance, inTheWay, !shopOpen);
+            // In the finish flight the ball is all the player looks at: what is in front
+            // of it thins out to the lens's ghost.
+            if (inTheWay && haveHoop)
+                f.body = std::min(f.body, LabelLayout::kLensBody);
+            bodyTargets[i] = f.body;
+            labelTargets[i] = f.label;
+            // A racer put back somewhere (a respawn, a finisher shown on its spot) takes its
+            // fade at once instead of showing up whole in the way.
+            if (t.seen && glm::distance(t.lastPosition, node.Position()) > kJumpDistance) {
+                t.labelAlpha = std::min(t.labelAlpha, f.label);
+                t.bodyAlpha = std::min(t.bodyAlpha, f.body);
+            }
         }
-        t.bodyAlpha = Approach(t.bodyAlpha, bodyTargets[i], kFadeRate, dt);
         ScreenRect rect;
         float depth = 0.0f;
         if (LabelRect(t, rect, depth)) {
@@ -402,9 +619,11 @@ void RacerVisibilityController::LateUpdate() {
             const bool onScreen = readable && anchor.x >= screen.min.x &&
                                   anchor.x <= screen.max.x && anchor.y >= screen.min.y &&
                                   anchor.y <= screen.max.y;
-            // The player's own label comes first; it stands over its racer's head.
-            requests.push_back(
-                {rect, isPlayer ? -1.0f : depth, onScreen, t.placed, t.placedOffset});
+            // The player's own label comes first; it stands over its racer's head. Labels
+            // that are to go anyway take no room from the others.
+            requests.push_back({rect, isPlayer ? -1.0f : depth, onScreen && labelTargets[i] > 0.0f,
+                                t.placed, t.placedOffset,
+                                isPlayer && havePlayerFocus ? std::size_t{1} : std::size_t{0}});
             requestOwner.push_back(i);
         }
     }
@@ -412,9 +631,10 @@ void RacerVisibilityController::LateUpdate() {
     const auto& placements = layout.PlaceInto(requests, area, blockers);
     laidOut.assign(tracked.size(), 0);
     for (std::size_t k = 0; k < placements.size(); ++k) {
-        Tracked& t = tracked[requestOwner[k]];
+        const std::size_t i = requestOwner[k];
+        Tracked& t = tracked[i];
         const LabelLayout::Placement& p = placements[k];
-        laidOut[requestOwner[k]] = 1;
+        laidOut[i] = 1;
         t.placed = p.shown;
         t.placedOffset = p.offset;
         // A hidden label fades where it stands instead of jumping first, kept on screen.
@@ -423,14 +643,31 @@ void RacerVisibilityController::LateUpdate() {
                     : t.offset + LabelLayout::ClampShift(requests[k].rect.Moved(t.offset), area);
         t.offset.x = Approach(t.offset.x, goal.x, kMoveRate, dt);
         t.offset.y = Approach(t.offset.y, goal.y, kMoveRate, dt);
-        const float target = std::min(p.shown ? 1.0f : 0.0f, bodyTargets[requestOwner[k]]);
-        t.labelAlpha = Approach(t.labelAlpha, target, kFadeRate, dt);
+        if (!p.shown)
+            labelTargets[i] = 0.0f;
+        // Where it stands now, mid-slide: over the player or a control it goes at once.
+        const ScreenRect shown = requests[k].rect.Moved(t.offset);
+        const bool own = t.data.Get() == player;
+        if (own) {
+            // The course's labels give way to it next frame.
+            playerLabel = shown;
+            havePlayerLabel = p.shown;
+        }
+        if (!own && LabelLayout::MustHide(shown, keepClear)) {
+            t.labelAlpha = 0.0f;
+            labelTargets[i] = 0.0f;
+        }
         MoveLabel(t, t.offset);
     }
     for (std::size_t i = 0; i < tracked.size(); ++i) {
-        if (!laidOut[i])
-            tracked[i].labelAlpha = Approach(tracked[i].labelAlpha, bodyTargets[i], kFadeRate, dt);
-        Apply(tracked[i]);
+        Tracked& t = tracked[i];
+        const LabelLayout::Fade goal =
+            LabelLayout::Staged({labelTargets[i], bodyTargets[i]}, {t.labelAlpha, t.bodyAlpha});
+        t.labelAlpha = Approach(t.labelAlpha, goal.label, kLabelFadeRate, dt);
+        t.bodyAlpha = Approach(t.bodyAlpha, goal.body, kFadeRate, dt);
+        Apply(t);
+        t.lastPosition = t.data->GetNode().Position();
+        t.seen = true;
     }
 }
 

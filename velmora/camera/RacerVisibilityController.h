@@ -10,29 +10,49 @@
 #include "velmora/standings/LabelLayout.h"
 
 namespace engine {
+class Button;
 class Camera;
+class InputField;
 class MeshRenderer;
 class Node;
+class ParticleSystem;
+class RectTransform;
 class TextLabel;
 }  // namespace engine
 
 namespace velmora {
 
+class CameraFollowController;
+class UnitBallController;
 class UnitTraveledDataController;
+struct ShopPanelStateChangedEvent;
 
 // Keeps the player's racer readable, after the camera has moved each frame: racers
-// between the camera and the player (or right in front of the lens) fade out, body and
-// label, and the floating labels are laid out on screen (LabelLayout) so that they stay
-// inside it, clear of the HUD, of the player's racer and of each other.
+// between the camera and the player (or right in front of the lens) fade out, label
+// first and then body, and the floating labels are laid out on screen (LabelLayout) so
+// that they stay inside it, clear of the HUD, of the menu's controls, of the player's
+// racer and of each other. Bot labels hide while the shop is open. Through the finish
+// flight the player's ball and hoop count as part of the player: racers in front of
+// them fade, other hoops' bursts over them are cleared and hoop labels over the racer
+// or its ball thin out.
 class RacerVisibilityController : public engine::Component {
   public:
     // Configured.
     engine::Camera* childCamera = nullptr;
 
-    static constexpr float kFadedAlpha = 0.22f;
-    static constexpr float kFadeRate = 10.0f;  // per second, towards the target
-    static constexpr float kMoveRate = 12.0f;  // labels sliding to their place
-    static constexpr float kNearFadeDepth = 4.5f;
+    // The ring on the ground under the player's racer (a child of its root); it goes in the
+    // finish flight, where up in the air it would read as one more hoop.
+    static constexpr const char* kPlayerRingName = "Player Ring";
+
+    static constexpr float kFadedAlpha = LabelLayout::kFadedBody;
+    static constexpr float kFadeRate = 10.0f;       // per second, towards the target
+    static constexpr float kLabelFadeRate = 20.0f;  // labels go quicker than bodies
+    static constexpr float kMoveRate = 12.0f;       // labels sliding to their place
+    static constexpr float kNearFadeDepth = LabelLayout::kBodyFadeDistance;
+    // Farther than this in one frame, a racer was put back rather than moved.
+    static constexpr float kJumpDistance = 3.0f;
+    // A course label over the player's racer or ball is thinned to this.
+    static constexpr float kFixedOverPlayerAlpha = 0.25f;
     // The screen area labels may use: below the HUD, above the banner.
     static constexpr float kTopShare = 0.78f;
     static constexpr float kBottomShare = 0.1f;
@@ -71,11 +91,22 @@ class RacerVisibilityController : public engine::Component {
         std::vector<std::pair<engine::TextLabel*, float>> texts;
         float bodyAlpha = 1.0f;
         float labelAlpha = 1.0f;
+        glm::vec3 lastPosition{0.0f};
+        bool seen = false;
         glm::vec2 offset{0.0f};
         glm::vec2 placedOffset{0.0f};  // the layout's last answer
         bool placed = false;
     };
 
+    void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
+    // The on-screen boxes of the shown buttons and text fields.
+    void GatherControls(std::vector<ScreenRect>& out, float dt);
+    // The player's ball added to the player's box.
+    void GrowByBall(ScreenRect& playerRect, const UnitTraveledDataController& player);
+    // In the finish flight, the hoop the player's ball flies to.
+    bool HoopRect(RacerBox& out) const;
+    void ClearBurstsOver(const ScreenRect& focus);
+    bool BallRect(ScreenRect& out) const;
     Tracked* Find(const UnitTraveledDataController* data);
     const Tracked* FindByNode(const engine::Node& racer) const;
     void Track(UnitTraveledDataController* data);
@@ -94,6 +125,8 @@ class RacerVisibilityController : public engine::Component {
         engine::Ref<engine::TextLabel> text;
         glm::vec3 local{0.0f};
         float offsetX = 0.0f;
+        float baseAlpha = 1.0f;
+        float alpha = 1.0f;
     };
 
     std::vector<Tracked> tracked;
@@ -104,7 +137,28 @@ class RacerVisibilityController : public engine::Component {
     std::vector<std::size_t> requestOwner;
     std::vector<ScreenRect> blockers;
     std::vector<float> bodyTargets;
+    std::vector<float> labelTargets;
     std::vector<char> laidOut;
+    std::vector<ScreenRect> keepClear;  // no racer label may cover these this frame
+    std::vector<engine::Ref<engine::RectTransform>> controls;
+    std::vector<engine::Button*> buttonsFound;
+    std::vector<engine::InputField*> fieldsFound;
+    std::vector<engine::Ref<engine::ParticleSystem>> hoopBursts;
+    std::size_t canvasesSeen = 0;
+    float controlsAge = 1e9f;
+    engine::Ref<UnitBallController> playerBall;
+    engine::Ref<engine::Node> playerRing;
+    engine::Ref<CameraFollowController> follow;  // the rig's, beside this
+    ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
+    ScreenRect playerBodyBall;  // the racer and its ball only
+    ScreenRect playerLabel;     // where the player's own label stands this frame
+    bool havePlayerLabel = false;
+    ScreenRect lastPlayerLabel;  // ...and last frame, for what is laid out before it
+    bool hadPlayerLabel = false;
+    RacerBox hoopBox;  // the player's hoop in the finish flight
+    bool haveHoop = false;
+    bool havePlayerFocus = false;
+    bool shopOpen = false;
     LabelLayout layout;
 };
 

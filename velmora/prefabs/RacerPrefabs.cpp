@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/ball/UnitBallController.h"
+#include "velmora/camera/RacerVisibilityController.h"
 #include "velmora/feedback/UnitFallCauseTracker.h"
 #include "velmora/feedback/UnitFeedbackController.h"
 #include "velmora/prefabs/RacerModel.h"
@@ -83,6 +84,28 @@ engine::TextLabel* Label(Node& parent, const char* name, const glm::vec3& p, flo
     // into one.
     t->alwaysOnTop = true;
     return t;
+}
+
+// The player's own racer must be found at a glance among look-alike bots: a ring on the
+// ground under it and a "YOU" tag with an arrow over its head, in a colour no bot and no
+// course piece wears. Drawn unlit and without fog so it reads the same on every roof.
+void AddPlayerMarker(Node& root, Node& label) {
+    const engine::Color markerColor = engine::Rgb(0xFF3FB4);
+    engine::Material flat = engine::Material::Colored(markerColor);
+    flat.lit = false;
+    flat.fog = false;
+    Node* ring =
+        Point(root, RacerVisibilityController::kPlayerRingName, glm::vec3(0.0f, 0.06f, 0.0f));
+    ring->AddComponent<engine::MeshRenderer>(engine::Mesh::Torus(0.62f, 0.07f, 40, 8), flat);
+    // Under the place and the crown, where a bot's label has its name.
+    engine::TextLabel* tag =
+        Label(label, "You Tag", glm::vec3(0.0f, 0.05f, 0.0f), 0.5f, markerColor);
+    tag->text = "YOU";
+    tag->outlineColor = engine::Rgb(0xFFFFFF);
+    tag->outlineWidth = 0.14f;
+    Node* arrow = Point(label, "You Arrow", glm::vec3(0.0f, -0.32f, 0.0f));
+    arrow->SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
+    arrow->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(0.14f, 0.2f, 12, 0.0f), flat);
 }
 
 Skeleton BuildSkeleton(Node& root, bool player) {
@@ -159,6 +182,9 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     s.info->pointsTextTransform = Point(*pointsHolder, "Points", glm::vec3(0.0f));
     s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
                                engine::Rgb(0x7CFF6B));
+
+    if (player)
+        AddPlayerMarker(root, *s.label);
 
     // Speed streaks around the racer while a boost runs.
     s.boostVfx = Point(root, "Speed Boost", glm::vec3(0.0f, 0.8f, 0.0f));

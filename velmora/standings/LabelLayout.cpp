@@ -49,6 +49,35 @@ LabelLayout::LabelLayout() {
     taken_.reserve(2 * kRoom);
 }
 
+LabelLayout::Fade LabelLayout::FadeTargets(float distance, bool inTheWay, bool labelRoom) {
+    Fade f;
+    if (!labelRoom || inTheWay || distance < kLabelHideDistance)
+        f.label = 0.0f;
+    if (distance < kBodyFadeDistance) {
+        // Nearer the lens the ghost fills more of the screen, so it thins out further.
+        const float t = std::clamp((distance - kLensDistance) / (kBodyFadeDistance - kLensDistance),
+                                   0.0f, 1.0f);
+        f.body = kLensBody + (kFadedBody - kLensBody) * t;
+    } else if (inTheWay) {
+        f.body = kFadedBody;
+    }
+    return f;
+}
+
+LabelLayout::Fade LabelLayout::Staged(Fade wanted, Fade now) {
+    Fade out = wanted;
+    if (wanted.body < now.body && now.label > kGoneAlpha)
+        out.body = now.body;
+    if (wanted.label > now.label && now.body < kWholeAlpha)
+        out.label = now.label;
+    return out;
+}
+
+bool LabelLayout::MustHide(const ScreenRect& shown, const std::vector<ScreenRect>& keepClear) {
+    return std::any_of(keepClear.begin(), keepClear.end(),
+                       [&](const ScreenRect& r) { return shown.Overlaps(r); });
+}
+
 glm::vec2 LabelLayout::ClampShift(const ScreenRect& rect, const ScreenRect& area) {
     return {AxisShift(rect.min.x, rect.max.x, area.min.x, area.max.x),
             AxisShift(rect.min.y, rect.max.y, area.min.y, area.max.y)};
@@ -88,9 +117,10 @@ const std::vector<LabelLayout::Placement>& LabelLayout::PlaceInto(
             const ScreenRect placed = label.rect.Moved(offset);
             if (!placed.Inside(area))
                 return false;
-            const bool clear = std::none_of(taken_.begin(), taken_.end(), [&](const ScreenRect& t) {
-                return placed.Overlaps(t, gap);
-            });
+            const auto from = taken_.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(label.skipBlockers, blockers.size()));
+            const bool clear = std::none_of(
+                from, taken_.end(), [&](const ScreenRect& t) { return placed.Overlaps(t, gap); });
             if (!clear)
                 return false;
             out_[i] = {offset, true};

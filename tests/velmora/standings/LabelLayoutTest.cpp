@@ -111,5 +111,172 @@ TEST(LabelLayout, ClampShiftBringsAnOverhangBackAndCentresWhatCannotFit) {
               glm::vec2(-50.0f, 0.0f));
 }
 
+// Every label the layout shows, and every label where it stands while sliding to its
+// place: none may lie over the boxes that must stay clear.
+void ExpectClearOf(const std::vector<Request>& labels, const std::vector<ScreenRect>& keepClear,
+                   const std::vector<glm::vec2>& midSlide) {
+    const auto placed = LabelLayout::Place(labels, kArea, keepClear, 4.0f);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (placed[i].shown) {
+            const ScreenRect r = labels[i].rect.Moved(placed[i].offset);
+            EXPECT_FALSE(LabelLayout::MustHide(r, keepClear));
+            for (const ScreenRect& k : keepClear)
+                EXPECT_FALSE(r.Overlaps(k));
+        }
+        if (i < midSlide.size()) {
+            // Half-way between its natural place and where it goes.
+            const ScreenRect r = labels[i].rect.Moved(midSlide[i]);
+            bool overlaps = false;
+            for (const ScreenRect& k : keepClear)
+                overlaps = overlaps || r.Overlaps(k);
+            EXPECT_EQ(LabelLayout::MustHide(r, keepClear), overlaps);
+        }
+    }
+}
+
+TEST(LabelLayout, NoLabelEverCoversThePlayer) {
+    const ScreenRect player{{245.0f, 380.0f}, {295.0f, 480.0f}};
+    struct PlayerCase {
+        std::string name;
+        std::vector<Request> labels;
+        std::vector<glm::vec2> midSlide;
+    };
+    const std::vector<PlayerCase> cases = {
+        {"a bot's label right on the player's head", {At(270, 470, 8)}, {{0.0f, 40.0f}}},
+        {"a label over the player's legs", {At(280, 400, 6)}, {{60.0f, 0.0f}}},
+        {"a nearer bot beside the player", {At(320, 430, 5), At(220, 430, 7)}, {}},
+        {"a crowd around the player",
+         {At(270, 430, 5), At(200, 440, 6), At(340, 420, 7), At(270, 520, 8), At(270, 350, 9)},
+         {{0.0f, -30.0f}, {20.0f, 0.0f}}},
+        {"a label sliding clear of the player", {At(420, 430, 9)}, {{-120.0f, 0.0f}}},
+    };
+    for (const PlayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectClearOf(c.labels, {player}, c.midSlide);
+    }
+}
+
+TEST(LabelLayout, ThePlayersOwnLabelStandsOverItsBoxWhileBotsKeepOff) {
+    // The player's box reaches up to its hoop in the finish flight; its own label stays
+    // over its head, a bot's label on the same spot is moved off.
+    const ScreenRect focus{{200.0f, 380.0f}, {340.0f, 560.0f}};
+    Request own = At(270, 540, -1.0f);
+    own.skipBlockers = 1;
+    const auto placed = LabelLayout::Place({own, At(270, 540, 9)}, kArea, {focus}, 4.0f);
+    ASSERT_TRUE(placed[0].shown);
+    EXPECT_EQ(placed[0].offset, glm::vec2(0.0f));
+    ASSERT_TRUE(placed[1].shown);
+    EXPECT_FALSE(At(270, 540, 9).rect.Moved(placed[1].offset).Overlaps(focus));
+}
+
+TEST(LabelLayout, LabelsAreHiddenOrMovedOffTheMenusControls) {
+    // The main menu at 540 × 960: the shop button at the right, the name field over START.
+    const ScreenRect shop{{430.0f, 470.0f}, {525.0f, 560.0f}};
+    const ScreenRect nameField{{110.0f, 300.0f}, {430.0f, 358.0f}};
+    const ScreenRect start{{110.0f, 140.0f}, {430.0f, 255.0f}};
+    const std::vector<ScreenRect> menu = {shop, nameField, start};
+    struct MenuCase {
+        std::string name;
+        std::vector<Request> labels;
+    };
+    const std::vector<MenuCase> cases = {
+        {"a name under the shop button", {At(470, 510, 10)}},
+        {"a name on the name field", {At(270, 330, 9)}},
+        {"a name on START", {At(270, 200, 9)}},
+        {"a name between the field and START", {At(150, 280, 9)}},
+        {"names all over the bottom panel",
+         {At(270, 200, 8), At(200, 330, 9), At(350, 330, 10), At(470, 510, 11), At(150, 200, 12)}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectClearOf(c.labels, menu, {});
+    }
+    // With the controls filling the only room there is, the label goes.
+    const ScreenRect tight{{0.0f, 0.0f}, {140.0f, 140.0f}};
+    const auto placed =
+        LabelLayout::Place({At(70, 70, 5)}, tight, {{{0.0f, 0.0f}, {140.0f, 100.0f}}}, 4.0f);
+    EXPECT_FALSE(placed[0].shown);
+}
+
+TEST(LabelLayout, FadeTargetsByDistanceAndWay) {
+    using L = LabelLayout;
+    struct FadeCase {
+        std::string name;
+        float distance;
+        bool inTheWay;
+        bool room;
+        float label;
+        float body;
+    };
+    const float mid = L::kFadedBody;
+    const float lens = L::kLensBody;
+    const std::vector<FadeCase> cases = {
+        {"far and clear", 20.0f, false, true, 1.0f, 1.0f},
+        {"far, no room for its label", 20.0f, false, false, 0.0f, 1.0f},
+        {"far but in front of the player", 20.0f, true, true, 0.0f, mid},
+        {"nearing the lens: label first", L::kLabelHideDistance - 0.1f, false, true, 0.0f, 1.0f},
+        {"just inside the body's fade", L::kBodyFadeDistance - 0.01f, false, true, 0.0f, mid},
+        {"at the lens", L::kLensDistance, false, true, 0.0f, lens},
+        {"behind the lens plane", 0.5f, false, true, 0.0f, lens},
+    };
+    for (const FadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const L::Fade f = L::FadeTargets(c.distance, c.inTheWay, c.room);
+        EXPECT_NEAR(f.label, c.label, 0.02f);
+        EXPECT_NEAR(f.body, c.body, 0.02f);
+        // A body that fades never keeps its label.
+        if (f.body < 1.0f) {
+            EXPECT_EQ(f.label, 0.0f);
+        }
+    }
+    // Nearer the lens, thinner the ghost.
+    EXPECT_LT(L::FadeTargets(2.5f, false, true).body, L::FadeTargets(4.0f, false, true).body);
+}
+
+TEST(LabelLayout, LabelsFadeBeforeBodiesAndComeBackAfterThem) {
+    using L = LabelLayout;
+    struct StageCase {
+        std::string name;
+        L::Fade wanted;
+        L::Fade now;
+        L::Fade out;
+    };
+    const std::vector<StageCase> cases = {
+        {"fading in: body holds while the label shows", {0.0f, 0.2f}, {0.6f, 1.0f}, {0.0f, 1.0f}},
+        {"label gone: body may fade", {0.0f, 0.2f}, {0.04f, 1.0f}, {0.0f, 0.2f}},
+        {"coming back: label waits for the body", {1.0f, 1.0f}, {0.0f, 0.5f}, {0.0f, 1.0f}},
+        {"body whole: label may come", {1.0f, 1.0f}, {0.0f, 0.96f}, {1.0f, 1.0f}},
+        {"label hides with the body whole", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}},
+        {"nothing to do", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}},
+    };
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const L::Fade out = L::Staged(c.wanted, c.now);
+        EXPECT_FLOAT_EQ(out.label, c.out.label);
+        EXPECT_FLOAT_EQ(out.body, c.out.body);
+    }
+    // A bot driven from far away to the lens and back, frame by frame, with the label
+    // quicker than the body: the body is never see-through while its label still shows.
+    L::Fade now;
+    auto step = [&](float distance) {
+        const L::Fade goal = L::Staged(L::FadeTargets(distance, false, true), now);
+        now.label += (goal.label - now.label) * 0.33f;
+        now.body += (goal.body - now.body) * 0.17f;
+        if (now.body < 0.99f) {
+            EXPECT_LE(now.label, L::kGoneAlpha + 1e-4f) << distance;
+        }
+    };
+    for (float d = 14.0f; d > 1.0f; d -= 0.1f)
+        step(d);
+    EXPECT_LT(now.body, 0.2f);
+    for (float d = 1.0f; d < 14.0f; d += 0.1f)
+        step(d);
+    for (int i = 0; i < 60; ++i)
+        step(14.0f);
+    EXPECT_GT(now.label, 0.99f);
+    EXPECT_GT(now.body, 0.99f);
+}
+
 }  // namespace
 }  // namespace velmora
