@@ -124,7 +124,7 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
         };
     }
     app.frameEnded.Add(engine::ListenerId::Keyed(this, 1),
-                       [this] { steps_.push_back(app_.LastFrameStep()); });
+                       [this] { steps_.Add(app_.LastFrameStep()); });
     corvane::DebugConsole::AddAction("Save Replay", [] {
         if (ReplaySession* s = Current()) {
             try {
@@ -191,7 +191,7 @@ Replay ReplaySession::Recorded(const nlohmann::json& levels) const {
     (void)AssetsHash();
     Replay r = header_;
     r.levelsPlayed = LevelNumbers(levels);
-    r.steps = steps_;
+    r.steps = steps_.Expand();
     r.events = events_;
     if (playback_) {  // a replay saved again is the recording it played
         r.steps = playback_->steps;
@@ -220,7 +220,7 @@ std::filesystem::path ReplaySession::SaveToDataDirectory(const nlohmann::json& l
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const auto file = dir / fmt::format("replay-{}-frame{}.json", stamp, steps_.size());
+    const auto file = dir / fmt::format("replay-{}-frame{}.json", stamp, steps_.Frames());
     ReplayFile::Write(file, Recorded(levels));
     return file;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "velmora/game/Replay.h"
+#include "velmora/game/StepLog.h"
 
 namespace engine {
 class App;
@@ -70,7 +71,7 @@ class ReplaySession {
     mutable Replay header_;
     std::optional<Replay> playback_;
     std::size_t nextEvent_ = 0;
-    std::vector<float> steps_;
+    StepLog steps_;
     std::vector<Replay::Event> events_;
     static ReplaySession* current_;
 };
