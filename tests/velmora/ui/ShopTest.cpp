@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/save/SaveManager.h"
+#include "corvane/utilities/CorvaneSaveKeys.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -211,6 +213,28 @@ INSTANTIATE_TEST_SUITE_P(Taps, ShopDoubleTapTest,
                                            DoubleTapCase{300.0f, 2, 3, false, 100.0f},
                                            DoubleTapCase{300.0f, 1, 2, true, 0.0f},
                                            DoubleTapCase{350.0f, 2, 1, true, 50.0f}));
+
+// A purchase changes ownership, the selected skin and the balance together: one write to
+// disk, which already holds all three when the tap returns.
+TEST_F(ShopTest, APurchaseReachesTheDiskInOneWrite) {
+    SetUpShop(300.0f);
+    Open();
+    const std::size_t before = corvane::SaveManager::WriteCount();
+    Tile(2)->buyButton->Click();
+    EXPECT_EQ(corvane::SaveManager::WriteCount() - before, 1u);
+    corvane::SaveManager::Reset();  // forget what the store holds; read the file
+    EXPECT_DOUBLE_EQ(corvane::SaveManager::Load(corvane::CorvaneSaveKeys::CurrencyAmount, -1.0),
+                     100.0);
+    EXPECT_TRUE(SkinsManager::SkinDataList()[2].SkinBoughtState());
+
+    // Putting an owned skin back on is one write too.
+    const std::size_t beforeEquip = corvane::SaveManager::WriteCount();
+    Tile(0)->buyButton->Click();
+    EXPECT_EQ(corvane::SaveManager::WriteCount() - beforeEquip, 1u);
+    corvane::SaveManager::Reset();
+    EXPECT_TRUE(SkinsManager::SkinDataList()[0].SkinSelectionState());
+    EXPECT_FALSE(SkinsManager::SkinDataList()[2].SkinSelectionState());
+}
 
 // Equipped, owned, affordable and locked tiles each look their own way.
 TEST_F(ShopTest, EquippedOwnedAffordableAndLockedTilesLookApart) {

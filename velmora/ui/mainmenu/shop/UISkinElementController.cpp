@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
+#include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Node.h"
 #include "engine/render/Color.h"
 #include "engine/tween/Tween.h"
@@ -156,6 +157,7 @@ void UISkinElementController::OnButtonClick() {
     if (!elementActivated)
         return;
     if (isBought && !isSelected) {
+        corvane::SaveManager::Batch saves;  // the old and the new selection in one write
         isSelected = true;
         FadeSelectBorder(1.0f);
         SkinsManager::SkinSelected(this, skinID);
@@ -176,6 +178,8 @@ void UISkinElementController::TryBuySkin() {
         SetBuyState(false);
         return;
     }
+    // Ownership, the selection and the price reach the disk together, in one write.
+    corvane::SaveManager::Batch saves;
     isBought = true;
     isSelected = true;
     FadeSelectBorder(1.0f);
