@@ -10,8 +10,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
+#include "support/Process.h"
 
 #include "engine/core/JsonReader.h"
 
@@ -214,14 +216,8 @@ TEST_F(ReplayFileTest, TheGameRefusesABadReplayWithExitTwo) {
     ReplayFile::Write(file, Sample());  // recorded with other assets than the real ones
     const std::string cmd = std::string(VELMORA_BINARY_DIR) + "/bin/velmora --headless --replay " +
                             file.string() + " --save-dir " + (dir / "save").string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 2) << out;
+    const auto [status, out] = test_support::RunCommand(cmd);
+    EXPECT_EQ(status, 2) << out;
     EXPECT_NE(out.find("other assets"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
 }

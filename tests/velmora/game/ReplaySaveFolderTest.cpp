@@ -13,16 +13,16 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+
+#include "support/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using test_support::ProcessRun;
 
 std::string Text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,18 +52,11 @@ class ReplaySaveFolderTest : public ::testing::Test {
     ~ReplaySaveFolderTest() override { fs::remove_all(dir); }
 
     // The player's own save folder is own; temporary folders go under dir/tmp.
-    RunResult Velmora(const std::string& args, const std::string& env = "") const {
-        RunResult r;
+    ProcessRun Velmora(const std::string& args, const std::string& env = "") const {
         const std::string cmd = "env ALSOFT_DRIVERS=null XDG_DATA_HOME=" + (dir / "xdg").string() +
                                 " TMPDIR=" + (dir / "tmp").string() + " " + env + " " +
                                 VELMORA_BINARY_DIR + "/bin/velmora " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::array<char, 512> buf{};
-        while (fgets(buf.data(), buf.size(), pipe))
-            r.output += buf.data();
-        const int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return test_support::RunCommand(cmd);
     }
     static nlohmann::json Report(const fs::path& file) {
         nlohmann::json j = nlohmann::json::parse(Text(file));
@@ -82,9 +75,9 @@ class ReplaySaveFolderTest : public ::testing::Test {
     void ExpectReplayedApart(const fs::path& file, const nlohmann::json& recorded) const {
         const auto before = Snapshot(own);
         const fs::path report = dir / "replayed.json";
-        const RunResult r =
+        const ProcessRun r =
             Velmora("--headless --replay " + file.string() + " --report " + report.string());
-        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(Report(report), recorded);
         EXPECT_EQ(Snapshot(own), before) << "the replay changed the player's save folder";
         EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the scratch folder was left behind";
@@ -98,9 +91,9 @@ TEST_F(ReplaySaveFolderTest, ARecordingFromTheOwnSaveReplaysTheSameAndLeavesItAl
     PlayALevel();
     const fs::path file = dir / "run.json";
     const fs::path report = dir / "recorded.json";
-    const RunResult rec = Velmora("--headless --autoplay --levels 1 --seed 5 --record " +
-                                  file.string() + " --report " + report.string());
-    ASSERT_EQ(rec.status, 0) << rec.output;
+    const ProcessRun rec = Velmora("--headless --autoplay --levels 1 --seed 5 --record " +
+                                   file.string() + " --report " + report.string());
+    ASSERT_EQ(rec.status, 0) << rec.out;
     const nlohmann::json recorded = Report(report);
     ASSERT_EQ(recorded["levels"][0]["stage"], 2) << "the recording went on from the save";
     ExpectReplayedApart(file, recorded);
@@ -112,10 +105,10 @@ TEST_F(ReplaySaveFolderTest, ARecordingWithoutAStartingSaveStillReplaysFromDefau
     // save was kept: it plays back from defaults, while the player's folder has progress.
     const fs::path file = dir / "fresh.json";
     const fs::path report = dir / "recorded.json";
-    const RunResult rec =
+    const ProcessRun rec =
         Velmora("--headless --autoplay --levels 1 --seed 5 --save-dir " + (dir / "empty").string() +
                 " --record " + file.string() + " --report " + report.string());
-    ASSERT_EQ(rec.status, 0) << rec.output;
+    ASSERT_EQ(rec.status, 0) << rec.out;
     ASSERT_FALSE(nlohmann::json::parse(Text(file)).contains("start_save"));
     const nlohmann::json recorded = Report(report);
     ASSERT_EQ(recorded["levels"][0]["stage"], 1);
@@ -136,9 +129,9 @@ TEST_F(ReplaySaveFolderTest, ANamedFolderIsPlayedInOnlyWhenItHoldsNoOtherSave) {
     // Named and empty: the replay starts there from its own save and leaves its end there.
     const fs::path named = dir / "named";
     const fs::path replayed = dir / "replayed.json";
-    RunResult r = Velmora("--headless --replay " + file.string() + " --save-dir " + named.string() +
-                          " --report " + replayed.string());
-    ASSERT_EQ(r.status, 0) << r.output;
+    ProcessRun r = Velmora("--headless --replay " + file.string() + " --save-dir " +
+                           named.string() + " --report " + replayed.string());
+    ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Report(replayed), recorded);
     EXPECT_EQ(nlohmann::json::parse(Text(named / "save.json"))["entries"]["CurrentStage"]["value"],
               3);
@@ -146,9 +139,9 @@ TEST_F(ReplaySaveFolderTest, ANamedFolderIsPlayedInOnlyWhenItHoldsNoOtherSave) {
     // Named again, it now holds another save than the replay's start: refused, kept.
     const auto kept = Snapshot(named);
     r = Velmora("--headless --replay " + file.string() + " --save-dir " + named.string());
-    EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find((named / "save.json").string()), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("leave --save-dir out"), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find((named / "save.json").string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("leave --save-dir out"), std::string::npos) << r.out;
     EXPECT_EQ(Snapshot(named), kept);
 }
 
@@ -160,13 +153,14 @@ TEST_F(ReplaySaveFolderTest, AWindowedRecordingReplaysHeadlessToTheSameReport) {
     const std::string video = display && *display ? "" : "SDL_VIDEODRIVER=offscreen";
     const fs::path file = dir / "window.json";
     const fs::path report = dir / "recorded.json";
-    const RunResult rec = Velmora("--autoplay --max-seconds 4 --window 270x480 --seed 9 --record " +
-                                      file.string() + " --report " + report.string(),
-                                  video);
-    if (rec.status != 0 && (rec.output.find("cannot open the game window") != std::string::npos ||
-                            rec.output.find("OpenGL 3.3") != std::string::npos))
-        GTEST_SKIP() << "no GL here: " << rec.output;
-    ASSERT_EQ(rec.status, 0) << rec.output;
+    const ProcessRun rec =
+        Velmora("--autoplay --max-seconds 4 --window 270x480 --seed 9 --record " + file.string() +
+                    " --report " + report.string(),
+                video);
+    if (rec.status != 0 && (rec.out.find("cannot open the game window") != std::string::npos ||
+                            rec.out.find("OpenGL 3.3") != std::string::npos))
+        GTEST_SKIP() << "no GL here: " << rec.out;
+    ASSERT_EQ(rec.status, 0) << rec.out;
     const nlohmann::json recorded = Report(report);
     ASSERT_GT(recorded["currency"].get<double>(), 0.0) << "the recording started from the save";
     PlayALevel();  // the player's save goes on: the replay still starts where the recording did

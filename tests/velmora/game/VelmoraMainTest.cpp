@@ -8,8 +8,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
+#include "support/Process.h"
 
 #include "engine/audio/Loudness.h"
 #include "engine/audio/WavFile.h"
@@ -17,22 +19,13 @@
 
 namespace {
 
-struct ProcessRun {
-    int status;
-    std::string out;
-};
+using test_support::ProcessRun;
 
 // Runs the built executable; stdout is captured, stderr folded in when asked.
 ProcessRun Execute(const std::string& args, bool withStderr = false, const std::string& env = "") {
     const std::string cmd = env + " " + std::string(VELMORA_BINARY_DIR) + "/bin/velmora " + args +
                             (withStderr ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+    return test_support::RunCommand(cmd);
 }
 
 std::string SaveDirArg() {
@@ -65,14 +58,8 @@ TEST(VelmoraMainTest, AHeadlessRaceLoadsNoWindowNorSoundLibrary) {
     const std::string cmd = "LD_DEBUG=files " + std::string(VELMORA_BINARY_DIR) +
                             "/bin/velmora --headless --race --level 1 --max-seconds 1 " +
                             SaveDirArg() + " 2>&1 >/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string log;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        log.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log.substr(0, 2000);
+    const auto [status, log] = test_support::RunCommand(cmd);
+    ASSERT_EQ(status, 0) << log.substr(0, 2000);
     // Only what was really loaded gets its initialisers called; a look for a library
     // already there ("is it loaded?") is logged too, but loads nothing.
     std::string inits;

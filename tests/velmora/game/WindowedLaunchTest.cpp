@@ -13,26 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using test_support::ProcessRun;
 
-RunResult Execute(const std::string& command) {
-    RunResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.output += buf.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+ProcessRun Execute(const std::string& command) {
+    return test_support::RunCommand(command + " 2>&1");
 }
 
 std::string Velmora() {
@@ -70,21 +60,21 @@ class WindowedLaunchTest : public ::testing::Test {
 
 TEST_F(WindowedLaunchTest, ScreenshotIsAPhoneSizedPngAndTheRunEndsCleanly) {
     const fs::path shot = dir / "shot.png";
-    const RunResult r =
+    const ProcessRun r =
         Execute(Env() + Velmora() + " --screenshot " + shot.string() + " --screenshot-at 0.25");
-    if (r.status != 0 && (r.output.find("cannot open the game window") != std::string::npos ||
-                          r.output.find("OpenGL 3.3") != std::string::npos))
-        GTEST_SKIP() << "no GL here: " << r.output;
-    ASSERT_EQ(r.status, 0) << r.output;
+    if (r.status != 0 && (r.out.find("cannot open the game window") != std::string::npos ||
+                          r.out.find("OpenGL 3.3") != std::string::npos))
+        GTEST_SKIP() << "no GL here: " << r.out;
+    ASSERT_EQ(r.status, 0) << r.out;
     int w = 0, h = 0;
-    ASSERT_TRUE(PngSize(shot, w, h)) << r.output;
+    ASSERT_TRUE(PngSize(shot, w, h)) << r.out;
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
 
     const fs::path small = dir / "small.png";
-    const RunResult s = Execute(Env() + Velmora() + " --window 270x480 --screenshot " +
-                                small.string() + " --screenshot-at 0");
-    ASSERT_EQ(s.status, 0) << s.output;
+    const ProcessRun s = Execute(Env() + Velmora() + " --window 270x480 --screenshot " +
+                                 small.string() + " --screenshot-at 0");
+    ASSERT_EQ(s.status, 0) << s.out;
     ASSERT_TRUE(PngSize(small, w, h));
     EXPECT_EQ(w, 270);
     EXPECT_EQ(h, 480);
@@ -94,52 +84,52 @@ TEST_F(WindowedLaunchTest, ScreenshotIsAPhoneSizedPngAndTheRunEndsCleanly) {
 // game, a windowed autoplay run ends cleanly: that build's programs carry their own leak
 // suppressions (on X, SDL's video opens D-Bus, whose library keeps a buffer for good).
 TEST_F(WindowedLaunchTest, AWindowedAutoplayRunEndsCleanlyWithoutTheSanitizerEnvironment) {
-    const RunResult r = Execute("env -u LSAN_OPTIONS " + Env() + Velmora() +
-                                " --autoplay --max-seconds 2 --window 270x480 --save-dir " +
-                                (dir / "save").string());
-    if (r.status != 0 && (r.output.find("cannot open the game window") != std::string::npos ||
-                          r.output.find("OpenGL 3.3") != std::string::npos))
-        GTEST_SKIP() << "no GL here: " << r.output;
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("LeakSanitizer"), std::string::npos) << r.output;
+    const ProcessRun r = Execute("env -u LSAN_OPTIONS " + Env() + Velmora() +
+                                 " --autoplay --max-seconds 2 --window 270x480 --save-dir " +
+                                 (dir / "save").string());
+    if (r.status != 0 && (r.out.find("cannot open the game window") != std::string::npos ||
+                          r.out.find("OpenGL 3.3") != std::string::npos))
+        GTEST_SKIP() << "no GL here: " << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("LeakSanitizer"), std::string::npos) << r.out;
 }
 
 TEST_F(WindowedLaunchTest, WithoutADisplayOneMessageNamesHeadlessAndXvfb) {
-    const RunResult r = Execute(
+    const ProcessRun r = Execute(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
         dir.string() + " " + Velmora() + " --max-seconds 1");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(WindowedLaunchTest, OldGlAndAMissingFontEachGiveOneClearMessage) {
     const std::string shot = (dir / "x.png").string();
     // Mesa can be told to offer less than it has; other drivers ignore the variable.
-    const RunResult gl =
+    const ProcessRun gl =
         Execute(Env() + "MESA_GL_VERSION_OVERRIDE=3.0 " + Velmora() + " --screenshot " + shot);
     if (gl.status == 0)
         GTEST_SKIP() << "this GL driver does not take a version override";
-    if (gl.output.find("cannot open the game window") != std::string::npos)
-        GTEST_SKIP() << gl.output;
-    EXPECT_NE(gl.output.find("OpenGL 3.3 or newer"), std::string::npos) << gl.output;
-    EXPECT_NE(gl.output.find("--headless"), std::string::npos) << gl.output;
+    if (gl.out.find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << gl.out;
+    EXPECT_NE(gl.out.find("OpenGL 3.3 or newer"), std::string::npos) << gl.out;
+    EXPECT_NE(gl.out.find("--headless"), std::string::npos) << gl.out;
 
-    const RunResult font = Execute(Env() + "VELMORA_FONT_DIR=" + (dir / "no-fonts").string() + " " +
-                                   Velmora() + " --screenshot " + shot);
+    const ProcessRun font = Execute(Env() + "VELMORA_FONT_DIR=" + (dir / "no-fonts").string() +
+                                    " " + Velmora() + " --screenshot " + shot);
     EXPECT_NE(font.status, 0);
-    EXPECT_NE(font.output.find("fonts-dejavu-core"), std::string::npos) << font.output;
+    EXPECT_NE(font.out.find("fonts-dejavu-core"), std::string::npos) << font.out;
     EXPECT_FALSE(fs::exists(shot));
 }
 
 TEST_F(WindowedLaunchTest, ScreenshotIntoAMissingFolderFailsWithAReason) {
-    const RunResult r = Execute(Env() + Velmora() + " --screenshot " +
-                                (dir / "no" / "such" / "x.png").string() + " --screenshot-at 0");
-    if (r.output.find("cannot open the game window") != std::string::npos)
-        GTEST_SKIP() << r.output;
+    const ProcessRun r = Execute(Env() + Velmora() + " --screenshot " +
+                                 (dir / "no" / "such" / "x.png").string() + " --screenshot-at 0");
+    if (r.out.find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << r.out;
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("does not exist"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -13,26 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using test_support::ProcessRun;
 
-RunResult Execute(const std::string& command) {
-    RunResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.output += buf.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+ProcessRun Execute(const std::string& command) {
+    return test_support::RunCommand(command + " 2>&1");
 }
 
 class SaveTortureScriptTest : public ::testing::Test {
@@ -74,24 +64,24 @@ TEST_F(SaveTortureScriptTest, ASaveSetAsideIsKeptAndReportedAsAnUncleanStart) {
     fs::permissions(wrapper, fs::perms::owner_all);
 
     const fs::path work = dir / "work";
-    const RunResult r = Execute("python3 " + (source / "scripts" / "save-torture.py").string() +
-                                " --binary " + wrapper.string() + " --work " + work.string() +
-                                " --jobs 1 --kills 3 --levels 3 --min-delay 0.4 "
-                                "--max-delay 0.5 --aim 0");
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("kill 2 (seed"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("unclean start: the game set the save aside as save.corrupt-1.json"),
+    const ProcessRun r = Execute("python3 " + (source / "scripts" / "save-torture.py").string() +
+                                 " --binary " + wrapper.string() + " --work " + work.string() +
+                                 " --jobs 1 --kills 3 --levels 3 --min-delay 0.4 "
+                                 "--max-delay 0.5 --aim 0");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("kill 2 (seed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("unclean start: the game set the save aside as save.corrupt-1.json"),
               std::string::npos)
-        << r.output;
-    EXPECT_EQ(r.output.find("disappeared"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("unclean starts             1 (save.corrupt-* files: 1)"),
+        << r.out;
+    EXPECT_EQ(r.out.find("disappeared"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("unclean starts             1 (save.corrupt-* files: 1)"),
               std::string::npos)
-        << r.output;
+        << r.out;
     // The evidence: the file the game set aside, the folder that start found, its log.
     const fs::path kept = work / "w0" / "evidence" / "kill-2";
-    EXPECT_TRUE(fs::is_regular_file(kept / "save.corrupt-1.json")) << r.output;
-    EXPECT_TRUE(fs::is_regular_file(kept / "found" / "save.json")) << r.output;
-    EXPECT_TRUE(fs::is_regular_file(kept / "run.log")) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(kept / "save.corrupt-1.json")) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(kept / "found" / "save.json")) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(kept / "run.log")) << r.out;
 }
 
 }  // namespace
