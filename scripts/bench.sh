@@ -43,6 +43,12 @@ WRAP=()
 if [ -z "${DISPLAY:-}" ]; then WRAP=(xvfb-run -a -s "-screen 0 1080x1920x24"); fi
 "${WRAP[@]}" "$BENCH" --benchmark_filter='WindowedLevelRace540x960' --benchmark_format=json \
   > "$OUT/windowed.json" 2> /dev/null || echo '{"benchmarks": []}' > "$OUT/windowed.json"
+# The same on two cores (software GL told so too), where a 60 fps frame is hardest.
+PIN=()
+if command -v taskset > /dev/null && [ "$(nproc)" -ge 2 ]; then PIN=(taskset -c 0,1); fi
+LP_NUM_THREADS=2 "${WRAP[@]}" "${PIN[@]}" "$BENCH" --benchmark_filter='WindowedLevelRace540x960' \
+  --benchmark_format=json > "$OUT/windowed2.json" 2> /dev/null \
+  || echo '{"benchmarks": []}' > "$OUT/windowed2.json"
 python3 - "$GAME" "${WRAP[@]}" > "$OUT/shots.json" <<'PY'
 import json, shutil, statistics, subprocess, sys, tempfile, time
 game, wrap = sys.argv[1], sys.argv[2:]
@@ -76,7 +82,7 @@ out, json_path = sys.argv[1], sys.argv[2]
 def load(name):
     with open(os.path.join(out, name)) as f:
         return json.load(f).get("benchmarks", [])
-headless, windowed = load("headless.json"), load("windowed.json")
+headless, windowed, windowed2 = load("headless.json"), load("windowed.json"), load("windowed2.json")
 process = json.load(open(os.path.join(out, "process.json")))
 shots = json.load(open(os.path.join(out, "shots.json")))
 def by(prefix):
@@ -132,6 +138,16 @@ for level in sorted(win):
         w["ms_per_frame"], "ms", "<= 16.7", w["ms_per_frame"] <= 16.7)
     row(f"level {level} windowed first frame (app start to drawn)", w["first_frame_ms"], "ms",
         "<= 400", w["first_frame_ms"] <= 400)
+for b in windowed2:
+    m = re.match(r"BM_WindowedLevelRace540x960/(\d+)", b["name"])
+    if not m or "ms_per_frame" not in b:
+        continue
+    level = int(m.group(1))
+    row(f"level {level} windowed frame on 2 cores ({b.get('label', '?')})", b["ms_per_frame"], "ms",
+        "<= 16.7", b["ms_per_frame"] <= 16.7)
+    # Game and quad drawn in turns in one run, so both see the same load: quote this one.
+    row(f"  level {level} on 2 cores / one textured quad ({b['quad_ms_per_frame']:.1f} ms)",
+        b["ratio_to_quad"], "ratio", "<= 6", b["ratio_to_quad"] <= 6)
 row("windowed run to its first picture (--screenshot-at 0, process)", shots["shot0_s"] * 1000,
     "ms", "<= 400", shots["shot0_s"] * 1000 <= 400)
 row("screenshot at 30 s (process)", shots["shot30_s"], "s", "about 1", shots["shot30_s"] <= 1.5)

@@ -47,6 +47,7 @@ const char* kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -68,12 +69,15 @@ vec3 Light(vec3 n) {
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vUv = aUv * uUvST.xy + uUvST.zw;
+    // The vertex's colour rides on the light (or stands for it unlit): no more to blend.
 #ifdef LIT
     vec3 n = normalize(uNormalMat * aNormal);
-    vLight = Light(n);
+    vLight = Light(n) * aColor;
 #ifdef TWO_SIDED
-    vLightBack = Light(-n);
+    vLightBack = Light(-n) * aColor;
 #endif
+#else
+    vLight = aColor;
 #endif
 #ifdef FOGGED
     vFog = clamp((length(w.xyz - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -101,7 +105,7 @@ void main() {
     vec3 rgb = c.rgb;
 #if defined(LIT) && defined(TWO_SIDED)
     rgb *= gl_FrontFacing ? vLight : vLightBack;
-#elif defined(LIT)
+#else
     rgb *= vLight;
 #endif
 #if defined(EMISSION_MAP) && defined(TEXTURED)
@@ -441,6 +445,9 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         glBindVertexArray(0);
         g.count = static_cast<GLsizei>(m->Indices().size());
         g.revision = m->Revision();
@@ -614,7 +621,8 @@ void GlRenderer::Impl::DrawScene(const Camera& cam) {
 
     std::vector<MeshRenderer*> opaque, transparent;
     for (MeshRenderer* r : Registry<MeshRenderer>::Items()) {
-        if (!r->GetMesh() || !r->GetNode().ActiveInHierarchy())
+        // A merged renderer is drawn by its batch.
+        if (r->Merged() || !r->GetMesh() || !r->GetNode().ActiveInHierarchy())
             continue;
         if (!inView(*r))
             continue;

@@ -30,6 +30,8 @@ struct Material {
     // windows in a dark facade), the dark ones hardly.
     bool emissionFromTexture = false;
 
+    bool operator==(const Material&) const = default;
+
     static Material Colored(const Color& c) {
         Material m;
         m.color = c;

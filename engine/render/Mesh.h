@@ -14,6 +14,9 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    // Scales the material's colour here: white on every shape; a merged mesh of parts in
+    // different colours carries each part's colour (StaticBatch).
+    glm::vec3 color{1.0f};
 };
 
 // Triangle mesh in CPU memory; the renderer uploads it on first use. Front faces wind

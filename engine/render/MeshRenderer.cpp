@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Registry.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -11,11 +12,19 @@ glm::vec3 MeshRenderer::WorldBoundsCenter() const {
     return GetNode().TransformPoint(local);
 }
 
+MeshRenderer::~MeshRenderer() {
+    if (batch_)
+        batch_->Release(*this);
+}
+
 void MeshRenderer::OnEnable() {
     Registry<MeshRenderer>::Add(this);
 }
 void MeshRenderer::OnDisable() {
     Registry<MeshRenderer>::Remove(this);
+    // Off or going away: its batch stops drawing it.
+    if (batch_)
+        batch_->Release(*this);
 }
 
 }  // namespace engine

@@ -11,12 +11,15 @@
 
 namespace engine {
 
+class StaticBatch;
+
 // Draws a mesh at its node's world transform with this renderer's own material.
 class MeshRenderer : public Component {
   public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> mesh, Material material = {})
         : mesh_(std::move(mesh)), material_(std::move(material)) {}
+    ~MeshRenderer() override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
@@ -37,11 +40,22 @@ class MeshRenderer : public Component {
     // World-space centre of the mesh bounds (transparent sorting).
     glm::vec3 WorldBoundsCenter() const;
 
+    // Set by whoever builds the object: it is not meant to move, change its look or go away
+    // while its scene lives, so it may be drawn merged with others (StaticBatch). A merged
+    // renderer that changes after all is given back to drawing on its own.
+    bool Static() const { return static_; }
+    void SetStatic(bool isStatic) { static_ = isStatic; }
+    // Drawn as part of a batch now, not on its own.
+    bool Merged() const { return batch_ != nullptr; }
+
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    friend class StaticBatch;
     Registry<MeshRenderer>::Room registryRoom_;
+    StaticBatch* batch_ = nullptr;
+    bool static_ = false;
     std::shared_ptr<Mesh> mesh_;
     Material material_;
 };

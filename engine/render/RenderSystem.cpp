@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DisplaySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -21,8 +22,10 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Render() {
-    if (backend_ && drawing_)
-        backend_->RenderFrame(Input::ScreenWidth(), Input::ScreenHeight());
+    if (!backend_ || !drawing_)
+        return;
+    StaticBatch::RefreshAll();  // what changed since it was merged is drawn on its own
+    backend_->RenderFrame(Input::ScreenWidth(), Input::ScreenHeight());
 }
 
 }  // namespace engine

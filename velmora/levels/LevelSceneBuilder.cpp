@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/ui/InputField.h"
 #include "velmora/course/spawning/SpawnUnitsManager.h"
 #include "velmora/course/spawning/UnitsRespawnManager.h"
@@ -55,7 +56,7 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
 
     const LevelPlatform& start = level.Start();
     const LevelPlatform& finish = level.Finish();
-    engine::Instantiate(
+    engine::Node* city = engine::Instantiate(
         [&](engine::Node& n) {
             CoursePrefabs::BuildCity(n, level.city, theme.city,
                                      CityLayout::SpansOf(level.platforms), start.position.z - 30.0f,
@@ -102,6 +103,13 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     auto* respawn = managers->AddComponent<UnitsRespawnManager>();
     respawn->platformsContainer = course;
     respawn->gamePlayLocation = course;
+
+    // The course's and the city's still boxes drawn as a few meshes: hundreds of draws
+    // fewer a frame. Only the picture gains, so runs that draw nothing go without.
+    if (engine::App::Presents()) {
+        auto* batching = scene.CreateNode(kStaticBatches)->AddComponent<engine::StaticBatching>();
+        batching->roots = {course, city};
+    }
 }
 
 }  // namespace velmora

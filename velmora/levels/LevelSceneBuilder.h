@@ -20,6 +20,7 @@ class LevelSceneBuilder {
     static constexpr const char* kUnits = "Units";
     static constexpr const char* kRace = "Race";
     static constexpr const char* kManagers = "Level Managers";
+    static constexpr const char* kStaticBatches = "Static Batches";
 };
 
 }  // namespace velmora

@@ -49,14 +49,15 @@ void VentPiece::Build(Node& root, const LevelPiece& data, bool twin) {
     const glm::vec3 size(twin ? 3.0f : 1.6f, 1.0f, 1.6f);
     // Hazard-striped sides over a red and white band: a block to run around.
     CourseArt::WarningBase(root, {size.x + 0.6f, size.z + 0.6f});
-    Node* body = CourseArt::Box(
+    // The block stands still (its fans turn); a hit flashes it, drawn alone from then on.
+    Node* body = CourseArt::Static(CourseArt::Box(
         root, "Body", size, CourseArt::Textured(CourseArt::HazardStripes(), {size.x / 1.2f, 1.0f}),
-        {0.0f, size.y * 0.5f, 0.0f});
+        {0.0f, size.y * 0.5f, 0.0f}));
     CourseArt::SetLayer(*body, "Obstacle");
     body->AddComponent<engine::BoxCollider>(size);
     body->AddComponent<GetTrampolineData>();
-    CourseArt::Box(root, "Grille", {size.x - 0.2f, 0.04f, size.z - 0.2f},
-                   CourseArt::Lit(Rgb(0x2C3E50)), {0.0f, size.y + 0.02f, 0.0f});
+    CourseArt::Static(CourseArt::Box(root, "Grille", {size.x - 0.2f, 0.04f, size.z - 0.2f},
+                                     CourseArt::Lit(Rgb(0x2C3E50)), {0.0f, size.y + 0.02f, 0.0f}));
     auto fan = [&](const std::string& name, float x) {
         Node* f = root.CreateChild(name);
         f->SetLocalPosition({x, size.y + 0.08f, 0.0f});

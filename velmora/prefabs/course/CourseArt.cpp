@@ -32,6 +32,12 @@ engine::Node* CourseArt::Box(engine::Node& parent, const std::string& name, cons
     return Shape(parent, name, engine::Mesh::Box(size), material, position, eulerDegrees);
 }
 
+engine::Node* CourseArt::Static(engine::Node* node) {
+    if (auto* r = node->GetComponent<engine::MeshRenderer>())
+        r->SetStatic(true);
+    return node;
+}
+
 engine::Material CourseArt::Lit(const engine::Color& c) {
     return engine::Material::Colored(c);
 }
@@ -100,8 +106,10 @@ engine::Node* CourseArt::Chevrons(engine::Node& parent, const glm::vec2& size, f
 
 engine::Node* CourseArt::WarningBase(engine::Node& parent, const glm::vec2& size) {
     // Stripes about a third of a unit wide whatever the obstacle's size.
-    return Box(parent, "Warning Band", {size.x, 0.04f, size.y},
-               Textured(WarningStripes(), {size.x / 1.5f, size.y / 1.5f}), {0.0f, 0.03f, 0.0f});
+    // Still; a hit on its obstacle flashes it, and it is drawn on its own from then on.
+    return Static(Box(parent, "Warning Band", {size.x, 0.04f, size.y},
+                      Textured(WarningStripes(), {size.x / 1.5f, size.y / 1.5f}),
+                      {0.0f, 0.03f, 0.0f}));
 }
 
 std::shared_ptr<engine::Texture> CourseArt::Facade() {

@@ -62,6 +62,9 @@ class CourseArt {
                              const engine::Material& material,
                              const glm::vec3& position = glm::vec3(0.0f),
                              const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+    // Marks the node's renderer as never moving or changing (engine::StaticBatch merges
+    // it with its neighbours for drawing); returns the node.
+    static engine::Node* Static(engine::Node* node);
 
     // A child trigger volume with its enter relay; tag and layer name as given.
     static corvane::TriggerEnterListener* Trigger(engine::Node& parent, const std::string& name,

@@ -117,22 +117,26 @@ Material FacadeOf(const ThemeWindows& windows, const glm::vec2& scale, const Col
 template <class P>
 P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style) {
     const float w = data.size.x, l = data.size.y, d = data.depth;
-    Node* building = CourseArt::Box(root, "Building", {w, d, l},
-                                    FacadeOf(style.windows, {w / 6.0f, d / 6.0f}, style.facade),
-                                    {0.0f, -d * 0.5f - 0.05f, 0.0f});
+    // The building, roof and rims stay put: drawn merged with the course around them.
+    Node* building = CourseArt::Static(CourseArt::Box(
+        root, "Building", {w, d, l}, FacadeOf(style.windows, {w / 6.0f, d / 6.0f}, style.facade),
+        {0.0f, -d * 0.5f - 0.05f, 0.0f}));
     building->SetTag(Tags::Ground);
     CourseArt::SetLayer(*building, "Ground");
     building->AddComponent<engine::BoxCollider>(glm::vec3(w, d, l), glm::vec3(0.0f, 0.05f, 0.0f));
-    CourseArt::Box(root, "Roof", {w, 0.1f, l},
-                   CourseArt::Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
-                   {0.0f, -0.04f, 0.0f});
+    CourseArt::Static(
+        CourseArt::Box(root, "Roof", {w, 0.1f, l},
+                       CourseArt::Textured(CourseArt::RoofTiles(), {w / 4.0f, l / 4.0f}, roof),
+                       {0.0f, -0.04f, 0.0f}));
     // Rims along the long edges show where the roof ends; paint only, nothing to trip on.
     Material rim = CourseArt::Lit(style.edge);
     rim.emission = style.edge * style.edgeGlow;
     for (float side : {-1.0f, 1.0f})
-        CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right", {0.3f, 0.12f, l}, rim,
-                       {side * (w * 0.5f - 0.15f), 0.02f, 0.0f});
-    CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, rim, {0.0f, 0.02f, -l * 0.5f + 0.15f});
+        CourseArt::Static(CourseArt::Box(root, side < 0 ? "Rim Left" : "Rim Right",
+                                         {0.3f, 0.12f, l}, rim,
+                                         {side * (w * 0.5f - 0.15f), 0.02f, 0.0f}));
+    CourseArt::Static(
+        CourseArt::Box(root, "Rim Front", {w, 0.12f, 0.3f}, rim, {0.0f, 0.02f, -l * 0.5f + 0.15f}));
 
     // The platform's trigger is a row of thin gates across the roof rather than one block:
     // a racer crosses a gate within a few steps of arriving, running or flying, and does
@@ -148,9 +152,9 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
             ->SetIsTrigger(true);
     Node* respawn = root.CreateChild("Respawn Point");
     respawn->SetLocalPosition(data.respawnPoint);
-    Node* marker = CourseArt::Shape(root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f),
-                                    CourseArt::Glow(CourseArt::kRespawn),
-                                    {data.respawnPoint.x, 0.05f, data.respawnPoint.z});
+    Node* marker = CourseArt::Static(CourseArt::Shape(
+        root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f), CourseArt::Glow(CourseArt::kRespawn),
+        {data.respawnPoint.x, 0.05f, data.respawnPoint.z}));
 
     P* platform = root.AddComponent<P>();
     platform->respawnPoint = respawn;
@@ -193,10 +197,10 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
             float front = -l * 0.5f;
             for (const auto& p : data.spawnPoints)
                 front = std::max(front, p.z);
-            CourseArt::Box(
+            CourseArt::Static(CourseArt::Box(
                 root, "Start Line", {data.size.x - 0.6f, 0.05f, 0.6f},
                 CourseArt::Textured(CourseArt::HazardStripes(), {data.size.x / 2.0f, 0.3f}),
-                {0.0f, 0.03f, front + 1.6f});
+                {0.0f, 0.03f, front + 1.6f}));
             Node* vfx = root.CreateChild("Start Effect");
             vfx->SetLocalPosition({0.0f, 0.2f, front + 1.6f});
             for (float x : {-0.35f, 0.35f}) {
@@ -244,9 +248,10 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                 p->SetLocalPosition(data.finishSpawnPoints[i]);
                 p->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing back up the course
                 p->AddComponent<FinishSpawnPoints>();
-                CourseArt::Shape(root, "Finish Spot Mark " + std::to_string(i),
-                                 Mesh::Cylinder(0.6f, 0.04f), CourseArt::Lit(CourseArt::kAccent),
-                                 {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z});
+                CourseArt::Static(CourseArt::Shape(
+                    root, "Finish Spot Mark " + std::to_string(i), Mesh::Cylinder(0.6f, 0.04f),
+                    CourseArt::Lit(CourseArt::kAccent),
+                    {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z}));
             }
             auto* finish = Rooftop<FinishPlatform>(root, data, style.finish, style);
             finish->trampolinesControllersContainer = row;
@@ -290,10 +295,10 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
 
     Node* landing = root.CreateChild("Landing Target");
     landing->SetLocalPosition({0.0f, 0.0f, landingDistance});
-    CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f),
-                     CourseArt::Lit(Rgb(0xFFFFFF)), {0.0f, 0.02f, 0.0f});
-    CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f),
-                     CourseArt::Lit(CourseArt::kHoop), {0.0f, 0.03f, 0.0f});
+    CourseArt::Static(CourseArt::Shape(*landing, "Ring Outer", Mesh::Cylinder(1.3f, 0.03f),
+                                       CourseArt::Lit(Rgb(0xFFFFFF)), {0.0f, 0.02f, 0.0f}));
+    CourseArt::Static(CourseArt::Shape(*landing, "Ring Inner", Mesh::Cylinder(0.8f, 0.04f),
+                                       CourseArt::Lit(CourseArt::kHoop), {0.0f, 0.03f, 0.0f}));
 
     // The hoop: ring, net and backboard, with the multiplier label over the board.
     const float g = engine::Physics::Gravity().y < 0.0f ? engine::Physics::Gravity().y : -9.81f;
@@ -378,11 +383,13 @@ void CoursePrefabs::BuildCity(Node& root, const LevelCity& city, const ThemeCity
         const float w = lot.width, h = lot.height;
         Node* b = root.CreateChild("Building " + std::to_string(k++));
         b->SetLocalPosition(lot.base);
-        CourseArt::Box(*b, "Block", {w, h, w},
-                       FacadeOf(theme.windows, {w / 6.0f, h / 6.0f}, tint(lot.tint)),
-                       {0.0f, h * 0.5f, 0.0f});
-        CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f}, CourseArt::Lit(tint(lot.tint + 1)),
-                       {0.0f, h + 0.75f, 0.0f});
+        // Scaled and turned once as the level wakes (the setter), then still for good.
+        CourseArt::Static(CourseArt::Box(
+            *b, "Block", {w, h, w}, FacadeOf(theme.windows, {w / 6.0f, h / 6.0f}, tint(lot.tint)),
+            {0.0f, h * 0.5f, 0.0f}));
+        CourseArt::Static(CourseArt::Box(*b, "Top", {w * 0.6f, 1.5f, w * 0.6f},
+                                         CourseArt::Lit(tint(lot.tint + 1)),
+                                         {0.0f, h + 0.75f, 0.0f}));
         if (lot.drawnOnly) {
             // Outside the level's city: scaled and turned by its own hash, as the setter
             // would.
