@@ -52,7 +52,8 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions&
                          "Print the name and version and exit");
     std::string window;
 
-    cli.add_flag("--headless", o.headless, "Run without a window, on a fixed frame step (silent unless --record-audio)");
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window, on a fixed frame step (silent unless --record-audio)");
     cli.add_option("--level", o.level,
                    Describe("--level", "Start in level scene N (1 = first level)"))
         ->type_name("N")
