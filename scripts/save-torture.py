@@ -10,7 +10,8 @@ moment a save is being written. After every kill:
   through on disk: the game is deterministic for a seed and a save folder, so the same run,
   replayed unkilled from a copy of the folder as it was before the kill, tells exactly which
   values it writes, level by level, and in which order (LC at the start of a level; balance,
-  then stage, then level index when its continue is pressed). Any state other than a prefix
+  stage and level index together, in one write, when its continue is pressed, so a state
+  between them now means a torn continue). Any state other than a prefix
   of that sequence (a torn write, a lost or doubled increment, a value from nowhere) fails;
 * no save.corrupt-* file may appear, and the next start of the game on that state (the
   unkilled replay, which starts from exactly the state the kill before left) logs no error.
