@@ -1,6 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Font.h"
@@ -17,9 +20,15 @@ void InputField::SetText(std::string text) {
     Refresh();
 }
 
+bool InputField::CaretOn() const {
+    // On for the first half of each second from the focus, so it shows at once.
+    return focused_ && showCaret && std::fmod(Time::UnscaledTime() - focusedAt_, 1.0) < 0.5;
+}
+
 void InputField::Refresh() {
+    caretShown_ = CaretOn();
     if (Text* t = textComponent.Get())
-        t->text = text_;
+        t->text = caretShown_ ? text_ + "|" : text_;
     if (Text* p = placeholder.Get())
         p->SetEnabled(text_.empty() && !focused_);
 }
@@ -29,6 +38,7 @@ void InputField::Focus() {
         return;
     focused_ = true;
     focusedThisFrame_ = true;
+    focusedAt_ = Time::UnscaledTime();
     if (InputSystem* in = InputSystem::Current())
         in->SetTextInputWanted(true);
     Refresh();
@@ -83,6 +93,8 @@ void InputField::Update() {
         text_ = EncodeUtf8(cps);
         Refresh();
         onValueChanged.Invoke(text_);
+    } else if (CaretOn() != caretShown_) {
+        Refresh();
     }
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
         onSubmit.Invoke(text_);

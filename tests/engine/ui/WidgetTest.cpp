@@ -204,7 +204,7 @@ TEST_F(InputFieldTest, TypingIsCutAtTheLimitAndEnterSubmits) {
     EXPECT_TRUE(s.In().TextInputWanted());
     s.Frames(1);                              // t = 0.27
     EXPECT_EQ(field->GetText(), "Zoë Race");  // 8 code points, not 8 bytes
-    EXPECT_EQ(text->text, "Zoë Race");
+    EXPECT_EQ(text->text, "Zoë Race|") << "the caret follows the text while focused";
     s.Frames(8);
     EXPECT_EQ(field->GetText(), "Zoë Rac");
     s.Frames(6);
@@ -212,6 +212,21 @@ TEST_F(InputFieldTest, TypingIsCutAtTheLimitAndEnterSubmits) {
     EXPECT_FALSE(s.In().TextInputWanted());
     EXPECT_EQ(submitted, std::vector<std::string>{"Zoë Rac"});
     EXPECT_EQ(ended, std::vector<std::string>{"Zoë Rac"});
+    EXPECT_EQ(text->text, "Zoë Rac") << "no caret once the edit ends";
+}
+
+// An empty focused field still shows it takes the keys: the caret blinks, half a second on
+// and half off, starting on.
+TEST_F(InputFieldTest, TheCaretBlinksWhileFocused) {
+    s.In().Script().Tap(0.05, {270, 480});
+    s.Frames(6);  // focused at about 0.067 s
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_EQ(text->text, "|");
+    s.Frames(30);  // about 0.6 s: off
+    EXPECT_EQ(text->text, "");
+    s.Frames(30);  // about 1.1 s: on again
+    EXPECT_EQ(text->text, "|");
+    EXPECT_EQ(field->GetText(), "") << "the caret is never part of the text";
 }
 
 TEST_F(InputFieldTest, ATouchElsewhereEndsTheEdit) {
