@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) echo "bench-loudness.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-cmake --build build -j6 --target velmora_app velmora_loudness > /dev/null
+bash scripts/build-game.sh velmora_app velmora_loudness
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 WAV="${KEEP:-$OUT/race.wav}"
