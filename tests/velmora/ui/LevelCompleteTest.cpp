@@ -503,10 +503,12 @@ TEST_F(LevelCompleteTest, PayoutLineSpellsOutThePlayersCoins) {
         int bonus;
         const char* equation;
         const char* placeCaption;
+        const char* rowCoins;  // the player's row, as paid: whole coins
     };
-    for (const Case c : {Case{1, 4.0f, 3, "4 × x3 × x4 = 48", "2ND PLACE"},
-                         Case{5, 4.0f, 0, "4 × x1 × x1 = 4", "6TH PLACE"},
-                         Case{0, 20.0f, 10, "20 × x10 × x5 = 1000", "1ST PLACE"}}) {
+    for (const Case c : {Case{1, 4.0f, 3, "4 × x3 × x4 = 48", "2ND PLACE", "48"},
+                         Case{5, 4.0f, 0, "4 × x1 × x1 = 4", "6TH PLACE", "4"},
+                         Case{5, 0.9f, 0, "0.9 × x1 × x1 = 1", "6TH PLACE", "1"},
+                         Case{0, 20.0f, 10, "20 × x10 × x5 = 1000", "1ST PLACE", "1000"}}) {
         SCOPED_TRACE(c.equation);
         UIDistanceTraveledController::ResetData();
         engine::SceneManager::Get().Destroy(screen.root);
@@ -526,6 +528,9 @@ TEST_F(LevelCompleteTest, PayoutLineSpellsOutThePlayersCoins) {
         EXPECT_FLOAT_EQ(screen.payout->GetNode().LocalScale().x, 1.0f);
         EXPECT_EQ(screen.payout->Equation(), c.equation);
         EXPECT_EQ(screen.payout->placeCaptionText->GetText(), c.placeCaption);
+        const auto rows = screen.leaderboard->Rows();
+        ASSERT_GT(rows.size(), static_cast<std::size_t>(c.playerIndex));
+        EXPECT_EQ(rows[static_cast<std::size_t>(c.playerIndex)]->coinsText->GetText(), c.rowCoins);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
 
+#include <cmath>
+
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/RequireConfigured.h"
@@ -46,7 +48,8 @@ void PayoutBreakdownPanel::Show(float points, int bonusType, int place, float co
     if (placeCaptionText)
         placeCaptionText->SetText(Upper(OrdinalCases::PlaceText(place - 1)) + " PLACE");
     if (coinsText)
-        coinsText->SetText(GameCurrencyManager::GetDisplayString(coins));
+        coinsText->SetText(GameCurrencyManager::GetDisplayString(
+            static_cast<corvane::Coins>(std::lround(coins))));  // the whole coins paid
 
     GetNode().SetLocalScale(glm::vec3(0.0f));
     scaleTween.Kill();

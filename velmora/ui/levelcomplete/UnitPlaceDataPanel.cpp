@@ -1,5 +1,7 @@
 #include "velmora/ui/levelcomplete/UnitPlaceDataPanel.h"
 
+#include <cmath>
+
 #include "velmora/audio/GameSounds.h"
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
@@ -50,7 +52,8 @@ void UnitPlaceDataPanel::SetPanelData(int rankIndex, const std::string& unitName
     unitNameValue = unitName;
     rankValue = rankIndex;
     bonusTypeValue = bonusType;
-    coinsWinValue = coinsWin;
+    // Shown as the whole coins paid (the payout rounds to the nearest coin).
+    coinsWinValue = std::round(coinsWin);
     isPlayerRow_ = isPlayer;
 
     if (rankIndex > 3) {
@@ -124,7 +127,8 @@ void UnitPlaceDataPanel::LerpValue(float targetValue, engine::Text* text,
             .OnUpdate([this, text] {
                 if (text)
                     text->SetText(coinsPrefix_ +
-                                  corvane::GameCurrencyManager::GetDisplayString(lerpCoins_));
+                                  corvane::GameCurrencyManager::GetDisplayString(
+                                      static_cast<corvane::Coins>(std::lround(lerpCoins_))));
                 // The player's own coins tick as they count up.
                 if (isPlayerRow_ && static_cast<int>(lerpCoins_) != lastTick_) {
                     lastTick_ = static_cast<int>(lerpCoins_);
