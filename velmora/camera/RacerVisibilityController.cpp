@@ -194,7 +194,10 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
     auto pixelsPerUnit = [&](float z) { return screenH / (2.0f * std::max(0.1f, z) * tanHalf); };
 
     bool any = false;
-    for (const auto& [text, base] : t.texts) {
+    for (const auto& [textRef, base] : t.texts) {
+        const engine::TextLabel* text = textRef.Get();
+        if (!text)
+            continue;
         const engine::Node& n = text->GetNode();
         if (text->text.empty() || !Visible(n))
             continue;
@@ -205,7 +208,10 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
             0.5f * k * glm::vec2(TextWidth(*text) * std::abs(s.x), text->fontSize * std::abs(s.y));
         Grow(rect, {glm::vec2(p) - half, glm::vec2(p) + half}, any);
     }
-    for (const auto& [mesh, base] : t.labelMeshes) {
+    for (const auto& [meshRef, base] : t.labelMeshes) {
+        const engine::MeshRenderer* mesh = meshRef.Get();
+        if (!mesh)
+            continue;
         const engine::Node& n = mesh->GetNode();
         if (!Visible(n))
             continue;
@@ -316,11 +322,14 @@ void RacerVisibilityController::MoveLabel(Tracked& t, glm::vec2 offset) {
 
 void RacerVisibilityController::Apply(Tracked& t) {
     for (auto& [r, base] : t.body)
-        r->SetAlpha(base * t.bodyAlpha);
+        if (engine::MeshRenderer* m = r.Get())
+            m->SetAlpha(base * t.bodyAlpha);
     for (auto& [r, base] : t.labelMeshes)
-        r->SetAlpha(base * t.labelAlpha);
+        if (engine::MeshRenderer* m = r.Get())
+            m->SetAlpha(base * t.labelAlpha);
     for (auto& [text, base] : t.texts)
-        text->SetAlpha(base * t.labelAlpha);
+        if (engine::TextLabel* l = text.Get())
+            l->SetAlpha(base * t.labelAlpha);
 }
 
 void RacerVisibilityController::Restore(Tracked& t) {

@@ -86,9 +86,11 @@ class RacerVisibilityController : public engine::Component {
         engine::Ref<UnitTraveledDataController> data;
         engine::Ref<engine::Node> label;
         glm::vec3 labelLocal{0.0f};
-        std::vector<std::pair<engine::MeshRenderer*, float>> body;  // with its own alpha
-        std::vector<std::pair<engine::MeshRenderer*, float>> labelMeshes;
-        std::vector<std::pair<engine::TextLabel*, float>> texts;
+        // Weak, with each one's own alpha: a racer's parts can go before the racer does (a
+        // scene torn down, a crown taken off).
+        std::vector<std::pair<engine::Ref<engine::MeshRenderer>, float>> body;
+        std::vector<std::pair<engine::Ref<engine::MeshRenderer>, float>> labelMeshes;
+        std::vector<std::pair<engine::Ref<engine::TextLabel>, float>> texts;
         float bodyAlpha = 1.0f;
         float labelAlpha = 1.0f;
         glm::vec3 lastPosition{0.0f};
