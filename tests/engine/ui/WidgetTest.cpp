@@ -185,11 +185,13 @@ class InputFieldTest : public ::testing::Test {
         field->onSubmit.Add(ListenerId::Keyed(this, 2),
                             [this](const std::string& v) { submitted.push_back(v); });
     }
+    // Declared before the scene: a field still focused when the scene goes ends its edit
+    // into these.
+    std::vector<std::string> ended, submitted;
     testing::UiScene s;
     RectTransform* rect;
     Text* text;
     InputField* field;
-    std::vector<std::string> ended, submitted;
 };
 
 TEST_F(InputFieldTest, TypingIsCutAtTheLimitAndEnterSubmits) {
