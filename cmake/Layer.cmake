@@ -4,7 +4,7 @@
 # above cannot include them.
 set(VELMORA_WARNINGS -Wall -Wextra)
 
-function(velmora_layer name)
+function(add_layer name)
   cmake_parse_arguments(L "NO_BACKENDS" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # What differs between the desktop and the browser sits in desktop/ and web/ folders;
