@@ -18,8 +18,7 @@ void KeepBulletSpares(Scene&) {
 }
 }  // namespace
 
-App::App(AppConfig config)
-    : config_(std::move(config)), previousIdentity_(AppIdentity::Current()) {
+App::App(AppConfig config) : config_(std::move(config)), previousIdentity_(AppIdentity::Current()) {
     if (config_.frameRate <= 0)
         config_.frameRate = 60;
     AppIdentity::Install(config_.identity);

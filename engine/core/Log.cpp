@@ -31,8 +31,8 @@ void Log::SetName(const std::string& name) {
     if (logger->name() == name)
         return;
     // A logger's name is fixed: a new one takes over the sinks, which keep their patterns.
-    auto renamed = std::make_shared<spdlog::logger>(name, logger->sinks().begin(),
-                                                    logger->sinks().end());
+    auto renamed =
+        std::make_shared<spdlog::logger>(name, logger->sinks().begin(), logger->sinks().end());
     renamed->set_level(logger->level());
     logger = std::move(renamed);
 }

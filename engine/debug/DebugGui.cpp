@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 

@@ -48,8 +48,7 @@ std::filesystem::path Font::FontDirectory() {
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
+    if (!in) {
         const std::string& variable = AppIdentity::Current().fontDirVariable;
         throw FontError("cannot read the UI font " + file.string() +
                         " (install the fonts-dejavu-core package" +

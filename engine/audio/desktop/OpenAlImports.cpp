@@ -14,7 +14,7 @@ LazyLibrary& OpenAlLibrary() {
 }
 }  // namespace engine
 
-#define ENGINE_OPENAL_IMPORT(ret, name, params, args)                                \
+#define ENGINE_OPENAL_IMPORT(ret, name, params, args)                                 \
     extern "C" ret name params {                                                      \
         static const auto real =                                                      \
             reinterpret_cast<decltype(&name)>(engine::OpenAlLibrary().Symbol(#name)); \

@@ -55,8 +55,8 @@ void* LazyLibrary::Symbol(const char* name) {
     void* p = dlsym(handle_, name);
     if (!p) {
         std::fprintf(stderr, "%s: the %s library %s has no function %s\n",
-                     AppIdentity::Current().binary.c_str(), what_.c_str(),
-                     sonames_.front().c_str(), name);
+                     AppIdentity::Current().binary.c_str(), what_.c_str(), sonames_.front().c_str(),
+                     name);
         std::abort();
     }
     return p;

@@ -13,7 +13,7 @@ LazyLibrary& SdlLibrary() {
 }
 }  // namespace engine
 
-#define ENGINE_SDL_IMPORT(ret, name, params, args)                                \
+#define ENGINE_SDL_IMPORT(ret, name, params, args)                                 \
     extern "C" ret name params {                                                   \
         static const auto real =                                                   \
             reinterpret_cast<decltype(&name)>(engine::SdlLibrary().Symbol(#name)); \
@@ -22,7 +22,7 @@ LazyLibrary& SdlLibrary() {
 
 // Questions about state SDL only has once something started it: answered without
 // loading SDL while nothing has, so asking headless (the window size, say) costs nothing.
-#define ENGINE_SDL_QUERY(ret, name, params, args, unloaded)                       \
+#define ENGINE_SDL_QUERY(ret, name, params, args, unloaded)                        \
     extern "C" ret name params {                                                   \
         if (!engine::SdlLibrary().Loaded())                                        \
             return unloaded;                                                       \
