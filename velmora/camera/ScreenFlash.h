@@ -1,32 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/render/Color.h"
-#include "engine/tween/Sequence.h"
+#include "engine/ui/ScreenFlash.h"
 
-namespace engine {
-class Image;
-}
-
+// The knock-out cue is the engine's screen flash.
 namespace velmora {
-
-// A full-screen tint that flashes up and fades away: the knock-out cue.
-class ScreenFlash : public engine::Component {
-  public:
-    // Configured: a full-screen image on a canvas above the HUD.
-    engine::Image* image = nullptr;
-
-    static constexpr float kRiseSeconds = 0.06f;
-    static constexpr float kFadeSeconds = 0.5f;
-
-    void Flash(const engine::Color& color, float peakAlpha);
-    float Alpha() const;
-
-    void Awake() override;
-    void OnDestroy() override { flashTween.Kill(); }
-
-  private:
-    engine::Sequence flashTween;
-};
-
+using engine::ScreenFlash;
 }  // namespace velmora
