@@ -155,11 +155,7 @@ void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
     }
 
     if (!pair.trigger) {
-        Collider* other = otherRef.Get();
-        record.collider = other;
-        record.rigidbody = other->AttachedRigidbody();
-        record.thisCollider = &self;
-        record.relativeVelocity = StepVelocity(other) - StepVelocity(&self);
+        record.relativeVelocity = StepVelocity(otherRef.Get()) - StepVelocity(&self);
         record.contacts.assign(store.begin() + pair.first, store.begin() + pair.first + pair.count);
         if (!sideA)
             for (ContactPoint& p : record.contacts)
@@ -181,6 +177,10 @@ void PhysicsSystem::Impl::Deliver(Phase phase, const Pair& pair,
             if (phase == Phase::Exit)
                 comp->OnTriggerExit(other);
         } else {
+            // An earlier receiver may have taken the other's body away (or given it one).
+            record.collider = &other;
+            record.rigidbody = other.AttachedRigidbody();
+            record.thisCollider = &self;
             if (phase == Phase::Enter)
                 comp->OnCollisionEnter(rec);
             if (phase == Phase::Stay)
