@@ -20,12 +20,22 @@ struct EventLog : Component {
     void Note(const char* what, const Collider& other) {
         log->push_back(GetNode().Name() + " " + what + " " + other.GetNode().Name());
     }
+    // Reads through every pointer it is given, so that a stale one is a sanitizer's finding.
+    void Note(const char* what, const Collision& c) {
+        EXPECT_TRUE(c.thisCollider->NodePtr() == NodePtr() ||
+                    c.thisCollider->AttachedRigidbody()->NodePtr() == NodePtr());
+        if (c.rigidbody) {
+            const Rigidbody* now = c.collider->AttachedRigidbody();
+            EXPECT_EQ(c.rigidbody->NodePtr(), now ? now->NodePtr() : nullptr);
+        }
+        Note(what, *c.collider);
+    }
     void OnCollisionEnter(const Collision& c) override {
         lastCollision = c;
-        Note("enter", *c.collider);
+        Note("enter", c);
     }
-    void OnCollisionStay(const Collision& c) override { Note("stay", *c.collider); }
-    void OnCollisionExit(const Collision& c) override { Note("exit", *c.collider); }
+    void OnCollisionStay(const Collision& c) override { Note("stay", c); }
+    void OnCollisionExit(const Collision& c) override { Note("exit", c); }
     void OnTriggerEnter(Collider& other) override { Note("t-enter", other); }
     void OnTriggerStay(Collider& other) override { Note("t-stay", other); }
     void OnTriggerExit(Collider& other) override { Note("t-exit", other); }
