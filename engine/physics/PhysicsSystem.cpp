@@ -1,4 +1,4 @@
-// The physics system and the order of its step. The world's parts live by concern:
+// The physics system: its world's making and the order of its step. The rest lives by concern:
 //   PhysicsBodies.cpp       colliders and bodies joining and leaving, compounds and mass
 //   PhysicsShapes.cpp       the Bullet shape of a collider at its node's scale
 //   PhysicsStep.cpp         node → body sync before the step, body → node write-back after
