@@ -154,17 +154,15 @@ Skeleton BuildSkeleton(Node& root, bool player) {
 
     // Floating label: name, place, crown and the points popup.
     s.label = Point(root, "Label", glm::vec3(0.0f, 2.3f, 0.0f));
-    s.info = s.label->AddComponent<TraveledUnitInfoController>();
-    s.info->unitNameText =
+    engine::TextLabel* nameText =
         Label(*s.label, "Name", glm::vec3(0.0f, 0.0f, 0.0f), 0.38f, engine::Color(1.0f));
-    s.info->traveledPlaceTransform = Point(*s.label, "Place", glm::vec3(0.0f, 0.45f, 0.0f));
-    s.info->traveledPlaceText = Label(*s.info->traveledPlaceTransform, "Place Text",
-                                      glm::vec3(0.0f), 0.5f, engine::Rgb(0xFFE14D));
-    s.info->crownTransform = Point(*s.label, "Crown", glm::vec3(0.0f, 0.55f, 0.0f));
+    Node* place = Point(*s.label, "Place", glm::vec3(0.0f, 0.45f, 0.0f));
+    engine::TextLabel* placeText =
+        Label(*place, "Place Text", glm::vec3(0.0f), 0.5f, engine::Rgb(0xFFE14D));
+    Node* crown = Point(*s.label, "Crown", glm::vec3(0.0f, 0.55f, 0.0f));
     {
-        auto* crown = s.info->crownTransform->AddComponent<CrownAnimations>();
-        Node* crownModel = Point(*s.info->crownTransform, "Crown Model", glm::vec3(0.0f));
-        crown->modelTransform = crownModel;
+        Node* crownModel = Point(*crown, "Crown Model", glm::vec3(0.0f));
+        crown->AddComponent<CrownAnimations>(CrownAnimations::Refs{.modelTransform = crownModel});
         const engine::Color gold = engine::Rgb(0xFFC53D);
         Node* band = Point(*crownModel, "Band", glm::vec3(0.0f));
         band->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(0.22f, 0.14f, 20),
@@ -179,9 +177,16 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     }
     // The popup restarts from its node's origin, so that origin sits above the name.
     Node* pointsHolder = Point(*s.label, "Points Holder", glm::vec3(0.0f, 0.9f, 0.0f));
-    s.info->pointsTextTransform = Point(*pointsHolder, "Points", glm::vec3(0.0f));
-    s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
-                               engine::Rgb(0x7CFF6B));
+    Node* points = Point(*pointsHolder, "Points", glm::vec3(0.0f));
+    engine::TextLabel* pointsText =
+        Label(*points, "Points Text", glm::vec3(0.0f), 0.55f, engine::Rgb(0x7CFF6B));
+    s.info = s.label->AddComponent<TraveledUnitInfoController>(
+        TraveledUnitInfoController::Refs{.traveledPlaceText = placeText,
+                                         .unitNameText = nameText,
+                                         .pointsText = pointsText,
+                                         .pointsTextTransform = points,
+                                         .traveledPlaceTransform = place,
+                                         .crownTransform = crown});
 
     if (player)
         AddPlayerMarker(root, *s.label);
@@ -276,18 +281,12 @@ void AddAnimator(Node& model, Anim* animations) {
     animations->anim = animator;
 }
 
-void Wire(const Skeleton& s, UnitController* unit, UnitForwardMovement* forward,
-          UnitSensorsController* sensors, UnitTraveledDataController* traveled,
-          UnitBoostsController* boosts) {
-    unit->unitDirectionFollow = s.direction;
-    forward->modelTransform = s.model;
-    sensors->forwardRayStartPoint = s.forwardStart;
-    sensors->forwardRayEndPoint = s.forwardEnd;
-    sensors->downRayStartPoint = s.downStart;
-    sensors->downRayEndPoint = s.downEnd;
-    sensors->legsTransform = s.legs;
-    traveled->traveledUnitInfoController = s.info;
-    boosts->speedBoostVfxContainer = s.boostVfx;
+UnitSensorsController::Refs Sensors(const Skeleton& s) {
+    return {.forwardRayStartPoint = s.forwardStart,
+            .forwardRayEndPoint = s.forwardEnd,
+            .downRayStartPoint = s.downStart,
+            .downRayEndPoint = s.downEnd,
+            .legsTransform = s.legs};
 }
 
 // The skin component comes last: it wakes after the animator is wired.
@@ -300,10 +299,8 @@ Skins* AddSkins(Node& root, const Skeleton& s) {
 }
 
 UnitBallController* AddBall(const Skeleton& s, UnitController* unit) {
-    auto* ball = s.ball->AddComponent<UnitBallController>();
-    ball->unitController = unit;
-    ball->ballModel = s.ballModel;
-    ball->sphereCollider = s.ballCollider;
+    auto* ball = s.ball->AddComponent<UnitBallController>(UnitBallController::Refs{
+        .unitController = unit, .ballModel = s.ballModel, .sphereCollider = s.ballCollider});
     unit->unitBallController = ball;
     return ball;
 }
@@ -315,20 +312,23 @@ void RacerPrefabs::BuildPlayer(Node& root) {
     AddBody(root);
     auto* input = root.AddComponent<PlayerInputController>();
     (void)input;
-    auto* forward = root.AddComponent<PlayerForwardMovement>();
+    auto* forward = root.AddComponent<PlayerForwardMovement>(
+        UnitForwardMovement::Refs{.modelTransform = s.model});
     forward->moveForce = kPlayerMoveForce;
     auto* steering = root.AddComponent<PlayerHorizontalMovement>();
     steering->maxRotationAngle = kMaxRotationAngle;
     auto* jump = root.AddComponent<PlayerJumpController>();
     jump->jumpForce = kJumpForce;
-    auto* sensors = root.AddComponent<PlayerSensorsController>();
+    root.AddComponent<PlayerSensorsController>(Sensors(s));
     auto* animations = root.AddComponent<PlayerAnimationsController>();
     root.AddComponent<UnitDeathTrigger>();
-    auto* traveled = root.AddComponent<UnitTraveledDataController>();
+    auto* traveled = root.AddComponent<UnitTraveledDataController>(
+        UnitTraveledDataController::Refs{.traveledUnitInfoController = s.info});
     traveled->isPlayer = true;
-    auto* boosts = root.AddComponent<UnitBoostsController>();
-    auto* unit = root.AddComponent<PlayerController>();
-    Wire(s, unit, forward, sensors, traveled, boosts);
+    root.AddComponent<UnitBoostsController>(
+        UnitBoostsController::Refs{.speedBoostVfxContainer = s.boostVfx});
+    auto* unit = root.AddComponent<PlayerController>(
+        UnitController::Refs{.unitDirectionFollow = s.direction});
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, true);
@@ -338,7 +338,8 @@ void RacerPrefabs::BuildPlayer(Node& root) {
 void RacerPrefabs::BuildEnemy(Node& root) {
     const Skeleton s = BuildSkeleton(root, false);
     AddBody(root);
-    auto* forward = root.AddComponent<EnemyForwardMovement>();
+    auto* forward = root.AddComponent<EnemyForwardMovement>(
+        UnitForwardMovement::Refs{.modelTransform = s.model});
     forward->moveForce = kEnemyMoveForce;
     auto* steering = root.AddComponent<EnemyHorizontalMovement>();
     steering->maxRotationAngle = kMaxRotationAngle;
@@ -348,13 +349,15 @@ void RacerPrefabs::BuildEnemy(Node& root) {
     brain->noiseAmplitude = kNoiseAmplitude;
     auto* jump = root.AddComponent<EnemyJumpController>();
     jump->jumpForce = kJumpForce;
-    auto* sensors = root.AddComponent<EnemySensorsController>();
+    root.AddComponent<EnemySensorsController>(Sensors(s));
     auto* animations = root.AddComponent<EnemyAnimationsController>();
     root.AddComponent<UnitDeathTrigger>();
-    auto* traveled = root.AddComponent<UnitTraveledDataController>();
-    auto* boosts = root.AddComponent<UnitBoostsController>();
-    auto* unit = root.AddComponent<EnemyController>();
-    Wire(s, unit, forward, sensors, traveled, boosts);
+    root.AddComponent<UnitTraveledDataController>(
+        UnitTraveledDataController::Refs{.traveledUnitInfoController = s.info});
+    root.AddComponent<UnitBoostsController>(
+        UnitBoostsController::Refs{.speedBoostVfxContainer = s.boostVfx});
+    auto* unit = root.AddComponent<EnemyController>(
+        UnitController::Refs{.unitDirectionFollow = s.direction});
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, false);

@@ -16,6 +16,7 @@
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
+#include "velmora/support/TestRefs.h"
 #include "velmora/units/enemy/EnemyController.h"
 #include "velmora/units/player/PlayerController.h"
 
@@ -33,7 +34,7 @@ struct Field {
         engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
         engine::Node* n = engine::CreateNode(player ? "Player" : "Bot");
         n->SetPosition(glm::vec3(0.0f, 0.0f, z));
-        auto* t = n->AddComponent<UnitTraveledDataController>();
+        auto* t = test::AddTraveledData(*n);
         t->isPlayer = player;
         units.push_back(t);
         return t;
