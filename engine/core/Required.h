@@ -54,6 +54,8 @@ class Required {
     element_type* operator->() const { return Get(); }
     element_type& operator*() const { return *Get(); }
     operator element_type*() const { return Get(); }
+    // A weak one passes on as the weak reference it holds.
+    operator const P&() const requires(!std::is_pointer_v<P>) { return held_; }
 
   private:
     P held_;

@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/standings/OrdinalCases.h"
 #include "velmora/standings/RaceModel.h"
@@ -205,9 +207,11 @@ TEST(Standings, HudShowsThePlayersPlaceAndProgressAndStopsAtTheFinish) {
     engine::Node* hudNode = engine::CreateNode("Hud");
     engine::Node* bar = hudNode->CreateChild("Bar");
     engine::Node* place = hudNode->CreateChild("Place");
-    auto* hud = hudNode->AddComponent<Hud>();
-    hud->distanceBarTransform = bar;
-    hud->playerPlaceTransform = place;
+    auto* hud = hudNode->AddComponent<Hud>(Hud::Refs{
+        .progressBarSlider = hudNode->CreateChild("Slider")->AddComponent<engine::Slider>(),
+        .playerPlaceTransform = place,
+        .distanceBarTransform = bar,
+        .playerPlaceText = place->AddComponent<engine::Text>("")});
     PlayerController* player = f.Player(glm::vec3(0.0f, 0.0f, 0.0f));
     EnemyController* bot = f.Bot(glm::vec3(2.0f, 0.0f, 5.0f));
     f.Seconds(0.2);
