@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/app/App.h"
@@ -114,8 +115,9 @@ Material FacadeOf(const ThemeWindows& windows, const glm::vec2& scale, const Col
 
 // A rooftop: the building under it, its roof, a low painted rim, the platform trigger
 // and the respawn marker.
-template <class P>
-P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style) {
+template <class P, class... Own>
+P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style,
+           Own&&... own) {
     const float w = data.size.x, l = data.size.y, d = data.depth;
     // The building, roof and rims stay put: drawn merged with the course around them.
     Node* building = CourseArt::Static(CourseArt::Box(
@@ -156,11 +158,10 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
         root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f), CourseArt::Glow(CourseArt::kRespawn),
         {data.respawnPoint.x, 0.05f, data.respawnPoint.z}));
 
-    P* platform = root.AddComponent<P>();
-    platform->respawnPoint = respawn;
-    platform->respawnObject = marker;
-    platform->triggerEnterListener = trigger;
-    return platform;
+    return root.AddComponent<P>(
+        PlatformRefs{
+            .triggerEnterListener = trigger, .respawnPoint = respawn, .respawnObject = marker},
+        std::forward<Own>(own)...);
 }
 
 }  // namespace
@@ -220,10 +221,12 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                 root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
                 {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
                  (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
-            auto* start = Rooftop<StartPlatform>(root, data, style.start, style);
-            start->spawnPointsContainer = points;
-            start->vfxStart = vfx;
-            start->skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>();
+            Rooftop<StartPlatform>(
+                root, data, style.start, style,
+                StartPlatform::Refs{
+                    .spawnPointsContainer = points,
+                    .vfxStart = vfx,
+                    .skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>()});
             backdrop->GetComponent<engine::MeshRenderer>()->SetAlpha(data.backdropAlpha);
             break;
         }
@@ -253,10 +256,10 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                     CourseArt::Lit(CourseArt::kAccent),
                     {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z}));
             }
-            auto* finish = Rooftop<FinishPlatform>(root, data, style.finish, style);
-            finish->trampolinesControllersContainer = row;
-            finish->pointsContainer = points;
-            finish->minDistance = data.minDistance;
+            Rooftop<FinishPlatform>(root, data, style.finish, style,
+                                    FinishPlatform::Refs{.trampolinesControllersContainer = row,
+                                                         .pointsContainer = points})
+                ->minDistance = data.minDistance;
             break;
         }
     }
