@@ -26,8 +26,11 @@ std::string TypeName(const std::type_info& type) {
 
 }  // namespace
 
-void detail::NullRequiredReference(const std::type_info& type) {
-    throw std::invalid_argument("a required reference to " + TypeName(type) + " was given null");
+void detail::NullRequiredReference(const std::type_info& pointer) {
+    std::string type = TypeName(pointer);
+    if (!type.empty() && type.back() == '*')
+        type.pop_back();
+    throw std::invalid_argument("a required reference to " + type + " was given null");
 }
 
 std::string NodePath(const Node& node) {

@@ -24,8 +24,8 @@ struct RequiredPointee<Ref<T>> {
 };
 
 // Throws std::invalid_argument naming the type: a builder handed null where a component
-// cannot do without the reference.
-[[noreturn]] void NullRequiredReference(const std::type_info& type);
+// cannot do without the reference. Takes the pointer's type, which an incomplete class has.
+[[noreturn]] void NullRequiredReference(const std::type_info& pointer);
 
 }  // namespace detail
 
@@ -43,7 +43,7 @@ class Required {
     requires std::is_convertible_v<U*, element_type*> Required(U* object)
         : held_(static_cast<element_type*>(object)) {
         if (!object)
-            detail::NullRequiredReference(typeid(element_type));
+            detail::NullRequiredReference(typeid(element_type*));
     }
     template <class U>
     requires std::is_convertible_v<U*, element_type*> Required(const Ref<U>& object)

@@ -284,8 +284,8 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
         *model, "Surface", {w, 0.08f, depth},
         CourseArt::Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)),
         {0.0f, 0.22f, 0.0f});
-    auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
-    scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
+    model->AddComponent<TrampolineFinishAnimations>(TrampolineFinishAnimations::Refs{
+        .meshRenderer = surface->GetComponent<engine::MeshRenderer>()});
     CourseArt::Chevrons(*model, {w - 0.4f, depth - 0.3f}, 0.27f, CourseArt::kChevron);
 
     auto* trigger =
@@ -335,32 +335,32 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     auto* hitBall =
         CourseArt::Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
 
-    auto* hoopController = hoop->AddComponent<BasketballHoopController>();
-    hoopController->modelTransform = hoopModel;
-    hoopController->winMultiplyTextTransform = label;
-    hoopController->winMultiplyText = text;
-    hoopController->hitBallVfx = hitBall;
-    hoopController->triggerEnterListener = score;
+    auto* hoopController = hoop->AddComponent<BasketballHoopController>(
+        BasketballHoopController::Refs{.modelTransform = hoopModel,
+                                       .winMultiplyTextTransform = label,
+                                       .winMultiplyText = text,
+                                       .hitBallVfx = hitBall,
+                                       .triggerEnterListener = score});
     AddScoreCelebration(*hoop, *hoopController);
-    hoop->AddComponent<BasketballHoopAnimations>()->modelTransform = hoopModel;
+    hoop->AddComponent<BasketballHoopAnimations>(
+        BasketballHoopAnimations::Refs{.modelTransform = hoopModel});
 
     auto* hit =
         CourseArt::Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
-    auto* vfx = root.AddComponent<TrampolineVfxController>();
-    vfx->modelTransform = model;
-    vfx->hitVfx = hit;
-    auto* t = root.AddComponent<TrampolineController>();
+    root.AddComponent<TrampolineVfxController>(
+        TrampolineVfxController::Refs{.modelTransform = model, .hitVfx = hit});
+    auto* t = root.AddComponent<TrampolineController>(
+        TrampolineController::Refs{.triggerEnterListener = trigger,
+                                   .targetLanding = landing,
+                                   .hoopPosition = hoopPoint,
+                                   .hoopTransform = hoop,
+                                   .basketballHoopController = hoopController});
     t->trampolineType = TrampolineType::Finish;
-    t->targetLanding = landing;
-    t->hoopPosition = hoopPoint;
-    t->hoopTransform = hoop;
-    t->basketballHoopController = hoopController;
-    t->triggerEnterListener = trigger;
     t->pointsHeight = 1.8f;
-    auto* setup = root.AddComponent<TrampolineDataSetup>();
+    auto* setup = root.AddComponent<TrampolineDataSetup>(
+        TrampolineDataSetup::Refs{.trampolineController = t});
     setup->winMultiplier = data.winMultiplier;
     setup->hoopHeight = data.hoopHeight;
-    setup->trampolineController = t;
     setup->Apply();  // the values a level editor would have saved with the level
 }
 
