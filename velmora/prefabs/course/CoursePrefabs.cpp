@@ -413,10 +413,8 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     auto* camera = child->AddComponent<engine::Camera>();
     camera->SetFieldOfView(data.fieldOfView);
     camera->farClip = 400.0f;
-    auto* follow = root.AddComponent<CameraFollowController>();
-    follow->cameraTransform = &root;
-    follow->cameraChildTransform = child;
-    follow->childCamera = camera;
+    auto* follow = root.AddComponent<CameraFollowController>(CameraFollowController::Refs{
+        .cameraTransform = &root, .cameraChildTransform = child, .childCamera = camera});
     follow->xFollowSpeed = data.xFollowSpeed;
     follow->yFollowSpeed = data.yFollowSpeed;
     follow->zFollowSpeed = data.zFollowSpeed;
@@ -428,12 +426,11 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     auto* flashImage = tint->AddComponent<engine::Image>();
     flashImage->color = Rgb(0xFF4A3D, 0.0f);
     flashImage->raycastTarget = false;
-    auto* flash = flashNode->AddComponent<ScreenFlash>();
-    flash->image = flashImage;
-    follow->knockOutFlash = flash;
+    follow->knockOutFlash =
+        flashNode->AddComponent<ScreenFlash>(ScreenFlash::Refs{.image = flashImage});
 
-    auto* visibility = root.AddComponent<RacerVisibilityController>();
-    visibility->childCamera = camera;
+    root.AddComponent<RacerVisibilityController>(
+        RacerVisibilityController::Refs{.childCamera = camera});
 }
 
 void CoursePrefabs::Register() {
