@@ -1,6 +1,7 @@
 #include "velmora/prefabs/RacerPrefabs.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/App.h"
@@ -211,50 +212,53 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     return s;
 }
 
-// Dust kicked up at the feet on landing and a sparkle where the racer comes back.
+// Dust kicked up at the feet on landing.
+engine::ParticleSystem* LandingDust(Node& root) {
+    Node* n = Point(root, "Landing Dust", glm::vec3(0.0f, 0.05f, 0.0f));
+    engine::ParticleSettings p;
+    p.duration = 0.1f;
+    p.burstCount = 14;
+    p.startLifetime = {0.35f, 0.6f};
+    p.startSpeed = {1.2f, 2.6f};
+    p.startSize = {0.18f, 0.32f};
+    p.endSizeFactor = 1.8f;
+    p.startColor = engine::Rgb(0xE8E2D6, 0.75f);
+    p.endColor = engine::Rgb(0xC9C2B4, 0.0f);
+    p.gravity = 0.15f;
+    p.drag = 3.0f;
+    p.shape = engine::ParticleShape::Cone;
+    p.coneAngle = 80.0f;
+    p.shapeRadius = 0.3f;
+    p.maxParticles = 40;
+    return n->AddComponent<engine::ParticleSystem>(p);
+}
+
+// A sparkle where the racer comes back.
+engine::ParticleSystem* RespawnSparkle(Node& root) {
+    Node* n = Point(root, "Respawn Sparkle", glm::vec3(0.0f, 0.9f, 0.0f));
+    engine::ParticleSettings p;
+    p.duration = 0.1f;
+    p.burstCount = 36;
+    p.startLifetime = {0.6f, 1.1f};
+    p.startSpeed = {1.0f, 3.2f};
+    p.startSize = {0.1f, 0.22f};
+    p.startColor = engine::Rgb(0xFFF3A0);
+    p.endColor = engine::Rgb(0x7FE8FF, 0.0f);
+    p.gravity = -0.15f;
+    p.drag = 1.5f;
+    p.shapeRadius = 0.5f;
+    p.additive = true;
+    p.maxParticles = 60;
+    return n->AddComponent<engine::ParticleSystem>(p);
+}
+
 void AddFeedback(Node& root, bool player) {
-    auto* feedback = root.AddComponent<UnitFeedbackController>();
-    feedback->isPlayer = player;
-    {
-        Node* n = Point(root, "Landing Dust", glm::vec3(0.0f, 0.05f, 0.0f));
-        engine::ParticleSettings p;
-        p.duration = 0.1f;
-        p.burstCount = 14;
-        p.startLifetime = {0.35f, 0.6f};
-        p.startSpeed = {1.2f, 2.6f};
-        p.startSize = {0.18f, 0.32f};
-        p.endSizeFactor = 1.8f;
-        p.startColor = engine::Rgb(0xE8E2D6, 0.75f);
-        p.endColor = engine::Rgb(0xC9C2B4, 0.0f);
-        p.gravity = 0.15f;
-        p.drag = 3.0f;
-        p.shape = engine::ParticleShape::Cone;
-        p.coneAngle = 80.0f;
-        p.shapeRadius = 0.3f;
-        p.maxParticles = 40;
-        feedback->landingDust = n->AddComponent<engine::ParticleSystem>(p);
-    }
-    {
-        Node* n = Point(root, "Respawn Sparkle", glm::vec3(0.0f, 0.9f, 0.0f));
-        engine::ParticleSettings p;
-        p.duration = 0.1f;
-        p.burstCount = 36;
-        p.startLifetime = {0.6f, 1.1f};
-        p.startSpeed = {1.0f, 3.2f};
-        p.startSize = {0.1f, 0.22f};
-        p.startColor = engine::Rgb(0xFFF3A0);
-        p.endColor = engine::Rgb(0x7FE8FF, 0.0f);
-        p.gravity = -0.15f;
-        p.drag = 1.5f;
-        p.shapeRadius = 0.5f;
-        p.additive = true;
-        p.maxParticles = 60;
-        feedback->respawnSparkle = n->AddComponent<engine::ParticleSystem>(p);
-    }
-    if (player) {
-        Node* n = Point(root, "Running Audio", glm::vec3(0.0f));
-        feedback->runningAudio = n->AddComponent<engine::AudioSource>();
-    }
+    UnitFeedbackController::Refs refs{.landingDust = LandingDust(root),
+                                      .respawnSparkle = RespawnSparkle(root)};
+    if (player)
+        refs.runningAudio =
+            Point(root, "Running Audio", glm::vec3(0.0f))->AddComponent<engine::AudioSource>();
+    root.AddComponent<UnitFeedbackController>(std::move(refs))->isPlayer = player;
     // After the sensors, so it hears of a crash's contact right after they have.
     if (engine::App::Presents())
         root.AddComponent<UnitFallCauseTracker>()->isPlayer = player;
@@ -290,9 +294,9 @@ UnitSensorsController::Refs Sensors(const Skeleton& s) {
 }
 
 // The skin component comes last: it wakes after the animator is wired.
-template <class Skins>
-Skins* AddSkins(Node& root, const Skeleton& s) {
-    auto* skins = root.AddComponent<Skins>();
+template <class Skins, class... Refs>
+Skins* AddSkins(Node& root, const Skeleton& s, Refs&&... refs) {
+    auto* skins = root.AddComponent<Skins>(std::forward<Refs>(refs)...);
     for (const RacerModel::Variant& v : s.variants)
         skins->unitSkinDataHoldersList.push_back({v.type, v.meshObjects, v.renderers});
     return skins;
@@ -332,7 +336,7 @@ void RacerPrefabs::BuildPlayer(Node& root) {
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, true);
-    AddSkins<PlayerSkinController>(root, s)->modelTransform = s.model;
+    AddSkins<PlayerSkinController>(root, s, PlayerSkinController::Refs{.modelTransform = s.model});
 }
 
 void RacerPrefabs::BuildEnemy(Node& root) {
