@@ -93,10 +93,12 @@ TEST(Required, AWeakOneReadsNullOnceItsObjectIsGone) {
         child = root->CreateChild("Child");
     }
     Required<Ref<Node>> weak(child);
+    const Ref<Node>& passedOn = weak;  // as a weak reference, to code that takes one
     ASSERT_EQ(weak.Get(), child);
     Destroy(child);
     app.Tick(app.FrameStep());
     EXPECT_EQ(weak.Get(), nullptr);
+    EXPECT_FALSE(passedOn);
 }
 
 }  // namespace
