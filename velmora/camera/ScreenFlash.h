@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/render/Color.h"
 #include "engine/tween/Sequence.h"
 
@@ -10,11 +12,16 @@ class Image;
 
 namespace velmora {
 
+// What a screen flash is built with: a full-screen image on a canvas above the HUD.
+struct ScreenFlashRefs {
+    engine::Required<engine::Image*> image;
+};
+
 // A full-screen tint that flashes up and fades away: the knock-out cue.
-class ScreenFlash : public engine::Component {
+class ScreenFlash : public engine::Component, public ScreenFlashRefs {
   public:
-    // Configured: a full-screen image on a canvas above the HUD.
-    engine::Image* image = nullptr;
+    using Refs = ScreenFlashRefs;
+    explicit ScreenFlash(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr float kRiseSeconds = 0.06f;
     static constexpr float kFadeSeconds = 0.5f;
