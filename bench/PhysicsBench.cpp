@@ -1,6 +1,8 @@
 // One physics step of a course-sized world: 300 static boxes, 60 dynamic bodies (racers
 // running on the ground, debris falling) and 24 ray casts per step, as four rays for each
 // of six racers. The reported time is µs per step; allocs_per_step counts heap allocations.
+// PhysicsStep/1 gives every body a component that takes its contacts and lays trigger gates
+// across the course, so the step's contact events are gathered and delivered too.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -19,7 +22,19 @@ namespace {
 
 using namespace engine;
 
+// Takes every contact and trigger callback, as a racer's sensors do.
+struct ContactCounter : Component {
+    int events = 0;
+    void OnCollisionEnter(const Collision&) override { ++events; }
+    void OnCollisionStay(const Collision&) override { ++events; }
+    void OnCollisionExit(const Collision&) override { ++events; }
+    void OnTriggerEnter(Collider&) override { ++events; }
+    void OnTriggerStay(Collider&) override { ++events; }
+    void OnTriggerExit(Collider&) override { ++events; }
+};
+
 void PhysicsStep(benchmark::State& state) {
+    const bool handlers = state.range(0) != 0;
     App app;
     const int ground = Layers::NameToLayer("Ground");
     const int obstacle = Layers::NameToLayer("Obstacle");
@@ -40,6 +55,7 @@ void PhysicsStep(benchmark::State& state) {
     }
     // 60 dynamic bodies: 6 upright racers driven along the course, 54 pieces of debris.
     std::vector<Rigidbody*> racers;
+    std::vector<ContactCounter*> counters;
     for (int i = 0; i < 60; ++i) {
         Node* n = CreateNode("Body");
         Rigidbody* b;
@@ -58,6 +74,14 @@ void PhysicsStep(benchmark::State& state) {
                 n->AddComponent<SphereCollider>(0.3f);
             b = n->AddComponent<Rigidbody>();
         }
+        if (handlers)
+            counters.push_back(n->AddComponent<ContactCounter>());
+    }
+    // Trigger gates across the course, every second platform.
+    for (int i = 0; handlers && i < 25; ++i) {
+        Node* n = CreateNode("Gate");
+        n->SetPosition({0, 1.0f, i * 24.0f + 6.0f});
+        n->AddComponent<BoxCollider>(glm::vec3(12, 2, 0.5f))->SetIsTrigger(true);
     }
     PhysicsSystem* physics = app.GetSystem<PhysicsSystem>();
     const float dt = Time::FixedDeltaTime();
@@ -67,6 +91,9 @@ void PhysicsStep(benchmark::State& state) {
         physics->Step(dt);  // debris settles
 
     int hits = 0;
+    int eventsBefore = 0;
+    for (const ContactCounter* c : counters)
+        eventsBefore += c->events;
     const auto before = bench::AllocationCount();
     std::int64_t steps = 0;
     for (auto _ : state) {
@@ -86,7 +113,11 @@ void PhysicsStep(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     const auto allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+    int events = -eventsBefore;
+    for (const ContactCounter* c : counters)
+        events += c->events;
+    state.counters["events_per_step"] = static_cast<double>(events) / static_cast<double>(steps);
 }
-BENCHMARK(PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

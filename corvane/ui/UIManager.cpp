@@ -8,7 +8,6 @@
 #include "corvane/ui/UIScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 
 namespace corvane {
 
@@ -18,10 +17,7 @@ std::function<void()>& UIManager::RestartLevelAction() {
 }
 
 void UIManager::Awake() {
-    engine::RequireConfigured(*this, {{"screensContainer", screensContainer}});
-    std::vector<UIScreen*> found;
-    if (engine::Node* container = screensContainer.Get())
-        found = container->GetComponentsInChildren<UIScreen>(true);
+    std::vector<UIScreen*> found = screensContainer->GetComponentsInChildren<UIScreen>(true);
     for (UIScreen* screen : found) {
         auto [at, added] = screens.try_emplace(screen->State(), screen);
         // Two screens for one state is a scene fault; the first keeps the state so the

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Node;
@@ -17,24 +19,29 @@ namespace corvane {
 
 class UIScreen;
 
+struct UIManagerRefs {
+    engine::Required<engine::Ref<engine::Node>> screensContainer;
+    std::vector<engine::Ref<engine::Node>> turnedOffVibrationIcons = {};
+    std::vector<engine::Ref<engine::Node>> turnedOffSoundIcons = {};
+};
+
 // The level scene's screen switcher: shows exactly the UIScreen bound to the current
 // game state, keeps the vibration and sound "off" icons in step with their switches,
 // and carries two debug keys (B restarts the level, M adds 50 coins).
 //
-// Configure the fields before the component wakes (inside the scene's or prefab's build):
+// It is built with what it switches:
 //
-//   auto* ui = root.AddComponent<corvane::UIManager>();
-//   ui->screensContainer = screens;           // UIScreens below it, e.g. Menu, Game
-//   ui->turnedOffVibrationIcons = {vibrationOffIcon};
+//   root.AddComponent<corvane::UIManager>(corvane::UIManager::Refs{
+//       .screensContainer = screens,  // UIScreens below it, e.g. Menu, Game
+//       .turnedOffVibrationIcons = {vibrationOffIcon}});
 //
 // Restarting belongs to the game, which sets RestartLevelAction() at launch.
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public UIManagerRefs {
   public:
-    static constexpr Coins kDebugMoney = 50;
+    using Refs = UIManagerRefs;
+    explicit UIManager(Refs refs) : Refs(std::move(refs)) {}
 
-    std::vector<engine::Ref<engine::Node>> turnedOffVibrationIcons;
-    std::vector<engine::Ref<engine::Node>> turnedOffSoundIcons;
-    engine::Ref<engine::Node> screensContainer;
+    static constexpr Coins kDebugMoney = 50;
 
     // What OnRestartButtonClick runs: the game reloads the current level without
     // changing the saved progress. Unset, the restart only logs a warning.

@@ -129,7 +129,8 @@ struct PhysicsSystem::Impl {
         std::uint32_t first = 0, count = 0;  // normals point towards a
     };
     enum class Phase { Enter, Stay, Exit };
-    struct Transition {
+    // One enter, stay or exit, read after the step.
+    struct ContactEvent {
         Phase phase;
         bool previous;  // the pair is in the previous step's list
         std::size_t index;
@@ -146,7 +147,7 @@ struct PhysicsSystem::Impl {
     std::vector<Pair> touching, current;
     std::vector<ContactPoint> touchingContacts, currentContacts;
     std::vector<Found> found;
-    std::vector<Transition> events;
+    std::vector<ContactEvent> events;
     std::vector<Ref<Component>> receivers;
     Collision record;
     std::vector<Rigidbody*> bodyScratch;
@@ -159,10 +160,18 @@ struct PhysicsSystem::Impl {
         Rigidbody* body;
     };
     std::vector<WriteItem> writeOrder;
-    bool dispatching = false;
+    bool dispatching = false;  // callbacks are being handed out: `touching` is being read
     bool stepping = false;
 
+    // After Bullet's step: this step's pairs and the enters, stays and exits against the
+    // previous step's, into `current` and `events`.
+    void CollectContacts();
+    // After the write-back: every event to its receivers, then this step's pairs become
+    // the previous ones.
+    void DeliverContacts();
     void Deliver(Phase phase, const Pair& pair, const std::vector<ContactPoint>& store, bool sideA);
+    // Still in this world: not destroyed, disabled or removed since the pair was found.
+    bool Live(const Ref<Collider>& c) const;
 
     // Collider and body membership.
     void AddCollider(Collider* c);
@@ -188,7 +197,6 @@ struct PhysicsSystem::Impl {
     static glm::vec3 StepVelocity(const Collider* c);
 
     void SyncBeforeStep(float dt);
-    void FindAndDispatchContacts();
     // Bodies that moved far in one step are swept here, once each solid: dynamic ones are
     // stopped where they would first meet a solid head on, and every trigger met before
     // that touches them in this step (they could jump over a thin one). Bullet's own sweep
@@ -208,6 +216,24 @@ struct PhysicsSystem::Impl {
     int stepsSinceStatics = 0;
 };
 
+// The Bullet world with the step's own walks over the moving objects (PhysicsBulletWorld.cpp).
+std::unique_ptr<btDiscreteDynamicsWorld> MakeStepWorld(PhysicsSystem::Impl& owner,
+                                                       btDispatcher* dispatcher,
+                                                       btBroadphaseInterface* pairs,
+                                                       btConstraintSolver* solver,
+                                                       btCollisionConfiguration* config);
+// The broadphase's pair filter (PhysicsLayerFilter.cpp) and the layer an object is on.
+std::unique_ptr<btOverlapFilterCallback> MakeLayerFilter();
+int LayerOf(const btCollisionObject* o);
+// Gravity, layers and the collision matrix from the settings asset (PhysicsSettings.cpp).
+void LoadPhysicsSettings(btDiscreteDynamicsWorld& world);
+
+// Shapes (PhysicsShapes.cpp). The node's scale, no axis thinner than a shape can be.
+glm::vec3 AbsScale(const Node& n);
+bool NearlyEqual(const glm::vec3& a, const glm::vec3& b, float eps);
+bool SamePose(const btTransform& a, const btTransform& b);
+// A collider's volume at that scale: its share of its body's centre of mass.
+float ShapeVolume(const Collider& c, const glm::vec3& scale);
 // A collider's world pose (its centre included) and its shape at the node's scale.
 btTransform ColliderWorldPose(const Collider& c);
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);

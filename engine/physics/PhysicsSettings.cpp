@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
 
@@ -54,6 +55,12 @@ void PhysicsSettings::ApplyLayers() const {
         Layers::SetName(static_cast<int>(i), layers[i]);
     for (const auto& [a, b] : ignoreCollisions)
         Layers::SetCollides(Layers::NameToLayer(a), Layers::NameToLayer(b), false);
+}
+
+void LoadPhysicsSettings(btDiscreteDynamicsWorld& world) {
+    const PhysicsSettings settings = PhysicsSettings::Load();
+    settings.ApplyLayers();
+    world.setGravity(ToBt(settings.gravity));
 }
 
 }  // namespace engine

@@ -10,8 +10,9 @@ class Collider;
 class Rigidbody;
 
 // The app's physics world. Each fixed step: node → body sync (teleports and kinematic
-// bodies), one simulation step, contact and trigger callbacks found by comparing the
-// touching pairs with the previous step's, then body → node pose write-back.
+// bodies), one simulation step, the touching pairs compared with the previous step's,
+// body → node pose write-back, and then the contact and trigger callbacks: they see the
+// step's poses and run outside it.
 class PhysicsSystem : public AppSystem {
   public:
     // Reads gravity, layers and the collision matrix from the "Physics Settings" asset

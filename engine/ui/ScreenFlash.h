@@ -1,6 +1,9 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/render/Color.h"
 #include "engine/tween/Sequence.h"
 
@@ -8,11 +11,16 @@ namespace engine {
 
 class Image;
 
+// What a screen flash is built with: a full-screen image on a canvas above what it covers.
+struct ScreenFlashRefs {
+    Required<Image*> image;
+};
+
 // A full-screen tint that flashes up and fades away.
-class ScreenFlash : public Component {
+class ScreenFlash : public Component, public ScreenFlashRefs {
   public:
-    // Configured: a full-screen image on a canvas above the HUD.
-    Image* image = nullptr;
+    using Refs = ScreenFlashRefs;
+    explicit ScreenFlash(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr float kRiseSeconds = 0.06f;
     static constexpr float kFadeSeconds = 0.5f;

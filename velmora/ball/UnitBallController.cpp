@@ -1,7 +1,6 @@
 #include "velmora/ball/UnitBallController.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
@@ -10,9 +9,6 @@
 namespace velmora {
 
 void UnitBallController::Awake() {
-    engine::RequireConfigured(*this, {{"unitController", unitController},
-                                      {"ballModel", ballModel},
-                                      {"sphereCollider", sphereCollider}});
     myRigidbody = GetNode().GetComponent<engine::Rigidbody>();
     if (ballModel) {
         initBallScale = ballModel->LocalScale().x;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 #include "velmora/interfaces/IUnitBallHoopHit.h"
 
@@ -16,14 +18,19 @@ namespace velmora {
 
 class UnitController;
 
+// What a racer's ball is built with: its racer, its model and its collider.
+struct UnitBallRefs {
+    engine::Required<UnitController*> unitController;
+    engine::Required<engine::Node*> ballModel;
+    engine::Required<engine::SphereCollider*> sphereCollider;
+};
+
 // The basketball every racer carries: it bounces while the racer runs, shrinks away in
 // jumps, grows for the finish jump and, once through a hoop, drops free and vanishes.
-class UnitBallController : public engine::Component, public IUnitBallHoopHit {
+class UnitBallController : public engine::Component, public IUnitBallHoopHit, public UnitBallRefs {
   public:
-    // Configured.
-    UnitController* unitController = nullptr;
-    engine::Node* ballModel = nullptr;
-    engine::SphereCollider* sphereCollider = nullptr;
+    using Refs = UnitBallRefs;
+    explicit UnitBallController(Refs refs) : Refs(std::move(refs)) {}
 
     void StartMoveIdleAnimation();
     void StopMoveIdleAnimation();

@@ -5,7 +5,6 @@
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -51,9 +50,6 @@ float CameraFollowController::SmoothSpeed(float current, float reported) {
 }
 
 void CameraFollowController::InitData() {
-    engine::RequireConfigured(*this, {{"cameraTransform", cameraTransform},
-                                      {"cameraChildTransform", cameraChildTransform},
-                                      {"childCamera", childCamera}});
     PubSubManager::RegisterListener<CameraFollowStateEvent>(
         this, &CameraFollowController::HandleCameraFollow);
     PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(

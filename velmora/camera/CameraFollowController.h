@@ -1,10 +1,12 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "corvane/systems/gamestate/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -18,14 +20,21 @@ namespace velmora {
 struct CameraFollowStateEvent;
 struct ShopPanelStateChangedEvent;
 
+// What the camera rig is built with: the rig, the camera's node under it and the camera.
+struct CameraFollowRefs {
+    engine::Required<engine::Node*> cameraTransform;
+    engine::Required<engine::Node*> cameraChildTransform;
+    engine::Required<engine::Camera*> childCamera;
+};
+
 // The level's camera rig: follows the player's racer with its own smoothing per axis,
 // widens the view with speed, slows its forward follow for the finish flight, breathes
 // while idle and swings to the shop view while the shop is open.
-class CameraFollowController : public engine::Component {
+class CameraFollowController : public engine::Component, public CameraFollowRefs {
   public:
-    engine::Node* cameraTransform = nullptr;
-    engine::Node* cameraChildTransform = nullptr;
-    engine::Camera* childCamera = nullptr;
+    using Refs = CameraFollowRefs;
+    explicit CameraFollowController(Refs refs) : Refs(std::move(refs)) {}
+
     float xFollowSpeed = 5.0f;
     float yFollowSpeed = 3.0f;
     float zFollowSpeed = 8.0f;

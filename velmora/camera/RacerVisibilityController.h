@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "engine/ui/LabelLayout.h"
 #include "velmora/camera/RacerFade.h"
 
@@ -28,6 +30,11 @@ class UnitBallController;
 class UnitTraveledDataController;
 struct ShopPanelStateChangedEvent;
 
+// What the racer visibility is built with: the camera it looks through.
+struct RacerVisibilityRefs {
+    engine::Required<engine::Camera*> childCamera;
+};
+
 // Keeps the player's racer readable, after the camera has moved each frame: racers
 // between the camera and the player (or right in front of the lens) fade out, label
 // first and then body, and the floating labels are laid out on screen (engine::LabelLayout) so
@@ -36,10 +43,10 @@ struct ShopPanelStateChangedEvent;
 // flight the player's ball and hoop count as part of the player: racers in front of
 // them fade, other hoops' bursts over them are cleared and hoop labels over the racer
 // or its ball thin out.
-class RacerVisibilityController : public engine::Component {
+class RacerVisibilityController : public engine::Component, public RacerVisibilityRefs {
   public:
-    // Configured.
-    engine::Camera* childCamera = nullptr;
+    using Refs = RacerVisibilityRefs;
+    explicit RacerVisibilityController(Refs refs) : Refs(std::move(refs)) {}
 
     // The ring on the ground under the player's racer (a child of its root); it goes in the
     // finish flight, where up in the air it would read as one more hoop.

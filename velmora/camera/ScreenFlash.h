@@ -5,4 +5,5 @@
 // The knock-out cue is the engine's screen flash.
 namespace velmora {
 using engine::ScreenFlash;
+using engine::ScreenFlashRefs;
 }  // namespace velmora

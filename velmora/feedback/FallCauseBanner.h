@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "velmora/feedback/FallCause.h"
 
 namespace engine {
@@ -11,14 +13,19 @@ class Text;
 
 namespace velmora {
 
+// What the fall-cause banner is built with.
+struct FallCauseBannerRefs {
+    engine::Required<engine::Node*> panel;  // scaled as it pops; hidden while idle
+    engine::Required<engine::Image*> background;
+    engine::Required<engine::Text*> text;
+};
+
 // The short line near the top of the screen that tells the player why their racer was
 // knocked out ("MISSED THE ROOF"), popping in with the knock-out flash and fading away.
-class FallCauseBanner : public engine::Component {
+class FallCauseBanner : public engine::Component, public FallCauseBannerRefs {
   public:
-    // Configured.
-    engine::Node* panel = nullptr;  // scaled as it pops; hidden while idle
-    engine::Image* background = nullptr;
-    engine::Text* text = nullptr;
+    using Refs = FallCauseBannerRefs;
+    explicit FallCauseBanner(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr float kSeconds = 1.8f;
     static constexpr float kFadeSeconds = 0.45f;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class TextLabel;
@@ -10,12 +12,17 @@ class TextLabel;
 
 namespace velmora {
 
+// What a hit label is built with: the text it pops.
+struct HitLabelPopRefs {
+    engine::Required<engine::TextLabel*> label;
+};
+
 // A short word that pops up over something a racer hit, rises a little and fades. Made at
 // load and reused, hidden while idle.
-class HitLabelPop : public engine::Component {
+class HitLabelPop : public engine::Component, public HitLabelPopRefs {
   public:
-    // Configured.
-    engine::TextLabel* label = nullptr;
+    using Refs = HitLabelPopRefs;
+    explicit HitLabelPop(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr float kSeconds = 1.3f;
     static constexpr float kRise = 1.0f;

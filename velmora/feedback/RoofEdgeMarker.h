@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "velmora/feedback/RoofFootprint.h"
 
 namespace engine {
@@ -10,13 +12,18 @@ class Node;
 
 namespace velmora {
 
+// What a roof-edge marker is built with: its bar and its ring.
+struct RoofEdgeMarkerRefs {
+    engine::Required<engine::MeshRenderer*> strip;  // a unit-long bar along the node's x
+    engine::Required<engine::MeshRenderer*> ring;
+};
+
 // One glowing strip with a ring, laid on a roof's edge where a racer went off it; it
 // flashes and fades away. Made at load and reused, hidden while idle.
-class RoofEdgeMarker : public engine::Component {
+class RoofEdgeMarker : public engine::Component, public RoofEdgeMarkerRefs {
   public:
-    // Configured.
-    engine::MeshRenderer* strip = nullptr;  // a unit-long bar along the node's x
-    engine::MeshRenderer* ring = nullptr;
+    using Refs = RoofEdgeMarkerRefs;
+    explicit RoofEdgeMarker(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr float kSeconds = 1.5f;
     static constexpr float kLength = 2.6f;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "velmora/units/base/UnitMoment.h"
 
 namespace engine {
@@ -13,15 +15,22 @@ namespace velmora {
 class UnitController;
 class UnitForwardMovement;
 
+// What a racer's feedback is built with: its landing dust and respawn sparkle, and for
+// the player's racer only, its footsteps.
+struct UnitFeedbackRefs {
+    engine::Required<engine::ParticleSystem*> landingDust;
+    engine::Required<engine::ParticleSystem*> respawnSparkle;
+    engine::AudioSource* runningAudio = nullptr;
+};
+
 // What a racer's moments look and sound like: dust where it lands, a sparkle where it
 // comes back, jump, landing, knock-out and respawn sounds, and for the player's racer the
 // running footsteps while it runs on the ground. Bots sound quieter than the player.
-class UnitFeedbackController : public engine::Component {
+class UnitFeedbackController : public engine::Component, public UnitFeedbackRefs {
   public:
-    // Configured.
-    engine::ParticleSystem* landingDust = nullptr;
-    engine::ParticleSystem* respawnSparkle = nullptr;
-    engine::AudioSource* runningAudio = nullptr;  // the player's racer only
+    using Refs = UnitFeedbackRefs;
+    explicit UnitFeedbackController(Refs refs) : Refs(std::move(refs)) {}
+
     bool isPlayer = false;
 
     static constexpr float kBotVolume = 0.55f;

@@ -88,16 +88,16 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
     controller->startGameState = static_cast<corvane::GameState>(level.startGameState);
     controller->fadePrefab = level.fadePrefab;
     managers->AddComponent<UnitsNamesManager>();
-    auto* names = managers->AddComponent<PlayerNameUpdateManager>();
-    names->nameInputField = ui.menu.playerNameInputField;
+    auto* names = managers->AddComponent<PlayerNameUpdateManager>(
+        PlayerNameUpdateManager::Refs{.nameInputField = ui.menu.playerNameInputField});
     // A name counts once the player is done typing it.
     if (ui.menu.playerNameInputField)
         ui.menu.playerNameInputField->onEndEdit.Add(names,
                                                     &PlayerNameUpdateManager::LoadNameFromInput);
-    auto* spawn = managers->AddComponent<SpawnUnitsManager>();
-    spawn->unitsContainer = units;
-    spawn->playerPrefab = RacerPrefabs::kPlayer;
-    spawn->enemyPrefab = RacerPrefabs::kEnemy;
+    auto* spawn = managers->AddComponent<SpawnUnitsManager>(
+        SpawnUnitsManager::Refs{.unitsContainer = units,
+                                .playerPrefab = RacerPrefabs::kPlayer,
+                                .enemyPrefab = RacerPrefabs::kEnemy});
     spawn->amountEnemies = level.amountEnemies;
     spawn->botSkill = BotDifficulty::Load().SkillFor(level, LoadLevelManager::CurrentStage());
     auto* respawn = managers->AddComponent<UnitsRespawnManager>();

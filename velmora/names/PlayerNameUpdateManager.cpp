@@ -3,7 +3,6 @@
 #include "corvane/systems/fade/FadeGameManager.h"
 #include "corvane/systems/save/SaveManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "velmora/utilities/SaveKeys.h"
@@ -38,7 +37,6 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 }
 
 void PlayerNameUpdateManager::Awake() {
-    engine::RequireConfigured(*this, {{"nameInputField", nameInputField}});
     corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
     // The default is a hint, not text: typing starts a name instead of adding to "Player".

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "corvane/systems/fade/FadeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class InputField;
@@ -12,15 +14,20 @@ class InputField;
 
 namespace velmora {
 
+// What the player's name is built with: the menu's field it is typed into.
+struct PlayerNameRefs {
+    engine::Required<engine::InputField*> nameInputField;
+};
+
 // The player's name: loaded from the save store, typed into the menu's field, saved, and
 // told to the player's racer on every change and after every level's fade-in.
-class PlayerNameUpdateManager : public engine::Component {
+class PlayerNameUpdateManager : public engine::Component, public PlayerNameRefs {
   public:
+    using Refs = PlayerNameRefs;
+    explicit PlayerNameUpdateManager(Refs refs) : Refs(std::move(refs)) {}
+
     static constexpr const char* kDefaultName = "Player";
     static constexpr std::size_t kMaxNameLength = 16;  // code points
-
-    // Configured.
-    engine::InputField* nameInputField = nullptr;
 
     static engine::Event<const std::string&> OnPlayerNameChanged;
     static const std::string& PlayerName() { return playerName; }

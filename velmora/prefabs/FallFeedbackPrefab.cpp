@@ -38,10 +38,8 @@ RoofEdgeMarker* BuildMarker(Node& parent, int i) {
     ring->SetLocalPosition({0.0f, 0.02f, -0.6f});
     auto* ringRenderer = ring->AddComponent<engine::MeshRenderer>(engine::Mesh::Torus(0.7f, 0.08f),
                                                                   Glowing(engine::Rgb(0xFF6A13)));
-    auto* marker = n->AddComponent<RoofEdgeMarker>();
-    marker->strip = stripRenderer;
-    marker->ring = ringRenderer;
-    return marker;
+    return n->AddComponent<RoofEdgeMarker>(
+        RoofEdgeMarker::Refs{.strip = stripRenderer, .ring = ringRenderer});
 }
 
 HitLabelPop* BuildLabel(Node& parent, int i) {
@@ -54,9 +52,7 @@ HitLabelPop* BuildLabel(Node& parent, int i) {
     text->outlineWidth = 0.18f;
     // Over the thing that was hit, even when a racer or the thing itself is in front.
     text->alwaysOnTop = true;
-    auto* pop = n->AddComponent<HitLabelPop>();
-    pop->label = text;
-    return pop;
+    return n->AddComponent<HitLabelPop>(HitLabelPop::Refs{.label = text});
 }
 
 void BuildBanner(Node& root) {
@@ -72,10 +68,8 @@ void BuildBanner(Node& root) {
     Node* line = uibuild::Stretched(*panel, "Text", 10.0f);
     auto* text = uibuild::Label(*line, "", 84.0f, engine::Rgb(0xFFFFFF),
                                 engine::TextAlignment::MiddleCenter, 6.0f);
-    auto* banner = root.AddComponent<FallCauseBanner>();
-    banner->panel = panel;
-    banner->background = background;
-    banner->text = text;
+    root.AddComponent<FallCauseBanner>(
+        FallCauseBanner::Refs{.panel = panel, .background = background, .text = text});
 }
 
 }  // namespace

@@ -123,17 +123,16 @@ void LevelCompleteScreenPrefab::BuildRow(Node& root) {
     Node* coinFace = Element(*coin, "Face", {0.5f, 0.5f}, {44.0f, 44.0f});
     Fill(*coinFace, kGold, Disc());
 
-    auto* panel = root.AddComponent<UnitPlaceDataPanel>();
-    panel->bgPlayer = bgPlayer;
-    panel->bgEnemy = bgEnemy;
-    panel->rankBgPlayer = rankBgPlayer;
-    panel->rankBgEnemy = rankBgEnemy;
-    panel->rankIndexText = rankIndexText;
-    panel->ranksTransform = ranks;
-    panel->ranksTypes = medals;
-    panel->unitNameText = nameText;
-    panel->bonusTypesText = bonusText;
-    panel->coinsText = coinsText;
+    root.AddComponent<UnitPlaceDataPanel>(UnitPlaceDataPanel::Refs{.bgPlayer = bgPlayer,
+                                                                   .bgEnemy = bgEnemy,
+                                                                   .rankBgPlayer = rankBgPlayer,
+                                                                   .rankBgEnemy = rankBgEnemy,
+                                                                   .rankIndexText = rankIndexText,
+                                                                   .ranksTransform = ranks,
+                                                                   .ranksTypes = medals,
+                                                                   .unitNameText = nameText,
+                                                                   .bonusTypesText = bonusText,
+                                                                   .coinsText = coinsText});
 }
 
 void LevelCompleteScreenPrefab::Register() {
@@ -205,26 +204,6 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     Node* hint = Element(*placeInfo, "Hint", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, -220.0f});
     Label(*hint, "TAP TO CONTINUE", 50.0f, Rgb(0xC9D3F2), TextAlignment::MiddleCenter, 4.0f);
 
-    auto* stagePanel = root->AddComponent<StageCompletePanelController>();
-    stagePanel->stageCompletePanel = Rect(*band);
-    stagePanel->stageText = stageText;
-    stagePanel->completeText = completeText;
-    stagePanel->placeInfoPanel = placeInfo;
-    stagePanel->placeText = placeText;
-    stagePanel->placeOrdinalCaseText = ordinalText;
-    stagePanel->topLine = topLine;
-    stagePanel->botLine = botLine;
-    stagePanel->topLineChild = topChild;
-    stagePanel->botLineChild = botChild;
-    stagePanel->bgImage = bgImage;
-    stagePanel->placeInfoBgImage = placeBgImage;
-    stagePanel->closePanelButton = closeButton;
-    stagePanel->resultLineText = resultLineText;
-    stagePanel->accentGraphics = {barImage(topLine), barImage(botLine), ordinalText};
-    stagePanel->winColor = kGold;
-    stagePanel->loseColor = Rgb(0x7FD0FF);
-    out.stageCompletePanel = stagePanel;
-
     // Confetti over the panel for a win; it keeps falling behind the leaderboard.
     Node* confettiLayer = Stretched(*root, "Confetti");
     auto* confetti = confettiLayer->AddComponent<ResultsConfetti>();
@@ -236,8 +215,29 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
         Fill(*piece, paper[i % 6]);
         confetti->pieces.push_back(Rect(*piece));
     }
-    stagePanel->confetti = confetti;
     out.confetti = confetti;
+
+    auto* stagePanel =
+        root->AddComponent<StageCompletePanelController>(StageCompletePanelController::Refs{
+            .stageCompletePanel = Rect(*band),
+            .stageText = stageText,
+            .completeText = completeText,
+            .placeInfoPanel = placeInfo,
+            .placeText = placeText,
+            .placeOrdinalCaseText = ordinalText,
+            .topLine = topLine,
+            .botLine = botLine,
+            .topLineChild = topChild,
+            .botLineChild = botChild,
+            .bgImage = bgImage,
+            .placeInfoBgImage = placeBgImage,
+            .closePanelButton = closeButton,
+            .resultLineText = resultLineText,
+            .accentGraphics = {barImage(topLine), barImage(botLine), ordinalText},
+            .confetti = confetti});
+    stagePanel->winColor = kGold;
+    stagePanel->loseColor = Rgb(0x7FD0FF);
+    out.stageCompletePanel = stagePanel;
 
     // --- Leaderboard, shown once the panel closes: between the coin counter at the top
     // and the banner at the bottom.
@@ -251,16 +251,22 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     // How the player's coins were made, spelt out under the rows.
     Node* payoutLine = Element(*board, "Payout", {0.5f, 0.0f}, {kRowWidth, 140.0f}, {0.0f, 240.0f});
     Fill(*payoutLine, Rgb(0xFFFFFF, 0.08f), engine::Texture::RoundedRect(235, 35, 12));
-    auto* payout = payoutLine->AddComponent<PayoutBreakdownPanel>();
-    payout->pointsText = PayoutCell(*payoutLine, "Points", -345.0f, "POINTS", kWhite);
+    engine::Text* pointsText = PayoutCell(*payoutLine, "Points", -345.0f, "POINTS", kWhite);
     PayoutSign(*payoutLine, "×", -235.0f);
-    payout->bonusText = PayoutCell(*payoutLine, "Hoop", -125.0f, "HOOP", Rgb(0x7FE8FF));
+    engine::Text* hoopText = PayoutCell(*payoutLine, "Hoop", -125.0f, "HOOP", Rgb(0x7FE8FF));
     PayoutSign(*payoutLine, "×", -15.0f);
-    payout->placeText =
-        PayoutCell(*payoutLine, "Place", 95.0f, "PLACE", kGold, &payout->placeCaptionText);
+    engine::Text* placeCaption = nullptr;
+    engine::Text* payoutPlaceText =
+        PayoutCell(*payoutLine, "Place", 95.0f, "PLACE", kGold, &placeCaption);
     PayoutSign(*payoutLine, "=", 205.0f);
-    payout->coinsText = PayoutCell(*payoutLine, "Coins", 315.0f, "YOUR COINS", kGold);
+    engine::Text* payoutCoinsText = PayoutCell(*payoutLine, "Coins", 315.0f, "YOUR COINS", kGold);
     Coin(*payoutLine, "Coin Icon", 54.0f, {0.5f, 0.5f}, {432.0f, 22.0f});
+    auto* payout = payoutLine->AddComponent<PayoutBreakdownPanel>(
+        PayoutBreakdownPanel::Refs{.pointsText = pointsText,
+                                   .bonusText = hoopText,
+                                   .placeText = payoutPlaceText,
+                                   .placeCaptionText = placeCaption,
+                                   .coinsText = payoutCoinsText});
     out.payout = payout;
 
     Node* cont = Element(*board, "Continue", {0.5f, 0.0f}, {560.0f, 130.0f}, {0.0f, 95.0f});
@@ -278,9 +284,8 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     Node* amount =
         Element(*counter, "Amount", {1.0f, 0.5f}, {210.0f, 100.0f}, {-24.0f, 0.0f}, {1.0f, 0.5f});
     auto* amountText = Label(*amount, "0", 68.0f, kWhite, TextAlignment::MiddleRight, 5.0f);
-    auto* currency = counter->AddComponent<CurrencyUIUpdate>();
-    currency->currencyText = amountText;
-    currency->panelTransform = counter;
+    auto* currency = counter->AddComponent<CurrencyUIUpdate>(
+        CurrencyUIUpdate::Refs{.currencyText = amountText, .panelTransform = counter});
     currency->countSeconds = 0.8f;
     out.counter = currency;
 
@@ -290,18 +295,18 @@ LevelCompleteScreen LevelCompleteScreenPrefab::Build(Node& parent) {
     for (int i = 0; i < 10; ++i)
         flyingCoins.push_back(Rect(*Coin(*flight, "Flying Coin", 64.0f, {0.5f, 0.5f}, {})));
 
-    auto* leaderboard = root->AddComponent<LeaderboardController>();
-    leaderboard->stageCompletePanelController = stagePanel;
-    leaderboard->leaderboardPanel = board;
-    leaderboard->unitsPlacesSpawnContainer = rows;
-    leaderboard->rowPrefab = kRowPrefab;
+    auto* leaderboard = root->AddComponent<LeaderboardController>(
+        LeaderboardController::Refs{.stageCompletePanelController = stagePanel,
+                                    .leaderboardPanel = board,
+                                    .unitsPlacesSpawnContainer = rows,
+                                    .rowPrefab = kRowPrefab,
+                                    .continueButtonTransform = cont,
+                                    .continueButton = continueButton,
+                                    .payoutBreakdown = payout,
+                                    .currencyCounter = currency,
+                                    .coinFlightTarget = Rect(*counterCoin),
+                                    .flyingCoins = std::move(flyingCoins)});
     leaderboard->rowSpacing = kRowSpacing;
-    leaderboard->continueButtonTransform = cont;
-    leaderboard->continueButton = continueButton;
-    leaderboard->payoutBreakdown = payout;
-    leaderboard->currencyCounter = currency;
-    leaderboard->coinFlightTarget = Rect(*counterCoin);
-    leaderboard->flyingCoins = std::move(flyingCoins);
     out.leaderboard = leaderboard;
     return out;
 }

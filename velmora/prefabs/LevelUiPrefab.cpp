@@ -45,7 +45,7 @@ void Pressable(engine::Button* button, bool bounce = true) {
         return;
     Node& n = button->GetNode();
     if (bounce)
-        n.AddComponent<ClickUIButtonAnimation>()->button = button;
+        n.AddComponent<ClickUIButtonAnimation>();  // finds the button on its node
     n.AddComponent<corvane::ButtonAudioController>();
 }
 
@@ -54,10 +54,10 @@ void Sweep(Node& element, float height, float moveDuration) {
     Node* line = Element(element, "Sweep", {0.5f, 0.5f}, {46.0f, height});
     line->SetEulerAngles({0.0f, 0.0f, -18.0f});
     auto* image = Fill(*line, engine::Rgb(0xFFFFFF, 0.55f));
-    auto* sweep = element.AddComponent<UILineVfxAnimations>();
-    sweep->lineRectTransform = Rect(*line);
-    sweep->lineImage = image;
-    sweep->moveDuration = moveDuration;
+    element
+        .AddComponent<UILineVfxAnimations>(
+            UILineVfxAnimations::Refs{.lineRectTransform = Rect(*line), .lineImage = image})
+        ->moveDuration = moveDuration;
 }
 
 }  // namespace
@@ -112,10 +112,10 @@ LevelUi LevelUiPrefab::Build(Node& root) {
         if (Node* place = ui.results.stageCompletePanel->placeInfoPanel)
             Sweep(*place, 330.0f, 1.5f);
 
-    auto* manager = root.AddComponent<corvane::UIManager>();
-    manager->screensContainer = screens;
-    manager->turnedOffVibrationIcons = {ui.menu.vibrationOffIcon};
-    manager->turnedOffSoundIcons = {ui.menu.soundOffIcon};
+    auto* manager = root.AddComponent<corvane::UIManager>(
+        corvane::UIManager::Refs{.screensContainer = screens,
+                                 .turnedOffVibrationIcons = {ui.menu.vibrationOffIcon},
+                                 .turnedOffSoundIcons = {ui.menu.soundOffIcon}});
     ui.menu.vibrationButton->onClick.Add(manager,
                                          &corvane::UIManager::OnToggleVibrationButtonClick);
     ui.menu.soundButton->onClick.Add(manager, &corvane::UIManager::OnToggleSoundButtonClick);

@@ -93,17 +93,14 @@ MainMenuScreen MainMenuScreenPrefab::Build(Node& parent) {
     Node* amount =
         Element(*counter, "Amount", {1.0f, 0.5f}, {210.0f, 100.0f}, {-24.0f, 0.0f}, {1.0f, 0.5f});
     auto* amountText = Label(*amount, "0", 68.0f, kWhite, TextAlignment::MiddleRight, 5.0f);
-    auto* currency = counter->AddComponent<CurrencyUIUpdate>();
-    currency->currencyText = amountText;
-    currency->panelTransform = counter;
-    out.currency = currency;
+    out.currency = counter->AddComponent<CurrencyUIUpdate>(
+        CurrencyUIUpdate::Refs{.currencyText = amountText, .panelTransform = counter});
 
     // Stage label under the top bar.
     Node* stage = Element(*root, "Stage", {0.5f, 1.0f}, {760.0f, 150.0f}, {0.0f, -290.0f});
     auto* stageText = Label(*stage, "Stage 1", 116.0f, kWhite, TextAlignment::MiddleCenter, 9.0f);
-    auto* stageInfo = stage->AddComponent<StageInfoPanel>();
-    stageInfo->stageText = stageText;
-    out.stageInfo = stageInfo;
+    out.stageInfo =
+        stage->AddComponent<StageInfoPanel>(StageInfoPanel::Refs{.stageText = stageText});
 
     // Countdown number and start caption, big in the middle.
     Node* number = Element(*root, "Timer Count", {0.5f, 0.5f}, {560.0f, 520.0f}, {0.0f, 160.0f});
@@ -141,21 +138,19 @@ MainMenuScreen MainMenuScreenPrefab::Build(Node& parent) {
     auto* startButton = start->AddComponent<engine::Button>();
     out.startButton = startButton;
 
-    auto* botPanel = bot->AddComponent<MainMenuBotPanel>();
-    botPanel->startButton = startButton;
-    botPanel->playerNameInputField = input;
+    auto* botPanel = bot->AddComponent<MainMenuBotPanel>(
+        MainMenuBotPanel::Refs{.startButton = startButton, .playerNameInputField = input});
     out.botPanel = botPanel;
 
     out.shop = ShopPrefab::Build(*root, botPanel);
 
-    auto* timer = root->AddComponent<UITimerCountController>();
-    timer->startTextTransform = caption;
-    timer->startText = captionText;
-    timer->timerCountTransform = number;
-    timer->timerText = numberText;
-    timer->buttonTransform = start;
-    timer->clickButton = startButton;
-    out.timerCountController = timer;
+    out.timerCountController = root->AddComponent<UITimerCountController>(
+        UITimerCountController::Refs{.startTextTransform = caption,
+                                     .startText = captionText,
+                                     .timerCountTransform = number,
+                                     .timerText = numberText,
+                                     .buttonTransform = start,
+                                     .clickButton = startButton});
     return out;
 }
 

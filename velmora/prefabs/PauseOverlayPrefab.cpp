@@ -49,27 +49,31 @@ PauseMenuController* PauseOverlayPrefab::Build(Node& root) {
     engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
     root.AddComponent<engine::Canvas>()->sortOrder = kSortOrder;
     Rect(root)->Stretch();
-    auto* controller = root.AddComponent<PauseMenuController>();
-
     const engine::Color green = Rgb(0x2FB36B), blue = Rgb(0x3B5BA8), red = Rgb(0xC8404F);
     Node* pause = Sheet(root, "Pause", {780.0f, 1280.0f}, "PAUSED");
-    controller->pausePanel = pause->Parent();
-    controller->resumeButton = Wide(*pause, "Resume", "RESUME", -270.0f, green).button;
-    controller->restartButton = Wide(*pause, "Restart", "RESTART LEVEL", -450.0f, blue).button;
+    const MadeButton resume = Wide(*pause, "Resume", "RESUME", -270.0f, green);
+    const MadeButton restart = Wide(*pause, "Restart", "RESTART LEVEL", -450.0f, blue);
     const MadeButton sound = Wide(*pause, "Sound", "SOUND: ON", -630.0f, blue);
-    controller->soundButton = sound.button;
-    controller->soundText = sound.label;
     const MadeButton vibration = Wide(*pause, "Vibration", "VIBRATION: ON", -810.0f, blue);
-    controller->vibrationButton = vibration.button;
-    controller->vibrationText = vibration.label;
-    controller->quitButton = Wide(*pause, "Quit", "QUIT", -990.0f, red).button;
+    const MadeButton quitButton = Wide(*pause, "Quit", "QUIT", -990.0f, red);
     Node* hint = Element(*pause, "Hint", {0.5f, 0.0f}, {700.0f, 80.0f}, {0.0f, 90.0f});
     Label(*hint, "Esc to resume", 46.0f, Rgb(0xB8C4E8), engine::TextAlignment::MiddleCenter);
 
     Node* quit = Sheet(root, "Quit", {780.0f, 640.0f}, "QUIT VELMORA?");
-    controller->quitPanel = quit->Parent();
-    controller->confirmQuitButton = Wide(*quit, "Quit", "QUIT", -270.0f, red).button;
-    controller->stayButton = Wide(*quit, "Stay", "STAY", -450.0f, green).button;
+    const MadeButton confirmQuit = Wide(*quit, "Quit", "QUIT", -270.0f, red);
+    const MadeButton stay = Wide(*quit, "Stay", "STAY", -450.0f, green);
+    auto* controller = root.AddComponent<PauseMenuController>(
+        PauseMenuController::Refs{.pausePanel = pause->Parent(),
+                                  .quitPanel = quit->Parent(),
+                                  .resumeButton = resume.button,
+                                  .restartButton = restart.button,
+                                  .soundButton = sound.button,
+                                  .vibrationButton = vibration.button,
+                                  .quitButton = quitButton.button,
+                                  .confirmQuitButton = confirmQuit.button,
+                                  .stayButton = stay.button,
+                                  .soundText = sound.label,
+                                  .vibrationText = vibration.label});
     return controller;
 }
 

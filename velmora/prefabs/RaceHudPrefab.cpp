@@ -86,16 +86,16 @@ void RaceHudPrefab::Build(Node& root) {
     uibuild::Fill(*ring, engine::Rgb(0xFFFFFF, 0.6f), uibuild::Ring());
     Node* knob = Element(*stick, "Knob", {0.5f, 0.5f}, {84.0f, 84.0f});
     uibuild::Fill(*knob, engine::Rgb(0xFFFFFF, 0.95f), uibuild::Disc());
-    auto* steering = stickLayer->AddComponent<SteeringStick>();
-    steering->stick = Rect(*stick);
-    steering->knob = Rect(*knob);
-    steering->knobTravel = 80.0f;
+    stickLayer
+        ->AddComponent<SteeringStick>(
+            SteeringStick::Refs{.stick = Rect(*stick), .knob = Rect(*knob)})
+        ->knobTravel = 80.0f;
 
-    auto* hud = root.AddComponent<UIDistanceTraveledController>();
-    hud->progressBarSlider = slider;
-    hud->distanceBarTransform = bar;
-    hud->playerPlaceTransform = place;
-    hud->playerPlaceText = text;
+    root.AddComponent<UIDistanceTraveledController>(
+        UIDistanceTraveledController::Refs{.progressBarSlider = slider,
+                                           .playerPlaceTransform = place,
+                                           .distanceBarTransform = bar,
+                                           .playerPlaceText = text});
 }
 
 void RaceHudPrefab::Register() {

@@ -1,6 +1,7 @@
 #include "velmora/prefabs/RacerPrefabs.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/App.h"
@@ -154,17 +155,15 @@ Skeleton BuildSkeleton(Node& root, bool player) {
 
     // Floating label: name, place, crown and the points popup.
     s.label = Point(root, "Label", glm::vec3(0.0f, 2.3f, 0.0f));
-    s.info = s.label->AddComponent<TraveledUnitInfoController>();
-    s.info->unitNameText =
+    engine::TextLabel* nameText =
         Label(*s.label, "Name", glm::vec3(0.0f, 0.0f, 0.0f), 0.38f, engine::Color(1.0f));
-    s.info->traveledPlaceTransform = Point(*s.label, "Place", glm::vec3(0.0f, 0.45f, 0.0f));
-    s.info->traveledPlaceText = Label(*s.info->traveledPlaceTransform, "Place Text",
-                                      glm::vec3(0.0f), 0.5f, engine::Rgb(0xFFE14D));
-    s.info->crownTransform = Point(*s.label, "Crown", glm::vec3(0.0f, 0.55f, 0.0f));
+    Node* place = Point(*s.label, "Place", glm::vec3(0.0f, 0.45f, 0.0f));
+    engine::TextLabel* placeText =
+        Label(*place, "Place Text", glm::vec3(0.0f), 0.5f, engine::Rgb(0xFFE14D));
+    Node* crown = Point(*s.label, "Crown", glm::vec3(0.0f, 0.55f, 0.0f));
     {
-        auto* crown = s.info->crownTransform->AddComponent<CrownAnimations>();
-        Node* crownModel = Point(*s.info->crownTransform, "Crown Model", glm::vec3(0.0f));
-        crown->modelTransform = crownModel;
+        Node* crownModel = Point(*crown, "Crown Model", glm::vec3(0.0f));
+        crown->AddComponent<CrownAnimations>(CrownAnimations::Refs{.modelTransform = crownModel});
         const engine::Color gold = engine::Rgb(0xFFC53D);
         Node* band = Point(*crownModel, "Band", glm::vec3(0.0f));
         band->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(0.22f, 0.14f, 20),
@@ -179,9 +178,16 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     }
     // The popup restarts from its node's origin, so that origin sits above the name.
     Node* pointsHolder = Point(*s.label, "Points Holder", glm::vec3(0.0f, 0.9f, 0.0f));
-    s.info->pointsTextTransform = Point(*pointsHolder, "Points", glm::vec3(0.0f));
-    s.info->pointsText = Label(*s.info->pointsTextTransform, "Points Text", glm::vec3(0.0f), 0.55f,
-                               engine::Rgb(0x7CFF6B));
+    Node* points = Point(*pointsHolder, "Points", glm::vec3(0.0f));
+    engine::TextLabel* pointsText =
+        Label(*points, "Points Text", glm::vec3(0.0f), 0.55f, engine::Rgb(0x7CFF6B));
+    s.info = s.label->AddComponent<TraveledUnitInfoController>(
+        TraveledUnitInfoController::Refs{.traveledPlaceText = placeText,
+                                         .unitNameText = nameText,
+                                         .pointsText = pointsText,
+                                         .pointsTextTransform = points,
+                                         .traveledPlaceTransform = place,
+                                         .crownTransform = crown});
 
     if (player)
         AddPlayerMarker(root, *s.label);
@@ -206,50 +212,53 @@ Skeleton BuildSkeleton(Node& root, bool player) {
     return s;
 }
 
-// Dust kicked up at the feet on landing and a sparkle where the racer comes back.
+// Dust kicked up at the feet on landing.
+engine::ParticleSystem* LandingDust(Node& root) {
+    Node* n = Point(root, "Landing Dust", glm::vec3(0.0f, 0.05f, 0.0f));
+    engine::ParticleSettings p;
+    p.duration = 0.1f;
+    p.burstCount = 14;
+    p.startLifetime = {0.35f, 0.6f};
+    p.startSpeed = {1.2f, 2.6f};
+    p.startSize = {0.18f, 0.32f};
+    p.endSizeFactor = 1.8f;
+    p.startColor = engine::Rgb(0xE8E2D6, 0.75f);
+    p.endColor = engine::Rgb(0xC9C2B4, 0.0f);
+    p.gravity = 0.15f;
+    p.drag = 3.0f;
+    p.shape = engine::ParticleShape::Cone;
+    p.coneAngle = 80.0f;
+    p.shapeRadius = 0.3f;
+    p.maxParticles = 40;
+    return n->AddComponent<engine::ParticleSystem>(p);
+}
+
+// A sparkle where the racer comes back.
+engine::ParticleSystem* RespawnSparkle(Node& root) {
+    Node* n = Point(root, "Respawn Sparkle", glm::vec3(0.0f, 0.9f, 0.0f));
+    engine::ParticleSettings p;
+    p.duration = 0.1f;
+    p.burstCount = 36;
+    p.startLifetime = {0.6f, 1.1f};
+    p.startSpeed = {1.0f, 3.2f};
+    p.startSize = {0.1f, 0.22f};
+    p.startColor = engine::Rgb(0xFFF3A0);
+    p.endColor = engine::Rgb(0x7FE8FF, 0.0f);
+    p.gravity = -0.15f;
+    p.drag = 1.5f;
+    p.shapeRadius = 0.5f;
+    p.additive = true;
+    p.maxParticles = 60;
+    return n->AddComponent<engine::ParticleSystem>(p);
+}
+
 void AddFeedback(Node& root, bool player) {
-    auto* feedback = root.AddComponent<UnitFeedbackController>();
-    feedback->isPlayer = player;
-    {
-        Node* n = Point(root, "Landing Dust", glm::vec3(0.0f, 0.05f, 0.0f));
-        engine::ParticleSettings p;
-        p.duration = 0.1f;
-        p.burstCount = 14;
-        p.startLifetime = {0.35f, 0.6f};
-        p.startSpeed = {1.2f, 2.6f};
-        p.startSize = {0.18f, 0.32f};
-        p.endSizeFactor = 1.8f;
-        p.startColor = engine::Rgb(0xE8E2D6, 0.75f);
-        p.endColor = engine::Rgb(0xC9C2B4, 0.0f);
-        p.gravity = 0.15f;
-        p.drag = 3.0f;
-        p.shape = engine::ParticleShape::Cone;
-        p.coneAngle = 80.0f;
-        p.shapeRadius = 0.3f;
-        p.maxParticles = 40;
-        feedback->landingDust = n->AddComponent<engine::ParticleSystem>(p);
-    }
-    {
-        Node* n = Point(root, "Respawn Sparkle", glm::vec3(0.0f, 0.9f, 0.0f));
-        engine::ParticleSettings p;
-        p.duration = 0.1f;
-        p.burstCount = 36;
-        p.startLifetime = {0.6f, 1.1f};
-        p.startSpeed = {1.0f, 3.2f};
-        p.startSize = {0.1f, 0.22f};
-        p.startColor = engine::Rgb(0xFFF3A0);
-        p.endColor = engine::Rgb(0x7FE8FF, 0.0f);
-        p.gravity = -0.15f;
-        p.drag = 1.5f;
-        p.shapeRadius = 0.5f;
-        p.additive = true;
-        p.maxParticles = 60;
-        feedback->respawnSparkle = n->AddComponent<engine::ParticleSystem>(p);
-    }
-    if (player) {
-        Node* n = Point(root, "Running Audio", glm::vec3(0.0f));
-        feedback->runningAudio = n->AddComponent<engine::AudioSource>();
-    }
+    UnitFeedbackController::Refs refs{.landingDust = LandingDust(root),
+                                      .respawnSparkle = RespawnSparkle(root)};
+    if (player)
+        refs.runningAudio =
+            Point(root, "Running Audio", glm::vec3(0.0f))->AddComponent<engine::AudioSource>();
+    root.AddComponent<UnitFeedbackController>(std::move(refs))->isPlayer = player;
     // After the sensors, so it hears of a crash's contact right after they have.
     if (engine::App::Presents())
         root.AddComponent<UnitFallCauseTracker>()->isPlayer = player;
@@ -276,34 +285,26 @@ void AddAnimator(Node& model, Anim* animations) {
     animations->anim = animator;
 }
 
-void Wire(const Skeleton& s, UnitController* unit, UnitForwardMovement* forward,
-          UnitSensorsController* sensors, UnitTraveledDataController* traveled,
-          UnitBoostsController* boosts) {
-    unit->unitDirectionFollow = s.direction;
-    forward->modelTransform = s.model;
-    sensors->forwardRayStartPoint = s.forwardStart;
-    sensors->forwardRayEndPoint = s.forwardEnd;
-    sensors->downRayStartPoint = s.downStart;
-    sensors->downRayEndPoint = s.downEnd;
-    sensors->legsTransform = s.legs;
-    traveled->traveledUnitInfoController = s.info;
-    boosts->speedBoostVfxContainer = s.boostVfx;
+UnitSensorsController::Refs Sensors(const Skeleton& s) {
+    return {.forwardRayStartPoint = s.forwardStart,
+            .forwardRayEndPoint = s.forwardEnd,
+            .downRayStartPoint = s.downStart,
+            .downRayEndPoint = s.downEnd,
+            .legsTransform = s.legs};
 }
 
 // The skin component comes last: it wakes after the animator is wired.
-template <class Skins>
-Skins* AddSkins(Node& root, const Skeleton& s) {
-    auto* skins = root.AddComponent<Skins>();
+template <class Skins, class... Refs>
+Skins* AddSkins(Node& root, const Skeleton& s, Refs&&... refs) {
+    auto* skins = root.AddComponent<Skins>(std::forward<Refs>(refs)...);
     for (const RacerModel::Variant& v : s.variants)
         skins->unitSkinDataHoldersList.push_back({v.type, v.meshObjects, v.renderers});
     return skins;
 }
 
 UnitBallController* AddBall(const Skeleton& s, UnitController* unit) {
-    auto* ball = s.ball->AddComponent<UnitBallController>();
-    ball->unitController = unit;
-    ball->ballModel = s.ballModel;
-    ball->sphereCollider = s.ballCollider;
+    auto* ball = s.ball->AddComponent<UnitBallController>(UnitBallController::Refs{
+        .unitController = unit, .ballModel = s.ballModel, .sphereCollider = s.ballCollider});
     unit->unitBallController = ball;
     return ball;
 }
@@ -315,30 +316,34 @@ void RacerPrefabs::BuildPlayer(Node& root) {
     AddBody(root);
     auto* input = root.AddComponent<PlayerInputController>();
     (void)input;
-    auto* forward = root.AddComponent<PlayerForwardMovement>();
+    auto* forward = root.AddComponent<PlayerForwardMovement>(
+        UnitForwardMovement::Refs{.modelTransform = s.model});
     forward->moveForce = kPlayerMoveForce;
     auto* steering = root.AddComponent<PlayerHorizontalMovement>();
     steering->maxRotationAngle = kMaxRotationAngle;
     auto* jump = root.AddComponent<PlayerJumpController>();
     jump->jumpForce = kJumpForce;
-    auto* sensors = root.AddComponent<PlayerSensorsController>();
+    root.AddComponent<PlayerSensorsController>(Sensors(s));
     auto* animations = root.AddComponent<PlayerAnimationsController>();
     root.AddComponent<UnitDeathTrigger>();
-    auto* traveled = root.AddComponent<UnitTraveledDataController>();
+    auto* traveled = root.AddComponent<UnitTraveledDataController>(
+        UnitTraveledDataController::Refs{.traveledUnitInfoController = s.info});
     traveled->isPlayer = true;
-    auto* boosts = root.AddComponent<UnitBoostsController>();
-    auto* unit = root.AddComponent<PlayerController>();
-    Wire(s, unit, forward, sensors, traveled, boosts);
+    root.AddComponent<UnitBoostsController>(
+        UnitBoostsController::Refs{.speedBoostVfxContainer = s.boostVfx});
+    auto* unit = root.AddComponent<PlayerController>(
+        UnitController::Refs{.unitDirectionFollow = s.direction});
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, true);
-    AddSkins<PlayerSkinController>(root, s)->modelTransform = s.model;
+    AddSkins<PlayerSkinController>(root, s, PlayerSkinController::Refs{.modelTransform = s.model});
 }
 
 void RacerPrefabs::BuildEnemy(Node& root) {
     const Skeleton s = BuildSkeleton(root, false);
     AddBody(root);
-    auto* forward = root.AddComponent<EnemyForwardMovement>();
+    auto* forward = root.AddComponent<EnemyForwardMovement>(
+        UnitForwardMovement::Refs{.modelTransform = s.model});
     forward->moveForce = kEnemyMoveForce;
     auto* steering = root.AddComponent<EnemyHorizontalMovement>();
     steering->maxRotationAngle = kMaxRotationAngle;
@@ -348,13 +353,15 @@ void RacerPrefabs::BuildEnemy(Node& root) {
     brain->noiseAmplitude = kNoiseAmplitude;
     auto* jump = root.AddComponent<EnemyJumpController>();
     jump->jumpForce = kJumpForce;
-    auto* sensors = root.AddComponent<EnemySensorsController>();
+    root.AddComponent<EnemySensorsController>(Sensors(s));
     auto* animations = root.AddComponent<EnemyAnimationsController>();
     root.AddComponent<UnitDeathTrigger>();
-    auto* traveled = root.AddComponent<UnitTraveledDataController>();
-    auto* boosts = root.AddComponent<UnitBoostsController>();
-    auto* unit = root.AddComponent<EnemyController>();
-    Wire(s, unit, forward, sensors, traveled, boosts);
+    root.AddComponent<UnitTraveledDataController>(
+        UnitTraveledDataController::Refs{.traveledUnitInfoController = s.info});
+    root.AddComponent<UnitBoostsController>(
+        UnitBoostsController::Refs{.speedBoostVfxContainer = s.boostVfx});
+    auto* unit = root.AddComponent<EnemyController>(
+        UnitController::Refs{.unitDirectionFollow = s.direction});
     AddBall(s, unit);
     AddAnimator(*s.model, animations);
     AddFeedback(root, false);

@@ -107,19 +107,19 @@ UISkinElementController* ShopPrefab::BuildTile(Node& container, int index) {
 
     auto* button = tile->AddComponent<engine::Button>();
     tile->AddComponent<corvane::ButtonAudioController>();
-    auto* c = tile->AddComponent<UISkinElementController>();
-    c->elementTransform = tile;
-    c->skinImageHolder = previewImage;
-    c->priceText = amountText;
-    c->selectBorderImage = frameImage;
-    c->pricePanel = price;
-    c->canBuyImage = glowImage;
-    c->canBuyPriceIconImage = coinLit;
-    c->buyButton = button;
-    c->ownedMark = owned;
-    c->ownedMarkText = ownedText;
-    c->ownedMarkImage = ownedImage;
-    c->lockedImage = lockedImage;
+    auto* c = tile->AddComponent<UISkinElementController>(
+        UISkinElementController::Refs{.elementTransform = tile,
+                                      .skinImageHolder = previewImage,
+                                      .priceText = amountText,
+                                      .selectBorderImage = frameImage,
+                                      .pricePanel = price,
+                                      .canBuyImage = glowImage,
+                                      .canBuyPriceIconImage = coinLit,
+                                      .buyButton = button,
+                                      .ownedMark = owned,
+                                      .ownedMarkText = ownedText,
+                                      .ownedMarkImage = ownedImage,
+                                      .lockedImage = lockedImage});
     lockedImage->SetAlpha(0.0f);
     glowImage->SetAlpha(0.0f);
     coinLit->SetAlpha(0.0f);
@@ -138,18 +138,15 @@ ShopUi ShopPrefab::Build(Node& menuRoot, MainMenuBotPanel* botPanel) {
     Label(*title, "SKINS", 80.0f, kWhite, TextAlignment::MiddleCenter, 7.0f);
     Node* goal = Element(*panel, "Goal", {0.5f, 1.0f}, {1000.0f, 60.0f}, {0.0f, -138.0f});
     // On the shop's node, so that it follows the balance while the panel is hidden too.
-    auto* goalLabel = shop->AddComponent<ShopGoalLabel>();
-    goalLabel->goalText = Label(*goal, "", 44.0f, kGold, TextAlignment::MiddleCenter, 3.0f);
-    out.goal = goalLabel;
+    out.goal = shop->AddComponent<ShopGoalLabel>(ShopGoalLabel::Refs{
+        .goalText = Label(*goal, "", 44.0f, kGold, TextAlignment::MiddleCenter, 3.0f)});
     Node* tiles =
         Element(*panel, "Tiles", {0.5f, 1.0f}, {1080.0f, 10.0f}, {0.0f, -190.0f}, {0.5f, 1.0f});
     out.panel = panel;
 
     // On the shop's node, which stays active while the panel is hidden.
-    auto* spawner = shop->AddComponent<SkinsSpawnManager>();
-    spawner->skinsSpawnContainer = tiles;
-    spawner->tileTemplate = &ShopPrefab::BuildTile;
-    out.spawner = spawner;
+    out.spawner = shop->AddComponent<SkinsSpawnManager>(SkinsSpawnManager::Refs{
+        .skinsSpawnContainer = tiles, .tileTemplate = &ShopPrefab::BuildTile});
 
     // Open button, right side, above the bottom panel.
     Node* openFace = nullptr;
@@ -172,15 +169,14 @@ ShopUi ShopPrefab::Build(Node& menuRoot, MainMenuBotPanel* botPanel) {
         Fill(*bar, kWhite, Rounded(44, 10, 5));
     }
 
-    auto* controller = shop->AddComponent<ShopPanelController>();
-    controller->shopPanel = Rect(*panel);
-    controller->shopOpenButtonTransform = Rect(out.openButton->GetNode());
-    controller->shopCloseButtonTransform = Rect(out.closeButton->GetNode());
-    controller->shopIconTransform = icon;
-    controller->shopOpenPanelButton = out.openButton;
-    controller->shopClosePanelButton = out.closeButton;
-    controller->mainMenuBotPanel = botPanel;
-    out.controller = controller;
+    out.controller = shop->AddComponent<ShopPanelController>(
+        ShopPanelController::Refs{.shopPanel = Rect(*panel),
+                                  .shopOpenButtonTransform = Rect(out.openButton->GetNode()),
+                                  .shopCloseButtonTransform = Rect(out.closeButton->GetNode()),
+                                  .shopIconTransform = icon,
+                                  .shopOpenPanelButton = out.openButton,
+                                  .shopClosePanelButton = out.closeButton,
+                                  .mainMenuBotPanel = botPanel});
     return out;
 }
 

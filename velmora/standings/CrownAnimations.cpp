@@ -1,13 +1,11 @@
 #include "velmora/standings/CrownAnimations.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void CrownAnimations::Awake() {
-    engine::RequireConfigured(*this, {{"modelTransform", modelTransform}});
     if (modelTransform)
         modelTransform->SetLocalPosition(glm::vec3(0.0f));
 }

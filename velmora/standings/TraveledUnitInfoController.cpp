@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "velmora/standings/OrdinalCases.h"
@@ -29,12 +28,6 @@ void TraveledUnitInfoController::SetInitData(const std::string& name, bool playe
 }
 
 void TraveledUnitInfoController::InitData() {
-    engine::RequireConfigured(*this, {{"traveledPlaceText", traveledPlaceText},
-                                      {"unitNameText", unitNameText},
-                                      {"pointsText", pointsText},
-                                      {"pointsTextTransform", pointsTextTransform},
-                                      {"traveledPlaceTransform", traveledPlaceTransform},
-                                      {"crownTransform", crownTransform}});
     if (traveledPlaceTransform)
         traveledPlaceTransform->SetLocalScale(glm::vec3(0.0f));
     if (crownTransform)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -13,17 +15,22 @@ class TextLabel;
 
 namespace velmora {
 
+// What a racer's floating label is built with.
+struct TraveledUnitInfoRefs {
+    engine::Required<engine::TextLabel*> traveledPlaceText;
+    engine::Required<engine::TextLabel*> unitNameText;
+    engine::Required<engine::TextLabel*> pointsText;
+    engine::Required<engine::Node*> pointsTextTransform;
+    engine::Required<engine::Node*> traveledPlaceTransform;
+    engine::Required<engine::Node*> crownTransform;
+};
+
 // The floating label over a racer: the bot's name, its place as an ordinal, a crown
 // while it leads and a short popup for each point collected.
-class TraveledUnitInfoController : public engine::Component {
+class TraveledUnitInfoController : public engine::Component, public TraveledUnitInfoRefs {
   public:
-    // Configured.
-    engine::TextLabel* traveledPlaceText = nullptr;
-    engine::TextLabel* unitNameText = nullptr;
-    engine::TextLabel* pointsText = nullptr;
-    engine::Node* pointsTextTransform = nullptr;
-    engine::Node* traveledPlaceTransform = nullptr;
-    engine::Node* crownTransform = nullptr;
+    using Refs = TraveledUnitInfoRefs;
+    explicit TraveledUnitInfoController(Refs refs) : Refs(std::move(refs)) {}
 
     void SetInitData(const std::string& name, bool player);
     void InitData();

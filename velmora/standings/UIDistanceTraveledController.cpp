@@ -5,7 +5,6 @@
 
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -67,10 +66,6 @@ void UIDistanceTraveledController::SortTraveledUnits() {
 }
 
 void UIDistanceTraveledController::Awake() {
-    engine::RequireConfigured(*this, {{"progressBarSlider", progressBarSlider},
-                                      {"playerPlaceTransform", playerPlaceTransform},
-                                      {"distanceBarTransform", distanceBarTransform},
-                                      {"playerPlaceText", playerPlaceText}});
     PubSubManager::RegisterListener<TimerCountDoneEvent>(
         this, &UIDistanceTraveledController::ActivateUIPanel);
     PubSubManager::RegisterListener<PlayerOnFinishEvent>(

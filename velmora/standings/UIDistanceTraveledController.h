@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -19,16 +21,21 @@ namespace velmora {
 
 class UnitTraveledDataController;
 
+// What the race HUD's progress bar and place are built with.
+struct UIDistanceTraveledRefs {
+    engine::Required<engine::Slider*> progressBarSlider;
+    engine::Required<engine::Node*> playerPlaceTransform;
+    engine::Required<engine::Node*> distanceBarTransform;
+    engine::Required<engine::Text*> playerPlaceText;
+};
+
 // The race HUD's standings: sorts every racer by how far along the course it is, hands
 // each its place, shows the player's progress bar and place, and publishes the player's
 // share of the course.
-class UIDistanceTraveledController : public engine::Component {
+class UIDistanceTraveledController : public engine::Component, public UIDistanceTraveledRefs {
   public:
-    // Configured.
-    engine::Slider* progressBarSlider = nullptr;
-    engine::Node* playerPlaceTransform = nullptr;
-    engine::Node* distanceBarTransform = nullptr;
-    engine::Text* playerPlaceText = nullptr;
+    using Refs = UIDistanceTraveledRefs;
+    explicit UIDistanceTraveledController(Refs refs) : Refs(std::move(refs)) {}
 
     // Class-level standings of the current level, kept by the scene's RaceModel.
     static void AddNewUnit(UnitTraveledDataController* unitData);

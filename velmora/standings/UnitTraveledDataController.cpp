@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesManager.h"
 #include "velmora/standings/RaceModel.h"
@@ -31,7 +30,6 @@ int UnitTraveledDataController::CompareTo(const UnitTraveledDataController& othe
 }
 
 void UnitTraveledDataController::Awake() {
-    engine::RequireConfigured(*this, {{"traveledUnitInfoController", traveledUnitInfoController}});
     if (isPlayer) {
         PlayerNameUpdateManager::OnPlayerNameChanged.Add(
             this, &UnitTraveledDataController::OnPlayerNameChanged);

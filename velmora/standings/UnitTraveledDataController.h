@@ -1,19 +1,28 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace velmora {
 
 class TraveledUnitInfoController;
 
+// What a racer's standings data is built with: the label it shows them on.
+struct UnitTraveledDataRefs {
+    engine::Required<TraveledUnitInfoController*> traveledUnitInfoController;
+};
+
 // A racer's standings data: its ranking key along the course, the points it collects,
 // the finish multiplier it took and its display name.
-class UnitTraveledDataController : public engine::Component {
+class UnitTraveledDataController : public engine::Component, public UnitTraveledDataRefs {
   public:
+    using Refs = UnitTraveledDataRefs;
+    explicit UnitTraveledDataController(Refs refs) : Refs(std::move(refs)) {}
+
     // Configured.
-    TraveledUnitInfoController* traveledUnitInfoController = nullptr;
     bool isPlayer = false;
 
     bool IsPlayer() const { return isPlayer; }

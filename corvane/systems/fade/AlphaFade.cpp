@@ -1,14 +1,9 @@
 #include "corvane/systems/fade/AlphaFade.h"
 
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
 namespace corvane {
-
-void AlphaFade::Awake() {
-    engine::RequireConfigured(*this, {{"fadeImage", fadeImage}});
-}
 
 void AlphaFade::StartFadeIn(FadeCompletion completion) {
     Begin(FadeType::FadeIn, std::move(completion));

@@ -1,18 +1,11 @@
 #include "corvane/systems/fade/CircleFade.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CircleSoftMask.h"
 #include "engine/ui/Image.h"
 
 namespace corvane {
-
-void CircleFade::Awake() {
-    engine::RequireConfigured(*this, {{"fadeImage", fadeImage},
-                                      {"circleTransform", circleTransform},
-                                      {"circleMask", circleMask}});
-}
 
 void CircleFade::SetUp(float alpha, float circleScale) {
     if (auto* mask = circleMask.Get())

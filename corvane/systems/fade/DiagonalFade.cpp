@@ -1,6 +1,5 @@
 #include "corvane/systems/fade/DiagonalFade.h"
 
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -8,10 +7,6 @@
 namespace corvane {
 
 void DiagonalFade::Awake() {
-    engine::RequireConfigured(*this, {{"fadeSquare1", fadeSquare1},
-                                      {"fadeSquare2", fadeSquare2},
-                                      {"fadeImage1", fadeImage1},
-                                      {"fadeImage2", fadeImage2}});
     if (auto* square = fadeSquare1.Get()) {
         const float half = square->Size().x * 0.5f;
         targetFadeSquare = {half, half};

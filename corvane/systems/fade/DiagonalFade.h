@@ -1,9 +1,11 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <utility>
 
 #include "corvane/systems/fade/FadeBase.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -14,17 +16,24 @@ class RectTransform;
 
 namespace corvane {
 
+// What a diagonal fade is built with: its two sliding squares and their images.
+struct DiagonalFadeRefs {
+    engine::Required<engine::Ref<engine::RectTransform>> fadeSquare1;
+    engine::Required<engine::Ref<engine::RectTransform>> fadeSquare2;
+    engine::Required<engine::Ref<engine::Image>> fadeImage1;
+    engine::Required<engine::Ref<engine::Image>> fadeImage2;
+};
+
 // Two squares that slide apart along the diagonal while they fade. The covering fade
 // reports done once its images are opaque, half a duration before the squares stop;
 // the uncovering one slides them back first and fades them half a duration later.
-class DiagonalFade : public FadeBase {
+class DiagonalFade : public FadeBase, public DiagonalFadeRefs {
   public:
+    using Refs = DiagonalFadeRefs;
+    explicit DiagonalFade(Refs refs) : Refs(std::move(refs)) {}
+
     static constexpr const char* kTemplateName = "DiagonalFade";
 
-    engine::Ref<engine::RectTransform> fadeSquare1;
-    engine::Ref<engine::RectTransform> fadeSquare2;
-    engine::Ref<engine::Image> fadeImage1;
-    engine::Ref<engine::Image> fadeImage2;
     float fadeDurationAnim = 0.5f;
     engine::Ease backgroundEase = engine::Ease::OutQuad;
     engine::Ease diagonalEase = engine::Ease::OutQuad;

@@ -46,8 +46,8 @@ engine::Image* CoverImage(Node& n) {
 constexpr float kSquareSize = 4400.0f;
 constexpr float kDiamondOffset = 1803.0f;
 
-void DiagonalSquare(Node& root, const char* name, engine::Ref<engine::RectTransform>& square,
-                    engine::Ref<engine::Image>& image) {
+void DiagonalSquare(Node& root, const char* name, engine::RectTransform*& square,
+                    engine::Image*& image) {
     Node* s = root.CreateChild(name);
     Rect(*s)->Place({0.5f, 0.5f}, {kSquareSize, kSquareSize});
     Node* diamond = s->CreateChild("Diamond");
@@ -81,8 +81,7 @@ void FadePrefabs::BuildOverlay(Node& root) {
 void FadePrefabs::BuildAlphaFade(Node& root) {
     Rect(root)->Stretch();
     const auto& settings = FadeGameManager::Settings().alphaFade;
-    auto* fade = root.AddComponent<AlphaFade>();
-    fade->fadeImage = CoverImage(root);
+    auto* fade = root.AddComponent<AlphaFade>(AlphaFade::Refs{.fadeImage = CoverImage(root)});
     fade->fadeImage->SetAlpha(0.0f);
     fade->fadeDurationAnim = settings.fadeDurationAnim;
     fade->fadeEase = settings.fadeEase;
@@ -91,9 +90,8 @@ void FadePrefabs::BuildAlphaFade(Node& root) {
 void FadePrefabs::BuildCircleFade(Node& root) {
     Rect(root)->Stretch();
     const auto& settings = FadeGameManager::Settings().circleFade;
-    auto* fade = root.AddComponent<CircleFade>();
-    fade->fadeImage = CoverImage(root);
-    fade->fadeImage->SetAlpha(0.0f);
+    engine::Image* cover = CoverImage(root);
+    cover->SetAlpha(0.0f);
     // 1100 units across: at the open scale (1.8 by default) the hole leaves the corners
     // of a portrait screen shaded; closed (0.1) it is a dot of 110 units.
     Node* circle = root.CreateChild("Circle");
@@ -102,8 +100,8 @@ void FadePrefabs::BuildCircleFade(Node& root) {
     mask->circle = Rect(*circle);
     mask->softness = 60.0f;
     mask->SetEnabled(false);
-    fade->circleTransform = circle;
-    fade->circleMask = mask;
+    auto* fade = root.AddComponent<CircleFade>(
+        CircleFade::Refs{.fadeImage = cover, .circleTransform = circle, .circleMask = mask});
     fade->circleTargetScale = settings.circleTargetScale;
     fade->fadeDurationAnim = settings.fadeDurationAnim;
     fade->backgroundEase = settings.backgroundEase;
@@ -113,11 +111,16 @@ void FadePrefabs::BuildCircleFade(Node& root) {
 void FadePrefabs::BuildDiagonalFade(Node& root) {
     Rect(root)->Stretch();
     const auto& settings = FadeGameManager::Settings().diagonalFade;
-    auto* fade = root.AddComponent<DiagonalFade>();
-    DiagonalSquare(root, "Fade Square 1", fade->fadeSquare1, fade->fadeImage1);
-    DiagonalSquare(root, "Fade Square 2", fade->fadeSquare2, fade->fadeImage2);
-    fade->fadeImage1->SetAlpha(0.0f);
-    fade->fadeImage2->SetAlpha(0.0f);
+    engine::RectTransform *square1 = nullptr, *square2 = nullptr;
+    engine::Image *image1 = nullptr, *image2 = nullptr;
+    DiagonalSquare(root, "Fade Square 1", square1, image1);
+    DiagonalSquare(root, "Fade Square 2", square2, image2);
+    image1->SetAlpha(0.0f);
+    image2->SetAlpha(0.0f);
+    auto* fade = root.AddComponent<DiagonalFade>(DiagonalFade::Refs{.fadeSquare1 = square1,
+                                                                    .fadeSquare2 = square2,
+                                                                    .fadeImage1 = image1,
+                                                                    .fadeImage2 = image2});
     fade->fadeDurationAnim = settings.fadeDurationAnim;
     fade->backgroundEase = settings.backgroundEase;
     fade->diagonalEase = settings.diagonalEase;

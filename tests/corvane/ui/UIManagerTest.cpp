@@ -64,10 +64,9 @@ class UIManagerTest : public testing::FrameworkTest {
                     spare = Screen(*container, "Spare Menu", GameState::Menu, {"Spare"});
                 vibrationOff = r.CreateChild("Vibration Off");
                 soundOff = r.CreateChild("Sound Off");
-                auto* ui = r.AddComponent<UIManager>();
-                ui->screensContainer = container;
-                ui->turnedOffVibrationIcons = {vibrationOff};
-                ui->turnedOffSoundIcons = {soundOff};
+                r.AddComponent<UIManager>(UIManager::Refs{.screensContainer = container,
+                                                          .turnedOffVibrationIcons = {vibrationOff},
+                                                          .turnedOffSoundIcons = {soundOff}});
             },
             "UI");
         return root->GetComponent<UIManager>();

@@ -88,7 +88,8 @@ TEST(RacerVisibility, ARacerBetweenTheCameraAndThePlayerFadesBodyAndLabel) {
         const bool fades = expected < 1.0f;
         EXPECT_NEAR(scene.visibility->BodyAlphaOf(node), expected, 0.01f);
         EXPECT_NEAR(BodyAlpha(node), expected, 0.01f);
-        auto* info = node.GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+        auto* info =
+            node.GetComponent<UnitTraveledDataController>()->traveledUnitInfoController.Get();
         // A faded racer's label is gone; a racer in the clear keeps its label.
         if (fades) {
             EXPECT_LE(info->unitNameText->Alpha(), 0.01f);
@@ -119,8 +120,9 @@ TEST(RacerVisibility, NamesOfRacersBunchedTogetherDoNotStack) {
     scene.race.Seconds(1.5);  // names pop in after 0.5 s, labels slide to their places
     std::vector<glm::vec3> seen;
     for (EnemyController* bot : bots) {
-        auto* info =
-            bot->GetNode().GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+        auto* info = bot->GetNode()
+                         .GetComponent<UnitTraveledDataController>()
+                         ->traveledUnitInfoController.Get();
         ASSERT_FLOAT_EQ(info->unitNameText->GetNode().LossyScale().x, 1.0f);
         if (info->unitNameText->Alpha() < 0.5f)
             continue;  // gave way
@@ -162,7 +164,9 @@ TEST(RacerVisibility, AHoopLabelCutByTheScreensSideIsNudgedIn) {
 }
 
 TraveledUnitInfoController* InfoOf(EnemyController* bot) {
-    return bot->GetNode().GetComponent<UnitTraveledDataController>()->traveledUnitInfoController;
+    return bot->GetNode()
+        .GetComponent<UnitTraveledDataController>()
+        ->traveledUnitInfoController.Get();
 }
 
 glm::vec2 OnScreen(engine::Camera* camera, const engine::Node& n) {
@@ -182,7 +186,7 @@ TEST(RacerVisibility, ANearBotsLabelIsGoneBeforeItsBodyFades) {
         Scene scene;
         EnemyController* bot = scene.race.Bot(c.from);
         scene.race.Seconds(1.2);
-        auto* name = InfoOf(bot)->unitNameText;
+        auto* name = InfoOf(bot)->unitNameText.Get();
         ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
         bot->GetNode().SetPosition(c.to);
         float lowestBody = 1.0f;
@@ -213,7 +217,7 @@ TEST(RacerVisibility, ABotsLabelLandingOnThePlayerIsHiddenAtOnce) {
     engine::Camera* camera = scene.visibility->childCamera;
     EnemyController* bot = scene.race.Bot({2.0f, 0.0f, 16.0f});
     scene.race.Seconds(1.2);
-    auto* name = InfoOf(bot)->unitNameText;
+    auto* name = InfoOf(bot)->unitNameText.Get();
     ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
     // Just behind the player and lower: its label's own place is the player's chest.
     bot->GetNode().SetPosition({0.0f, -1.2f, 10.6f});
@@ -238,7 +242,7 @@ TEST(RacerVisibility, BotLabelsGiveWayToMenuControlsAndHideWhileTheShopIsOpen) {
     engine::Camera* camera = scene.visibility->childCamera;
     EnemyController* bot = scene.race.Bot({1.6f, 0.0f, 14.0f});
     scene.race.Seconds(1.2);
-    auto* name = InfoOf(bot)->unitNameText;
+    auto* name = InfoOf(bot)->unitNameText.Get();
     ASSERT_NEAR(name->Alpha(), 1.0f, 0.01f);
     const glm::vec2 home = OnScreen(camera, name->GetNode());
 

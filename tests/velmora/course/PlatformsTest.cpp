@@ -163,10 +163,8 @@ SpawnRun RunSpawn(std::uint64_t seed) {
         start.spawnPoints.push_back({-5.0f + 2.0f * i, 0.0f, -4.0f + (i % 2)});
     engine::Node* units = engine::CreateNode("Units");
     engine::Node* managers = engine::CreateNode("Managers");
-    auto* spawn = managers->AddComponent<SpawnUnitsManager>();
-    spawn->unitsContainer = units;
-    spawn->playerPrefab = "Test Player";
-    spawn->enemyPrefab = "Test Bot";
+    auto* spawn = managers->AddComponent<SpawnUnitsManager>(SpawnUnitsManager::Refs{
+        .unitsContainer = units, .playerPrefab = "Test Player", .enemyPrefab = "Test Bot"});
     spawn->amountEnemies = 5;
     engine::Node* root = Platform(start);
     auto* platform = root->GetComponent<StartPlatform>();

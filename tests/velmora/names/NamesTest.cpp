@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/InputField.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
 #include "velmora/names/UnitsNamesContainer.h"
 #include "velmora/names/UnitsNamesManager.h"
@@ -90,7 +91,8 @@ struct PlayerNameRun {
     PlayerNameRun() {
         corvane::SaveManager::Delete(SaveKeys::PlayerName);
         engine::Node* n = engine::CreateNode("Menu");
-        manager = n->AddComponent<PlayerNameUpdateManager>();
+        manager = n->AddComponent<PlayerNameUpdateManager>(PlayerNameUpdateManager::Refs{
+            .nameInputField = n->CreateChild("Name Field")->AddComponent<engine::InputField>()});
         player = f.Player(glm::vec3(0.0f))->GetNode().GetComponent<UnitTraveledDataController>();
     }
 };

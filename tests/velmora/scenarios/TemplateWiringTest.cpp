@@ -14,8 +14,7 @@
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/prefabs/RacerPrefabs.h"
 #include "velmora/support/RaceFixture.h"
-#include "velmora/units/base/UnitForwardMovement.h"
-#include "velmora/units/base/UnitSensorsController.h"
+#include "velmora/units/base/UnitAnimationsController.h"
 #include "velmora/units/enemy/EnemyController.h"
 
 namespace velmora::test {
@@ -58,26 +57,23 @@ TEST(TemplateWiring, AMisWiredRacerSaysSoOnceAndStillRuns) {
     RaceFixture race;
     race.Platform("Roof", -5.0f, 80.0f);
     engine::LogCapture log;
-    // A bot's template with two references it should set left out.
+    // A bot's template that leaves out a reference it sets after building: the animator,
+    // made on the model after the animations controller.
     engine::Node* n = engine::Instantiate(
         [](engine::Node& root) {
             RacerPrefabs::BuildEnemy(root);
-            root.GetComponent<UnitSensorsController>()->legsTransform = nullptr;
-            root.GetComponent<UnitForwardMovement>()->modelTransform = nullptr;
+            root.GetComponent<UnitAnimationsController>()->anim = nullptr;
         },
         "Bot", nullptr, {0.0f, 0.0f, 0.0f});
     race.Seconds(0.5);
     race.CountdownDone();
     race.Seconds(3.0);
 
-    EXPECT_EQ(log.CountContaining(kMissing), 2u) << "once each, not once a frame";
-    EXPECT_EQ(log.CountContaining("EnemySensorsController on \"Bot\" is missing its configured "
-                                  "field legsTransform"),
+    EXPECT_EQ(log.CountContaining(kMissing), 1u) << "once, not once a frame";
+    EXPECT_EQ(log.CountContaining("EnemyAnimationsController on \"Bot\" is missing its "
+                                  "configured field anim"),
               1u);
-    EXPECT_EQ(log.CountContaining("EnemyForwardMovement on \"Bot\" is missing its configured "
-                                  "field modelTransform"),
-              1u);
-    // Blind and without its model, the bot still drives down the roof.
+    // Without its animator, the bot still drives down the roof.
     auto* bot = n->GetComponent<EnemyController>();
     ASSERT_NE(bot, nullptr);
     EXPECT_TRUE(bot->IsMovingForward());

@@ -58,7 +58,7 @@ TEST(Label, ShowingTheCrownMidTurnSnapsItBackToRest) {
     engine::Node* model = crown->CreateChild("Model");
     model->SetLocalPosition(glm::vec3(0.0f, 5.0f, 0.0f));
     crown->SetActive(false);
-    crown->AddComponent<CrownAnimations>()->modelTransform = model;
+    crown->AddComponent<CrownAnimations>(CrownAnimations::Refs{.modelTransform = model});
     crown->SetActive(true);
     EXPECT_EQ(model->LocalPosition(), glm::vec3(0.0f));
     f.Seconds(0.5);

@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
 #include "velmora/standings/OrdinalCases.h"
 #include "velmora/standings/RaceModel.h"
@@ -16,6 +18,7 @@
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
 #include "velmora/support/RaceFixture.h"
+#include "velmora/support/TestRefs.h"
 #include "velmora/units/enemy/EnemyController.h"
 #include "velmora/units/player/PlayerController.h"
 
@@ -33,7 +36,7 @@ struct Field {
         engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
         engine::Node* n = engine::CreateNode(player ? "Player" : "Bot");
         n->SetPosition(glm::vec3(0.0f, 0.0f, z));
-        auto* t = n->AddComponent<UnitTraveledDataController>();
+        auto* t = test::AddTraveledData(*n);
         t->isPlayer = player;
         units.push_back(t);
         return t;
@@ -204,9 +207,11 @@ TEST(Standings, HudShowsThePlayersPlaceAndProgressAndStopsAtTheFinish) {
     engine::Node* hudNode = engine::CreateNode("Hud");
     engine::Node* bar = hudNode->CreateChild("Bar");
     engine::Node* place = hudNode->CreateChild("Place");
-    auto* hud = hudNode->AddComponent<Hud>();
-    hud->distanceBarTransform = bar;
-    hud->playerPlaceTransform = place;
+    auto* hud = hudNode->AddComponent<Hud>(Hud::Refs{
+        .progressBarSlider = hudNode->CreateChild("Slider")->AddComponent<engine::Slider>(),
+        .playerPlaceTransform = place,
+        .distanceBarTransform = bar,
+        .playerPlaceText = place->AddComponent<engine::Text>("")});
     PlayerController* player = f.Player(glm::vec3(0.0f, 0.0f, 0.0f));
     EnemyController* bot = f.Bot(glm::vec3(2.0f, 0.0f, 5.0f));
     f.Seconds(0.2);

@@ -121,8 +121,8 @@ TEST_F(LevelCompleteTest, StageLabelAndHiddenStartBeforeTheFinish) {
     EXPECT_GT(screen.stageCompletePanel->stageCompletePanel->SizeDelta().y, 0.0f);
     EXPECT_FLOAT_EQ(screen.stageCompletePanel->placeInfoPanel->LocalScale().x, 0.0f);
     // The bars wait one width to either side.
-    auto* top = screen.stageCompletePanel->topLine;
-    auto* bot = screen.stageCompletePanel->botLine;
+    auto* top = screen.stageCompletePanel->topLine.Get();
+    auto* bot = screen.stageCompletePanel->botLine.Get();
     EXPECT_FLOAT_EQ(top->AnchoredPosition().x, top->Size().x);
     EXPECT_FLOAT_EQ(bot->AnchoredPosition().x, -bot->Size().x);
     EXPECT_FALSE(screen.leaderboard->leaderboardPanel->ActiveSelf());

@@ -178,9 +178,8 @@ class SweepTest : public UIAnimationsTest {
         line->Place({0.5f, 0.5f}, {40.0f, 200.0f});
         image = lineNode->AddComponent<engine::Image>();
         image->SetAlpha(0.8f);
-        sweep = panel->AddComponent<UILineVfxAnimations>();
-        sweep->lineRectTransform = line;
-        sweep->lineImage = image;
+        sweep = panel->AddComponent<UILineVfxAnimations>(
+            UILineVfxAnimations::Refs{.lineRectTransform = line, .lineImage = image});
         this->panel = panel;
     }
     engine::Node* panel = nullptr;

@@ -19,6 +19,7 @@
 #include "velmora/names/UnitsNamesManager.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/standings/UnitTraveledDataController.h"
+#include "velmora/support/TestRefs.h"
 
 namespace velmora::test {
 
@@ -91,7 +92,7 @@ class UiFixture : public ::testing::Test {
         engine::SceneManager::BuildScope scope(engine::SceneManager::Get());
         engine::Node* n = engine::CreateNode(player ? "Player" : "Bot");
         n->SetPosition(glm::vec3(0.0f, 0.0f, z));
-        auto* t = n->AddComponent<UnitTraveledDataController>();
+        auto* t = test::AddTraveledData(*n);
         t->isPlayer = player;
         if (points > 0.0f)
             t->PointsCollected(points);

@@ -148,7 +148,7 @@ TEST(Boost, SpeedBoostOf1Point4LastsHalfASecondAndRestartsOnASecondPad) {
     PlayerController* player = ActivatedPlayer(f, 200.0f);
     UnitForwardMovement* drive = player->ForwardMovement();
     auto* boosts = player->GetNode().GetComponent<UnitBoostsController>();
-    auto* vfx = boosts->speedBoostVfxContainer;
+    auto* vfx = boosts->speedBoostVfxContainer.Get();
     EXPECT_FALSE(vfx->ActiveSelf());
     drive->StartMoveForward();
     f.Seconds(0.8);

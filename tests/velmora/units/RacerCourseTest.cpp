@@ -165,9 +165,8 @@ engine::Node* RoofWithTrigger(engine::Node& container, const char* name, float z
     auto* relay = trigger->AddComponent<corvane::TriggerEnterListener>();
     engine::Node* point = roof->CreateChild("Respawn Point");
     point->SetPosition(glm::vec3(0.0f, 3.0f, zStart + 3.0f));
-    auto* platform = roof->AddComponent<BuildingPlatform>();
-    platform->respawnPoint = point;
-    platform->triggerEnterListener = relay;
+    roof->AddComponent<BuildingPlatform>(
+        PlatformRefs{.triggerEnterListener = relay, .respawnPoint = point});
     return roof;
 }
 

@@ -2,7 +2,6 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/physics/Rigidbody.h"
 #include "velmora/course/boosts/BoostAnimationsBase.h"
 #include "velmora/units/base/UnitBoostsController.h"
@@ -11,7 +10,6 @@
 namespace velmora {
 
 void BoostBase::InitData() {
-    engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     boostAnimationsBase = GetNode().GetComponent<BoostAnimationsBase>();
     if (triggerEnterListener)
         triggerEnterListener->Subscribe(this, &BoostBase::OnUnitEnter);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Collider;
@@ -14,10 +16,16 @@ namespace velmora {
 class BoostAnimationsBase;
 class UnitBoostsController;
 
+// What a boost pad is built with: its trigger.
+struct BoostRefs {
+    engine::Required<corvane::TriggerEnterListener*> triggerEnterListener;
+};
+
 // A pad that the first racer to touch takes for the rest of the level.
-class BoostBase : public engine::Component {
+class BoostBase : public engine::Component, public BoostRefs {
   public:
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
+    using Refs = BoostRefs;
+    explicit BoostBase(Refs refs) : Refs(std::move(refs)) {}
 
     bool CanActivateBoost() const { return canActivateBoost; }
 

@@ -2,14 +2,11 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void SpeedBoostAnimationsController::RunIdleAnimations() {
-    if (!engine::RequireConfigured(*this, {{"modelTransform", modelTransform}}))
-        return;
     // The model's bob and turn are only seen (the pad's trigger is not on it).
     if (!engine::App::Presents())
         return;

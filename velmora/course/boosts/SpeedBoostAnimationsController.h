@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 #include "velmora/course/boosts/BoostAnimationsBase.h"
 
@@ -9,10 +11,16 @@ class Node;
 
 namespace velmora {
 
+// What a speed pad's animations are built with: the floating model.
+struct SpeedBoostAnimationsRefs {
+    engine::Required<engine::Node*> modelTransform;
+};
+
 // The speed pad bobs and spins until taken, then shrinks away and hides.
-class SpeedBoostAnimationsController : public BoostAnimationsBase {
+class SpeedBoostAnimationsController : public BoostAnimationsBase, public SpeedBoostAnimationsRefs {
   public:
-    engine::Node* modelTransform = nullptr;
+    using Refs = SpeedBoostAnimationsRefs;
+    explicit SpeedBoostAnimationsController(Refs refs) : Refs(std::move(refs)) {}
 
     void RunActivationAnimations() override;
     void OnDestroy() override;

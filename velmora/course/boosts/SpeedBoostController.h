@@ -6,6 +6,9 @@ namespace velmora {
 
 // A pad that gives its racer a short burst of speed.
 class SpeedBoostController : public BoostBase {
+  public:
+    using BoostBase::BoostBase;
+
   protected:
     void OnBoostActivate() override;
 };

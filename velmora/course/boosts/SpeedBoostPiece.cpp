@@ -43,9 +43,9 @@ void SpeedBoostPiece::Build(Node& root, const LevelPiece& data) {
     CourseArt::Chevrons(root, {2.2f, 3.2f}, 0.06f - data.position.y, CourseArt::kBoost);
     auto* trigger = CourseArt::Trigger(root, "Boost Trigger", {2.6f, 2.4f, 2.0f},
                                        {0.0f, 0.0f, 0.0f}, "Untagged", CourseArt::kUnitTrigger);
-    auto* anim = root.AddComponent<SpeedBoostAnimationsController>();
-    anim->modelTransform = model;
-    root.AddComponent<SpeedBoostController>()->triggerEnterListener = trigger;
+    root.AddComponent<SpeedBoostAnimationsController>(
+        SpeedBoostAnimationsController::Refs{.modelTransform = model});
+    root.AddComponent<SpeedBoostController>(BoostBase::Refs{.triggerEnterListener = trigger});
 }
 
 }  // namespace velmora

@@ -1,14 +1,12 @@
 #include "velmora/course/finish/BasketballHoopAnimations.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "velmora/course/finish/BasketballHoopController.h"
 
 namespace velmora {
 
 void BasketballHoopAnimations::Awake() {
-    engine::RequireConfigured(*this, {{"modelTransform", modelTransform}});
     if (auto* hoop = GetNode().GetComponent<BasketballHoopController>())
         winMultiplyTextTransform = hoop->WinMultiplyTextTransform();
     if (winMultiplyTextTransform) {

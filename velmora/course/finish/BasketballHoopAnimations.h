@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -9,10 +11,16 @@ class Node;
 
 namespace velmora {
 
+// What a hoop's animations are built with: the model that sways.
+struct BasketballHoopAnimationsRefs {
+    engine::Required<engine::Node*> modelTransform;
+};
+
 // The hoop's label pop-up and pulse, and its shudder when a ball goes in.
-class BasketballHoopAnimations : public engine::Component {
+class BasketballHoopAnimations : public engine::Component, public BasketballHoopAnimationsRefs {
   public:
-    engine::Node* modelTransform = nullptr;
+    using Refs = BasketballHoopAnimationsRefs;
+    explicit BasketballHoopAnimations(Refs refs) : Refs(std::move(refs)) {}
 
     void StartAnimations();
     void RunBallHitAnimations();

@@ -5,7 +5,6 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "velmora/audio/GameSounds.h"
@@ -20,11 +19,6 @@
 namespace velmora {
 
 void BasketballHoopController::Awake() {
-    engine::RequireConfigured(*this, {{"modelTransform", modelTransform},
-                                      {"winMultiplyTextTransform", winMultiplyTextTransform},
-                                      {"winMultiplyText", winMultiplyText},
-                                      {"hitBallVfx", hitBallVfx},
-                                      {"triggerEnterListener", triggerEnterListener}});
     basketballHoopAnimations = GetNode().GetComponent<BasketballHoopAnimations>();
     if (triggerEnterListener)
         triggerEnterListener->Subscribe(this, &BasketballHoopController::OnBallEnter);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Collider;
@@ -16,18 +18,26 @@ namespace velmora {
 
 class BasketballHoopAnimations;
 
+// What a finish hoop is built with: its model, its multiplier label, the burst of a
+// score and the trigger its ring is.
+struct BasketballHoopRefs {
+    engine::Required<engine::Node*> modelTransform;
+    engine::Required<engine::Node*> winMultiplyTextTransform;
+    engine::Required<engine::TextLabel*> winMultiplyText;
+    engine::Required<engine::ParticleSystem*> hitBallVfx;
+    engine::Required<corvane::TriggerEnterListener*> triggerEnterListener;
+};
+
 // A finish hoop: scores any racer's ball that drops into its ring and carries the
 // "x" multiplier label of its trampoline.
-class BasketballHoopController : public engine::Component {
+class BasketballHoopController : public engine::Component, public BasketballHoopRefs {
   public:
-    engine::Node* modelTransform = nullptr;
-    engine::Node* winMultiplyTextTransform = nullptr;
-    engine::TextLabel* winMultiplyText = nullptr;
-    engine::ParticleSystem* hitBallVfx = nullptr;
+    using Refs = BasketballHoopRefs;
+    explicit BasketballHoopController(Refs refs) : Refs(std::move(refs)) {}
+
     // Only for the player's ball: the celebration of the level's end.
     engine::ParticleSystem* scoreConfettiVfx = nullptr;
     engine::ParticleSystem* coinBurstVfx = nullptr;
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
 
     engine::Node* WinMultiplyTextTransform() const { return winMultiplyTextTransform; }
     void SetWinMultiplier(int value);

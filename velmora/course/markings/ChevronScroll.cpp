@@ -1,15 +1,12 @@
 #include "velmora/course/markings/ChevronScroll.h"
 
 #include "engine/app/App.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void ChevronScroll::Awake() {
-    if (!engine::RequireConfigured(*this, {{"meshRenderer", meshRenderer}}))
-        return;
     if (!engine::App::Presents())
         return;
     engine::MeshRenderer* renderer = meshRenderer;

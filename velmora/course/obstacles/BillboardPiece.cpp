@@ -56,9 +56,8 @@ void BillboardPiece::Build(Node& root, const LevelPiece&) {
     auto* trigger = CourseArt::Trigger(root, "Hit Trigger", {panelW, bottom + panelH, 1.2f},
                                        {0.0f, (bottom + panelH) * 0.5f, 0.0f}, "Untagged",
                                        CourseArt::kUnitTrigger);
-    auto* detector = root.AddComponent<ObstacleBillboardCollisionDetector>();
-    detector->collidersContainer = pieces;
-    detector->triggerEnterListener = trigger;
+    root.AddComponent<ObstacleBillboardCollisionDetector>(
+        ObstacleRefs{.collidersContainer = pieces, .triggerEnterListener = trigger});
 }
 
 }  // namespace velmora

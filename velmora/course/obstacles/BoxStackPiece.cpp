@@ -48,11 +48,10 @@ void BoxStackPiece::BuildBox(Node& root) {
 void BoxStackPiece::Build(Node& root, const LevelPiece& data) {
     root.SetName("Box Stack");
     Node* boxes = root.CreateChild("Boxes");
-    auto* generator = root.AddComponent<ObstacleBoxesGenerator>();
-    generator->boxesContainer = boxes;
     if (!engine::Prefabs::Has(kBoxPrefab))
         engine::Prefabs::Register(kBoxPrefab, [](Node& n) { BuildBox(n); });
-    generator->boxPrefab = kBoxPrefab;
+    auto* generator = root.AddComponent<ObstacleBoxesGenerator>(
+        ObstacleBoxesGenerator::Refs{.boxesContainer = boxes, .boxPrefab = kBoxPrefab});
     generator->boxSpace = 1.0f;
     generator->xLength = data.Whole("xLength");
     generator->yLength = data.Whole("yLength");
@@ -65,10 +64,9 @@ void BoxStackPiece::Build(Node& root, const LevelPiece& data) {
     auto* jump =
         CourseArt::Trigger(root, "Jump Trigger", {w + 1.0f, 1.5f, 2.0f}, {0.0f, h + 0.75f, 0.0f},
                            Tags::JumpObstacle, CourseArt::kUnitTrigger);
-    auto* detector = root.AddComponent<ObstacleBoxesCollisionDetector>();
-    detector->collidersContainer = boxes;
-    detector->jumpColliderGameObject = &jump->GetNode();
-    detector->triggerEnterListener = trigger;
+    root.AddComponent<ObstacleBoxesCollisionDetector>(
+        ObstacleRefs{.collidersContainer = boxes, .triggerEnterListener = trigger},
+        ObstacleBoxesCollisionDetector::Refs{.jumpColliderGameObject = &jump->GetNode()});
 }
 
 }  // namespace velmora

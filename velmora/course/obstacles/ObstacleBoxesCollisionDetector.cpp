@@ -3,16 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/units/base/UnitController.h"
 #include "velmora/units/base/UnitForwardMovement.h"
 
 namespace velmora {
-
-void ObstacleBoxesCollisionDetector::Awake() {
-    ObstacleCollisionDetectorBase::Awake();
-    engine::RequireConfigured(*this, {{"jumpColliderGameObject", jumpColliderGameObject}});
-}
 
 void ObstacleBoxesCollisionDetector::OnHit(UnitController& unit) {
     if (auto* movement = unit.ForwardMovement())

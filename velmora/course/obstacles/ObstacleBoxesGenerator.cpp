@@ -11,8 +11,7 @@
 namespace velmora {
 
 void ObstacleBoxesGenerator::Awake() {
-    engine::RequireConfigured(*this,
-                              {{"boxesContainer", boxesContainer}, {"boxPrefab", boxPrefab}});
+    engine::RequireConfigured(*this, {{"boxPrefab", boxPrefab}});
 }
 
 void ObstacleBoxesGenerator::Generate() {

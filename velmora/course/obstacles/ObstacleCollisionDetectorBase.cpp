@@ -2,7 +2,6 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/audio/GameSounds.h"
 #include "velmora/course/obstacles/ObstaclePiecesBreaker.h"
 #include "velmora/units/base/UnitController.h"
@@ -11,8 +10,6 @@
 namespace velmora {
 
 void ObstacleCollisionDetectorBase::Awake() {
-    engine::RequireConfigured(*this, {{"collidersContainer", collidersContainer},
-                                      {"triggerEnterListener", triggerEnterListener}});
     rigidbodiesArray = ObstaclePiecesBreaker::CollectBodies(collidersContainer);
     if (triggerEnterListener)
         triggerEnterListener->Subscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);

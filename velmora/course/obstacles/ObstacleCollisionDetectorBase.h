@@ -1,10 +1,12 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Collider;
@@ -19,12 +21,18 @@ namespace velmora {
 
 class UnitController;
 
+// What a breakable obstacle is built with: the node holding its pieces and its trigger.
+struct ObstacleRefs {
+    engine::Required<engine::Node*> collidersContainer;
+    engine::Required<corvane::TriggerEnterListener*> triggerEnterListener;
+};
+
 // A breakable obstacle: the first racer to run into its trigger breaks it, and its pieces are
 // knocked along a direction with a force the kind of obstacle chooses.
-class ObstacleCollisionDetectorBase : public engine::Component {
+class ObstacleCollisionDetectorBase : public engine::Component, public ObstacleRefs {
   public:
-    engine::Node* collidersContainer = nullptr;
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
+    using Refs = ObstacleRefs;
+    explicit ObstacleCollisionDetectorBase(Refs refs) : Refs(std::move(refs)) {}
 
     bool CanHit() const { return canHit; }
     float Force() const { return force; }

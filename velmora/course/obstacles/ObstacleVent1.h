@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 #include "velmora/course/obstacles/ObstacleAnimationsBase.h"
 
@@ -9,11 +11,18 @@ class Node;
 
 namespace velmora {
 
+// What a two-fan vent is built with: its fans.
+struct ObstacleVent1Refs {
+    engine::Required<engine::Node*> vent1Transform;
+    engine::Required<engine::Node*> vent2Transform;
+};
+
 // A rooftop vent with two fans turning for ever.
-class ObstacleVent1 : public ObstacleAnimationsBase {
+class ObstacleVent1 : public ObstacleAnimationsBase, public ObstacleVent1Refs {
   public:
-    engine::Node* vent1Transform = nullptr;
-    engine::Node* vent2Transform = nullptr;
+    using Refs = ObstacleVent1Refs;
+    explicit ObstacleVent1(Refs refs) : Refs(std::move(refs)) {}
+
     float duration1 = 2.0f;
     float duration2 = 2.0f;
 

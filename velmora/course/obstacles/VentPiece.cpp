@@ -70,14 +70,15 @@ void VentPiece::Build(Node& root, const LevelPiece& data, bool twin) {
         return f;
     };
     if (twin) {
-        auto* vent = root.AddComponent<ObstacleVent1>();
-        vent->vent1Transform = fan("Fan 1", -0.75f);
-        vent->vent2Transform = fan("Fan 2", 0.75f);
+        Node* fan1 = fan("Fan 1", -0.75f);
+        Node* fan2 = fan("Fan 2", 0.75f);
+        auto* vent = root.AddComponent<ObstacleVent1>(
+            ObstacleVent1::Refs{.vent1Transform = fan1, .vent2Transform = fan2});
         vent->duration1 = data.Number("duration1");
         vent->duration2 = data.Number("duration2");
     } else {
-        auto* vent = root.AddComponent<ObstacleVent2>();
-        vent->vent1Transform = fan("Fan", 0.0f);
+        auto* vent = root.AddComponent<ObstacleVent2>(
+            ObstacleVent2::Refs{.vent1Transform = fan("Fan", 0.0f)});
         vent->duration1 = data.Number("duration1");
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <utility>
 #include "velmora/course/platforms/PlatformBase.h"
 
 namespace velmora {
 
 class BuildingPlatform : public PlatformBase {
   public:
-    BuildingPlatform() : PlatformBase(PlatformType::Building) {}
+    explicit BuildingPlatform(PlatformRefs refs)
+        : PlatformBase(PlatformType::Building, std::move(refs)) {}
 };
 
 }  // namespace velmora

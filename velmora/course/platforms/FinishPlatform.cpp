@@ -2,7 +2,6 @@
 
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/course/platforms/FinishSpawnPoints.h"
 #include "velmora/course/trampolines/TrampolineController.h"
 #include "velmora/events/RespawnUnitsOnFinishEvent.h"
@@ -14,9 +13,6 @@ using corvane::PubSubManager;
 
 void FinishPlatform::InitData() {
     PlatformBase::InitData();
-    engine::RequireConfigured(*this,
-                              {{"trampolinesControllersContainer", trampolinesControllersContainer},
-                               {"pointsContainer", pointsContainer}});
     PubSubManager::RegisterListener<RespawnUnitsOnFinishEvent>(
         this, &FinishPlatform::RespawnUnitsOnFinish);
     UIDistanceTraveledController::FinishPlatformPosition = GetNode().Position();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "engine/core/Required.h"
 #include "engine/core/Routine.h"
 #include "velmora/course/platforms/PlatformBase.h"
 
@@ -11,15 +13,22 @@ class FinishSpawnPoints;
 class TrampolineController;
 struct RespawnUnitsOnFinishEvent;
 
+// What the finish rooftop is built with besides a rooftop's references: its row of
+// trampolines and the spots scored bots stand on.
+struct FinishPlatformRefs {
+    engine::Required<engine::Node*> trampolinesControllersContainer;
+    engine::Required<engine::Node*> pointsContainer;
+};
+
 // The end of the course: reveals the win multipliers once the player is close, and
 // stands bots that have scored on its finish spots in turn.
-class FinishPlatform : public PlatformBase {
+class FinishPlatform : public PlatformBase, public FinishPlatformRefs {
   public:
-    FinishPlatform() : PlatformBase(PlatformType::Finish) {}
+    using Refs = FinishPlatformRefs;
+    FinishPlatform(PlatformRefs platform, Refs refs)
+        : PlatformBase(PlatformType::Finish, std::move(platform)), Refs(std::move(refs)) {}
 
-    engine::Node* trampolinesControllersContainer = nullptr;
     float minDistance = 0.8f;
-    engine::Node* pointsContainer = nullptr;
 
     const std::vector<TrampolineController*>& Trampolines() const {
         return trampolineControllersArray;

@@ -2,7 +2,6 @@
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/units/base/UnitController.h"
 #include "velmora/utilities/Tags.h"
 
@@ -13,7 +12,6 @@ glm::vec3 PlatformBase::RespawnPoint() const {
 }
 
 void PlatformBase::InitData() {
-    engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     if (triggerEnterListener)
         triggerEnterListener->Subscribe(this, &PlatformBase::OnPlatformTriggerEnter);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "velmora/course/platforms/PlatformType.h"
 #include "velmora/interfaces/IPlatformRespawnData.h"
 
@@ -14,14 +16,19 @@ class TriggerEnterListener;
 
 namespace velmora {
 
+// What a rooftop is built with: the trigger racers cross onto it and, optionally, the point
+// they come back at (the rooftop's own position without it) and its marker.
+struct PlatformRefs {
+    engine::Required<corvane::TriggerEnterListener*> triggerEnterListener;
+    engine::Node* respawnPoint = nullptr;
+    engine::Node* respawnObject = nullptr;
+};
+
 // A rooftop of the course. A racer that runs onto it takes it as the place to come back
 // to after a fall.
-class PlatformBase : public engine::Component, public IPlatformRespawnData {
+class PlatformBase : public engine::Component, public IPlatformRespawnData, public PlatformRefs {
   public:
     bool hasRespawnPoint = true;
-    engine::Node* respawnObject = nullptr;
-    engine::Node* respawnPoint = nullptr;
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
 
     int PlatformIndex() const override { return platformIndex_; }
     glm::vec3 RespawnPoint() const override;
@@ -32,7 +39,8 @@ class PlatformBase : public engine::Component, public IPlatformRespawnData {
     void OnDestroy() override;
 
   protected:
-    explicit PlatformBase(PlatformType type) : platformType(type) {}
+    PlatformBase(PlatformType type, PlatformRefs refs)
+        : PlatformRefs(std::move(refs)), platformType(type) {}
     virtual void InitData();
 
     PlatformType platformType;

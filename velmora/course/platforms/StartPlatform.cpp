@@ -3,7 +3,6 @@
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "velmora/events/SetUnitsSpawnPointsEvent.h"
@@ -17,9 +16,6 @@ using corvane::PubSubManager;
 
 void StartPlatform::InitData() {
     PlatformBase::InitData();
-    engine::RequireConfigured(*this, {{"spawnPointsContainer", spawnPointsContainer},
-                                      {"vfxStart", vfxStart},
-                                      {"skinBgMeshRenderer", skinBgMeshRenderer}});
     PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone);
     PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
         this, &StartPlatform::ShopPanelStateChanged);

@@ -15,9 +15,8 @@ using corvane::PubSubManager;
 engine::Ref<engine::Node> SpawnUnitsManager::PlayerTransform;
 
 void SpawnUnitsManager::Awake() {
-    engine::RequireConfigured(*this, {{"unitsContainer", unitsContainer},
-                                      {"playerPrefab", playerPrefab},
-                                      {"enemyPrefab", enemyPrefab}});
+    engine::RequireConfigured(*this,
+                              {{"playerPrefab", playerPrefab}, {"enemyPrefab", enemyPrefab}});
     PubSubManager::RegisterListener<SetUnitsSpawnPointsEvent>(
         this, &SpawnUnitsManager::SetUnitsSpawnPoints);
 }

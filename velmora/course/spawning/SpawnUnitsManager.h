@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "velmora/units/enemy/BotSkill.h"
 
 namespace engine {
@@ -17,13 +19,21 @@ namespace velmora {
 
 struct SetUnitsSpawnPointsEvent;
 
+// What the racers' spawner is built with: where racers go and the templates of the
+// player's racer and a bot (names that may be missing from the registry).
+struct SpawnUnitsRefs {
+    engine::Required<engine::Node*> unitsContainer;
+    std::string playerPrefab = {};
+    std::string enemyPrefab = {};
+};
+
 // Creates the player's racer on the first spawn point and the bots on the others, in a
 // random order, once the start platform hands out its points.
-class SpawnUnitsManager : public engine::Component {
+class SpawnUnitsManager : public engine::Component, public SpawnUnitsRefs {
   public:
-    engine::Node* unitsContainer = nullptr;
-    std::string playerPrefab;
-    std::string enemyPrefab;
+    using Refs = SpawnUnitsRefs;
+    explicit SpawnUnitsManager(Refs refs) : Refs(std::move(refs)) {}
+
     int amountEnemies = 5;
     // Handed to every bot it creates.
     BotSkill botSkill;

@@ -13,13 +13,10 @@ namespace velmora {
 
 void TrampolineController::InitData() {
     if (trampolineType == velmora::TrampolineType::Finish)
-        engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener},
-                                          {"targetLanding", targetLanding},
+        engine::RequireConfigured(*this, {{"targetLanding", targetLanding},
                                           {"hoopPosition", hoopPosition},
                                           {"hoopTransform", hoopTransform},
                                           {"basketballHoopController", basketballHoopController}});
-    else
-        engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     vfxController = GetNode().GetComponent<TrampolineVfxController>();
     if (trampolineType == velmora::TrampolineType::Finish && targetLanding)
         endPosition = targetLanding->Position() + glm::vec3(0.0f, 1.0f, 0.0f) * pointsHeight;

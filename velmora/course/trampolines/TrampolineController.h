@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "velmora/course/trampolines/IDrawTrajectoryData.h"
 #include "velmora/interfaces/ITrampolineData.h"
 
@@ -19,24 +21,33 @@ namespace velmora {
 class BasketballHoopController;
 class TrampolineVfxController;
 
+// What a trampoline is built with: the trigger volume whose "Unit" visitors squash the
+// model. A finish trampoline also needs its landing target, its hoop and the hoop's
+// controller; a simple one has none.
+struct TrampolineRefs {
+    engine::Required<corvane::TriggerEnterListener*> triggerEnterListener;
+    engine::Node* targetLanding = nullptr;
+    engine::Node* hoopPosition = nullptr;
+    engine::Node* hoopTransform = nullptr;
+    BasketballHoopController* basketballHoopController = nullptr;
+};
+
 // One trampoline of the course: a simple one gives an ordinary jump with its own force
 // and uplift; a finish one throws racers on an arc that always ends on its landing target.
 class TrampolineController : public engine::Component,
                              public ITrampolineData,
-                             public IDrawTrajectoryData {
+                             public IDrawTrajectoryData,
+                             public TrampolineRefs {
   public:
-    engine::Node* targetLanding = nullptr;
-    engine::Node* hoopPosition = nullptr;
+    using Refs = TrampolineRefs;
+    explicit TrampolineController(Refs refs) : Refs(std::move(refs)) {}
+
     float trajectoryHeight = 5.0f;
     float pointsHeight = 1.8f;
     float upliftModifier = 1.0f;
     float jumpForceMultiply = 1.0f;
     velmora::TrampolineType trampolineType = velmora::TrampolineType::Simple;
-    engine::Node* hoopTransform = nullptr;
-    BasketballHoopController* basketballHoopController = nullptr;
     int bonusType = 0;
-    // The trigger volume whose "Unit" visitors squash the model.
-    corvane::TriggerEnterListener* triggerEnterListener = nullptr;
 
     float CurrentHoopHeight() const { return currentHoopHeight; }
     void SetCurrentHoopHeight(float h) { currentHoopHeight = h; }

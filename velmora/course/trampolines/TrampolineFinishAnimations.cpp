@@ -1,15 +1,12 @@
 #include "velmora/course/trampolines/TrampolineFinishAnimations.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
 namespace velmora {
 
 void TrampolineFinishAnimations::Awake() {
-    if (!engine::RequireConfigured(*this, {{"meshRenderer", meshRenderer}}))
-        return;
     randomDelay = engine::Random::Range(0.0f, 1.0f);
     engine::MeshRenderer* renderer = meshRenderer;
     offsetTween = engine::Tween::To([renderer] { return renderer->TextureOffset(); },

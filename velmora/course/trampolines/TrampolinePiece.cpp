@@ -58,14 +58,13 @@ void TrampolinePiece::Build(Node& root, const LevelPiece& data) {
     auto* hit =
         CourseArt::Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
 
-    auto* vfx = root.AddComponent<TrampolineVfxController>();
-    vfx->modelTransform = model;
-    vfx->hitVfx = hit;
-    auto* t = root.AddComponent<TrampolineController>();
+    root.AddComponent<TrampolineVfxController>(
+        TrampolineVfxController::Refs{.modelTransform = model, .hitVfx = hit});
+    auto* t = root.AddComponent<TrampolineController>(
+        TrampolineController::Refs{.triggerEnterListener = trigger});
     t->trampolineType = TrampolineType::Simple;
     t->jumpForceMultiply = data.Number("jumpForceMultiply");
     t->upliftModifier = data.Number("upliftModifier");
-    t->triggerEnterListener = trigger;
 }
 
 }  // namespace velmora

@@ -1,16 +1,11 @@
 #include "velmora/course/trampolines/TrampolineVfxController.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "velmora/audio/GameSounds.h"
 
 namespace velmora {
-
-void TrampolineVfxController::Awake() {
-    engine::RequireConfigured(*this, {{"modelTransform", modelTransform}, {"hitVfx", hitVfx}});
-}
 
 void TrampolineVfxController::RunHitVfx() {
     hitTween.Kill();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -10,13 +12,18 @@ class ParticleSystem;
 
 namespace velmora {
 
-// The squash of a trampoline's model and its burst when a racer lands in it.
-class TrampolineVfxController : public engine::Component {
-  public:
-    engine::Node* modelTransform = nullptr;
-    engine::ParticleSystem* hitVfx = nullptr;
+// What a trampoline's squash and burst are built with.
+struct TrampolineVfxRefs {
+    engine::Required<engine::Node*> modelTransform;
+    engine::Required<engine::ParticleSystem*> hitVfx;
+};
 
-    void Awake() override;
+// The squash of a trampoline's model and its burst when a racer lands in it.
+class TrampolineVfxController : public engine::Component, public TrampolineVfxRefs {
+  public:
+    using Refs = TrampolineVfxRefs;
+    explicit TrampolineVfxController(Refs refs) : Refs(std::move(refs)) {}
+
     void RunHitVfx();
     void OnDestroy() override { hitTween.Kill(); }
 

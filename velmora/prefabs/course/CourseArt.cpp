@@ -100,7 +100,8 @@ engine::Node* CourseArt::Chevrons(engine::Node& parent, const glm::vec2& size, f
     m.lit = false;
     engine::Node* n =
         Shape(parent, "Chevrons", engine::Mesh::Plane(size.x, size.y), m, {0.0f, y, 0.0f});
-    n->AddComponent<ChevronScroll>()->meshRenderer = n->GetComponent<engine::MeshRenderer>();
+    n->AddComponent<ChevronScroll>(
+        ChevronScroll::Refs{.meshRenderer = n->GetComponent<engine::MeshRenderer>()});
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "corvane/utilities/TriggerEnterListener.h"
 #include "engine/app/App.h"
@@ -114,8 +115,9 @@ Material FacadeOf(const ThemeWindows& windows, const glm::vec2& scale, const Col
 
 // A rooftop: the building under it, its roof, a low painted rim, the platform trigger
 // and the respawn marker.
-template <class P>
-P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style) {
+template <class P, class... Own>
+P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const ThemeRoofs& style,
+           Own&&... own) {
     const float w = data.size.x, l = data.size.y, d = data.depth;
     // The building, roof and rims stay put: drawn merged with the course around them.
     Node* building = CourseArt::Static(CourseArt::Box(
@@ -156,11 +158,10 @@ P* Rooftop(Node& root, const LevelPlatform& data, const Color& roof, const Theme
         root, "Respawn Marker", Mesh::Torus(0.9f, 0.08f), CourseArt::Glow(CourseArt::kRespawn),
         {data.respawnPoint.x, 0.05f, data.respawnPoint.z}));
 
-    P* platform = root.AddComponent<P>();
-    platform->respawnPoint = respawn;
-    platform->respawnObject = marker;
-    platform->triggerEnterListener = trigger;
-    return platform;
+    return root.AddComponent<P>(
+        PlatformRefs{
+            .triggerEnterListener = trigger, .respawnPoint = respawn, .respawnObject = marker},
+        std::forward<Own>(own)...);
 }
 
 }  // namespace
@@ -220,10 +221,12 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                 root, "Shop Backdrop", Mesh::Quad(9.0f, 7.0f), bg,
                 {data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].x, 3.0f,
                  (data.spawnPoints.empty() ? 0.0f : data.spawnPoints[0].z) + 4.0f});
-            auto* start = Rooftop<StartPlatform>(root, data, style.start, style);
-            start->spawnPointsContainer = points;
-            start->vfxStart = vfx;
-            start->skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>();
+            Rooftop<StartPlatform>(
+                root, data, style.start, style,
+                StartPlatform::Refs{
+                    .spawnPointsContainer = points,
+                    .vfxStart = vfx,
+                    .skinBgMeshRenderer = backdrop->GetComponent<engine::MeshRenderer>()});
             backdrop->GetComponent<engine::MeshRenderer>()->SetAlpha(data.backdropAlpha);
             break;
         }
@@ -253,10 +256,10 @@ void CoursePrefabs::BuildPlatform(Node& root, const LevelPlatform& data, const T
                     CourseArt::Lit(CourseArt::kAccent),
                     {data.finishSpawnPoints[i].x, 0.03f, data.finishSpawnPoints[i].z}));
             }
-            auto* finish = Rooftop<FinishPlatform>(root, data, style.finish, style);
-            finish->trampolinesControllersContainer = row;
-            finish->pointsContainer = points;
-            finish->minDistance = data.minDistance;
+            Rooftop<FinishPlatform>(root, data, style.finish, style,
+                                    FinishPlatform::Refs{.trampolinesControllersContainer = row,
+                                                         .pointsContainer = points})
+                ->minDistance = data.minDistance;
             break;
         }
     }
@@ -281,8 +284,8 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
         *model, "Surface", {w, 0.08f, depth},
         CourseArt::Textured(CourseArt::TrampolineStripes(), {1.0f, 2.0f}, Rgb(0xFFFFFF)),
         {0.0f, 0.22f, 0.0f});
-    auto* scroll = model->AddComponent<TrampolineFinishAnimations>();
-    scroll->meshRenderer = surface->GetComponent<engine::MeshRenderer>();
+    model->AddComponent<TrampolineFinishAnimations>(TrampolineFinishAnimations::Refs{
+        .meshRenderer = surface->GetComponent<engine::MeshRenderer>()});
     CourseArt::Chevrons(*model, {w - 0.4f, depth - 0.3f}, 0.27f, CourseArt::kChevron);
 
     auto* trigger =
@@ -332,32 +335,32 @@ void CoursePrefabs::BuildFinishTrampoline(Node& root, const LevelFinishTrampolin
     auto* hitBall =
         CourseArt::Burst(*hoop, "Score Effect", CourseArt::kAccent, 40, {0.0f, -0.3f, 0.0f});
 
-    auto* hoopController = hoop->AddComponent<BasketballHoopController>();
-    hoopController->modelTransform = hoopModel;
-    hoopController->winMultiplyTextTransform = label;
-    hoopController->winMultiplyText = text;
-    hoopController->hitBallVfx = hitBall;
-    hoopController->triggerEnterListener = score;
+    auto* hoopController = hoop->AddComponent<BasketballHoopController>(
+        BasketballHoopController::Refs{.modelTransform = hoopModel,
+                                       .winMultiplyTextTransform = label,
+                                       .winMultiplyText = text,
+                                       .hitBallVfx = hitBall,
+                                       .triggerEnterListener = score});
     AddScoreCelebration(*hoop, *hoopController);
-    hoop->AddComponent<BasketballHoopAnimations>()->modelTransform = hoopModel;
+    hoop->AddComponent<BasketballHoopAnimations>(
+        BasketballHoopAnimations::Refs{.modelTransform = hoopModel});
 
     auto* hit =
         CourseArt::Burst(root, "Hit Effect", CourseArt::kTrampoline, 24, {0.0f, 0.4f, 0.0f});
-    auto* vfx = root.AddComponent<TrampolineVfxController>();
-    vfx->modelTransform = model;
-    vfx->hitVfx = hit;
-    auto* t = root.AddComponent<TrampolineController>();
+    root.AddComponent<TrampolineVfxController>(
+        TrampolineVfxController::Refs{.modelTransform = model, .hitVfx = hit});
+    auto* t = root.AddComponent<TrampolineController>(
+        TrampolineController::Refs{.triggerEnterListener = trigger,
+                                   .targetLanding = landing,
+                                   .hoopPosition = hoopPoint,
+                                   .hoopTransform = hoop,
+                                   .basketballHoopController = hoopController});
     t->trampolineType = TrampolineType::Finish;
-    t->targetLanding = landing;
-    t->hoopPosition = hoopPoint;
-    t->hoopTransform = hoop;
-    t->basketballHoopController = hoopController;
-    t->triggerEnterListener = trigger;
     t->pointsHeight = 1.8f;
-    auto* setup = root.AddComponent<TrampolineDataSetup>();
+    auto* setup = root.AddComponent<TrampolineDataSetup>(
+        TrampolineDataSetup::Refs{.trampolineController = t});
     setup->winMultiplier = data.winMultiplier;
     setup->hoopHeight = data.hoopHeight;
-    setup->trampolineController = t;
     setup->Apply();  // the values a level editor would have saved with the level
 }
 
@@ -410,10 +413,8 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     auto* camera = child->AddComponent<engine::Camera>();
     camera->SetFieldOfView(data.fieldOfView);
     camera->farClip = 400.0f;
-    auto* follow = root.AddComponent<CameraFollowController>();
-    follow->cameraTransform = &root;
-    follow->cameraChildTransform = child;
-    follow->childCamera = camera;
+    auto* follow = root.AddComponent<CameraFollowController>(CameraFollowController::Refs{
+        .cameraTransform = &root, .cameraChildTransform = child, .childCamera = camera});
     follow->xFollowSpeed = data.xFollowSpeed;
     follow->yFollowSpeed = data.yFollowSpeed;
     follow->zFollowSpeed = data.zFollowSpeed;
@@ -425,12 +426,11 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     auto* flashImage = tint->AddComponent<engine::Image>();
     flashImage->color = Rgb(0xFF4A3D, 0.0f);
     flashImage->raycastTarget = false;
-    auto* flash = flashNode->AddComponent<ScreenFlash>();
-    flash->image = flashImage;
-    follow->knockOutFlash = flash;
+    follow->knockOutFlash =
+        flashNode->AddComponent<ScreenFlash>(ScreenFlash::Refs{.image = flashImage});
 
-    auto* visibility = root.AddComponent<RacerVisibilityController>();
-    visibility->childCamera = camera;
+    root.AddComponent<RacerVisibilityController>(
+        RacerVisibilityController::Refs{.childCamera = camera});
 }
 
 void CoursePrefabs::Register() {

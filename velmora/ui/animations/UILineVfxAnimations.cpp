@@ -1,17 +1,11 @@
 #include "velmora/ui/animations/UILineVfxAnimations.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace velmora {
-
-void UILineVfxAnimations::Awake() {
-    engine::RequireConfigured(*this,
-                              {{"lineRectTransform", lineRectTransform}, {"lineImage", lineImage}});
-}
 
 void UILineVfxAnimations::OnEnable() {
     engine::RectTransform* line = lineRectTransform.Get();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
@@ -11,18 +13,24 @@ class RectTransform;
 
 namespace velmora {
 
+// What a light sweep is built with: the line that glides and its image.
+struct UILineVfxRefs {
+    engine::Required<engine::Ref<engine::RectTransform>> lineRectTransform;
+    engine::Required<engine::Ref<engine::Image>> lineImage;
+};
+
 // An endless light sweep: a line glides across its element's width, brightening over
 // the first 30% of the sweep and fading over the next 50%, then starts again.
-class UILineVfxAnimations : public engine::Component {
+class UILineVfxAnimations : public engine::Component, public UILineVfxRefs {
   public:
-    engine::Ref<engine::RectTransform> lineRectTransform;
-    engine::Ref<engine::Image> lineImage;
+    using Refs = UILineVfxRefs;
+    explicit UILineVfxAnimations(Refs refs) : Refs(std::move(refs)) {}
+
     float moveDuration = 1.5f;
 
     float TargetXValue() const { return targetXValue; }
     float TargetAlphaValue() const { return targetAlphaValue; }
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override { tween.Kill(); }
     void OnDestroy() override { tween.Kill(); }

@@ -7,7 +7,6 @@
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -24,12 +23,6 @@ using engine::Ease;
 using engine::Tween;
 
 void UITimerCountController::Awake() {
-    engine::RequireConfigured(*this, {{"startTextTransform", startTextTransform},
-                                      {"startText", startText},
-                                      {"timerCountTransform", timerCountTransform},
-                                      {"timerText", timerText},
-                                      {"buttonTransform", buttonTransform},
-                                      {"clickButton", clickButton}});
     if (auto* button = clickButton.Get())
         button->onClick.Add(this, &UITimerCountController::StartTimerCount);
     ResetData();

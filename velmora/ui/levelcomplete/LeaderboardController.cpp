@@ -58,13 +58,7 @@ LeaderboardController::RowFit LeaderboardController::FitRows(int count, float ar
 }
 
 void LeaderboardController::Awake() {
-    engine::RequireConfigured(*this,
-                              {{"stageCompletePanelController", stageCompletePanelController},
-                               {"leaderboardPanel", leaderboardPanel},
-                               {"unitsPlacesSpawnContainer", unitsPlacesSpawnContainer},
-                               {"rowPrefab", rowPrefab},
-                               {"continueButtonTransform", continueButtonTransform},
-                               {"continueButton", continueButton}});
+    engine::RequireConfigured(*this, {{"rowPrefab", rowPrefab}});
     PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(
         this, &LeaderboardController::ActivatePanel);
     if (auto* button = continueButton.Get())

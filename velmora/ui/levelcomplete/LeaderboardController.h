@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -23,27 +25,33 @@ class StageCompletePanelController;
 class UnitPlaceDataPanel;
 class UnitTraveledDataController;
 
+// What the leaderboard is built with. rowPrefab names a registered template carrying a
+// UnitPlaceDataPanel. Optional: the line under the rows that spells out the player's coins,
+// the coin counter shown with the board, the icon the coins fly into and the hidden coin
+// sprites that fly there on continue (in a layer whose local units are canvas units from
+// its bottom-left corner).
+struct LeaderboardRefs {
+    engine::Required<StageCompletePanelController*> stageCompletePanelController;
+    engine::Required<engine::Node*> leaderboardPanel;
+    engine::Required<engine::Node*> unitsPlacesSpawnContainer;
+    std::string rowPrefab = {};
+    engine::Required<engine::Node*> continueButtonTransform;
+    engine::Required<engine::Ref<engine::Button>> continueButton;
+    PayoutBreakdownPanel* payoutBreakdown = nullptr;
+    CurrencyUIUpdate* currencyCounter = nullptr;
+    engine::RectTransform* coinFlightTarget = nullptr;
+    std::vector<engine::RectTransform*> flyingCoins = {};
+};
+
 // The second results panel: one row per racer in the final standings with the coins it
 // won; its continue button pays the player, moves the level progression on and starts
 // the transition to the next level.
-class LeaderboardController : public engine::Component {
+class LeaderboardController : public engine::Component, public LeaderboardRefs {
   public:
-    // Configured.
-    StageCompletePanelController* stageCompletePanelController = nullptr;
-    engine::Node* leaderboardPanel = nullptr;
-    engine::Node* unitsPlacesSpawnContainer = nullptr;
-    std::string rowPrefab;      // registered template carrying a UnitPlaceDataPanel
+    using Refs = LeaderboardRefs;
+    explicit LeaderboardController(Refs refs) : Refs(std::move(refs)) {}
+
     float rowSpacing = 150.0f;  // canvas units from one row's top to the next
-    engine::Node* continueButtonTransform = nullptr;
-    engine::Ref<engine::Button> continueButton;
-    // Optional: the line under the rows that spells out the player's coins.
-    PayoutBreakdownPanel* payoutBreakdown = nullptr;
-    // Optional: the coin counter shown with the board, the icon the coins fly into and the
-    // hidden coin sprites that fly there on continue (in a layer whose local units are
-    // canvas units from its bottom-left corner).
-    CurrencyUIUpdate* currencyCounter = nullptr;
-    engine::RectTransform* coinFlightTarget = nullptr;
-    std::vector<engine::RectTransform*> flyingCoins;
 
     // Coins for a place (1-based): points × multiplier (1 when none) × the place factor.
     static float GetWinCoins(int rankIndex, int bonusType, float amountPointsCollected);

@@ -4,7 +4,6 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "velmora/standings/OrdinalCases.h"
@@ -28,11 +27,6 @@ std::string Text(const engine::Text* t) {
 }  // namespace
 
 void PayoutBreakdownPanel::Awake() {
-    engine::RequireConfigured(*this, {{"pointsText", pointsText},
-                                      {"bonusText", bonusText},
-                                      {"placeText", placeText},
-                                      {"placeCaptionText", placeCaptionText},
-                                      {"coinsText", coinsText}});
     GetNode().SetLocalScale(glm::vec3(0.0f));
 }
 

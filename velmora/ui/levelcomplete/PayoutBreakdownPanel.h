@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -11,16 +13,21 @@ class Text;
 
 namespace velmora {
 
+// What the payout line is built with: its numbers and the place's caption.
+struct PayoutBreakdownRefs {
+    engine::Required<engine::Text*> pointsText;
+    engine::Required<engine::Text*> bonusText;
+    engine::Required<engine::Text*> placeText;
+    engine::Required<engine::Text*> placeCaptionText;
+    engine::Required<engine::Text*> coinsText;
+};
+
 // The line under the leaderboard that spells out how the player's coins were made:
 // points × hoop multiplier × place factor = coins, each number with its caption.
-class PayoutBreakdownPanel : public engine::Component {
+class PayoutBreakdownPanel : public engine::Component, public PayoutBreakdownRefs {
   public:
-    // Configured.
-    engine::Text* pointsText = nullptr;
-    engine::Text* bonusText = nullptr;
-    engine::Text* placeText = nullptr;
-    engine::Text* placeCaptionText = nullptr;
-    engine::Text* coinsText = nullptr;
+    using Refs = PayoutBreakdownRefs;
+    explicit PayoutBreakdownPanel(Refs refs) : Refs(std::move(refs)) {}
 
     // Fills the line in at once and pops it in after delay seconds. A racer that made no
     // finish jump counts its hoop as x1, as the payout does.

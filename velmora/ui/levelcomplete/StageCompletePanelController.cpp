@@ -4,7 +4,6 @@
 
 #include "corvane/systems/pubsub/PubSubManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -54,19 +53,6 @@ StageCompletePanelController::Wording StageCompletePanelController::WordingFor(i
 
 void StageCompletePanelController::InitData() {
     if (!listening_) {
-        engine::RequireConfigured(*this, {{"stageCompletePanel", stageCompletePanel},
-                                          {"stageText", stageText},
-                                          {"completeText", completeText},
-                                          {"placeInfoPanel", placeInfoPanel},
-                                          {"placeText", placeText},
-                                          {"placeOrdinalCaseText", placeOrdinalCaseText},
-                                          {"topLine", topLine},
-                                          {"botLine", botLine},
-                                          {"topLineChild", topLineChild},
-                                          {"botLineChild", botLineChild},
-                                          {"bgImage", bgImage},
-                                          {"placeInfoBgImage", placeInfoBgImage},
-                                          {"closePanelButton", closePanelButton}});
         PubSubManager::RegisterListener<PlayerOnFinishEvent>(
             this, &StageCompletePanelController::ActivatePanel);
         if (auto* button = closePanelButton.Get())

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Required.h"
 #include "engine/render/Color.h"
 
 #include "engine/core/Component.h"
@@ -24,30 +26,35 @@ namespace velmora {
 
 class ResultsConfetti;
 
+// What the stage-complete panel is built with. The line under the title, the parts
+// tinted with the result's colour and the confetti of a win are optional.
+struct StageCompletePanelRefs {
+    engine::Required<engine::RectTransform*> stageCompletePanel;
+    engine::Required<engine::Text*> stageText;
+    engine::Required<engine::Text*> completeText;
+    engine::Required<engine::Node*> placeInfoPanel;
+    engine::Required<engine::Text*> placeText;
+    engine::Required<engine::Text*> placeOrdinalCaseText;
+    engine::Required<engine::RectTransform*> topLine;
+    engine::Required<engine::RectTransform*> botLine;
+    engine::Required<engine::RectTransform*> topLineChild;
+    engine::Required<engine::RectTransform*> botLineChild;
+    engine::Required<engine::Image*> bgImage;
+    engine::Required<engine::Image*> placeInfoBgImage;
+    engine::Required<engine::Ref<engine::Button>> closePanelButton;
+    engine::Text* resultLineText = nullptr;
+    std::vector<engine::Graphic*> accentGraphics = {};
+    ResultsConfetti* confetti = nullptr;
+};
+
 // The first results panel: the stage and the player's final place, and the level result
 // on the bus. Closes by itself 4.5 s after opening, or by its button from 2 s on, and
 // then opens the leaderboard.
-class StageCompletePanelController : public engine::Component {
+class StageCompletePanelController : public engine::Component, public StageCompletePanelRefs {
   public:
-    // Configured.
-    engine::RectTransform* stageCompletePanel = nullptr;
-    engine::Text* stageText = nullptr;
-    engine::Text* completeText = nullptr;
-    engine::Node* placeInfoPanel = nullptr;
-    engine::Text* placeText = nullptr;
-    engine::Text* placeOrdinalCaseText = nullptr;
-    engine::RectTransform* topLine = nullptr;
-    engine::RectTransform* botLine = nullptr;
-    engine::RectTransform* topLineChild = nullptr;
-    engine::RectTransform* botLineChild = nullptr;
-    engine::Image* bgImage = nullptr;
-    engine::Image* placeInfoBgImage = nullptr;
-    engine::Ref<engine::Button> closePanelButton;
-    // Optional: the line under the title, the parts tinted with the result's colour, and
-    // the confetti of a win.
-    engine::Text* resultLineText = nullptr;
-    std::vector<engine::Graphic*> accentGraphics;
-    ResultsConfetti* confetti = nullptr;
+    using Refs = StageCompletePanelRefs;
+    explicit StageCompletePanelController(Refs refs) : Refs(std::move(refs)) {}
+
     engine::Color winColor{1.0f, 0.784f, 0.239f, 1.0f};
     engine::Color loseColor{0.498f, 0.816f, 1.0f, 1.0f};
 

@@ -16,16 +16,7 @@ using engine::Ease;
 using engine::Tween;
 
 void UnitPlaceDataPanel::Awake() {
-    engine::RequireConfigured(*this, {{"bgPlayer", bgPlayer},
-                                      {"bgEnemy", bgEnemy},
-                                      {"rankBgPlayer", rankBgPlayer},
-                                      {"rankBgEnemy", rankBgEnemy},
-                                      {"rankIndexText", rankIndexText},
-                                      {"ranksTransform", ranksTransform},
-                                      {"ranksTypes", ranksTypes},
-                                      {"unitNameText", unitNameText},
-                                      {"bonusTypesText", bonusTypesText},
-                                      {"coinsText", coinsText}});
+    engine::RequireConfigured(*this, {{"ranksTypes", ranksTypes}});
 }
 
 namespace {

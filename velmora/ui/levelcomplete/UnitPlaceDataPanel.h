@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -13,21 +15,26 @@ class Text;
 
 namespace velmora {
 
+// What a results row is built with.
+struct UnitPlaceDataRefs {
+    engine::Required<engine::Node*> bgPlayer;
+    engine::Required<engine::Node*> bgEnemy;
+    engine::Required<engine::Node*> rankBgPlayer;
+    engine::Required<engine::Node*> rankBgEnemy;
+    engine::Required<engine::Text*> rankIndexText;
+    engine::Required<engine::Node*> ranksTransform;
+    std::vector<engine::Node*> ranksTypes = {};  // the icon of place i + 1
+    engine::Required<engine::Text*> unitNameText;
+    engine::Required<engine::Text*> bonusTypesText;
+    engine::Required<engine::Text*> coinsText;
+};
+
 // One leaderboard row: place (a medal for 1 to 3, a number below), name, finish
 // multiplier and coins won, which pop in and count up when the row appears.
-class UnitPlaceDataPanel : public engine::Component {
+class UnitPlaceDataPanel : public engine::Component, public UnitPlaceDataRefs {
   public:
-    // Configured on the row template.
-    engine::Node* bgPlayer = nullptr;
-    engine::Node* bgEnemy = nullptr;
-    engine::Node* rankBgPlayer = nullptr;
-    engine::Node* rankBgEnemy = nullptr;
-    engine::Text* rankIndexText = nullptr;
-    engine::Node* ranksTransform = nullptr;
-    std::vector<engine::Node*> ranksTypes;  // the icon of place i + 1
-    engine::Text* unitNameText = nullptr;
-    engine::Text* bonusTypesText = nullptr;
-    engine::Text* coinsText = nullptr;
+    using Refs = UnitPlaceDataRefs;
+    explicit UnitPlaceDataPanel(Refs refs) : Refs(std::move(refs)) {}
 
     void SetPanelData(int rankIndex, const std::string& unitName, int bonusType, float coinsWin,
                       bool isPlayer);

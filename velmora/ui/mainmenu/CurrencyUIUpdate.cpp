@@ -5,7 +5,6 @@
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "velmora/audio/GameSounds.h"
@@ -15,8 +14,6 @@ namespace velmora {
 using corvane::GameCurrencyManager;
 
 void CurrencyUIUpdate::Awake() {
-    engine::RequireConfigured(*this,
-                              {{"currencyText", currencyText}, {"panelTransform", panelTransform}});
     GameCurrencyManager::OnGameCurrencyChange().Add(this, &CurrencyUIUpdate::UpdateData);
     listening_ = true;
     currPrintCurrency = GameCurrencyManager::CurrencyAmount();

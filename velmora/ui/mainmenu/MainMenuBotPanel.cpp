@@ -2,7 +2,6 @@
 
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -15,8 +14,6 @@ using engine::Ease;
 using engine::Tween;
 
 void MainMenuBotPanel::Awake() {
-    engine::RequireConfigured(
-        *this, {{"startButton", startButton}, {"playerNameInputField", playerNameInputField}});
     rectTransform = GetNode().GetComponent<engine::RectTransform>();
     if (!rectTransform)
         rectTransform = GetNode().AddComponent<engine::RectTransform>();

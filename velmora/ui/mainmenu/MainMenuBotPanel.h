@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -12,15 +14,20 @@ class RectTransform;
 
 namespace velmora {
 
+// What the menu's bottom panel is built with: the start button and the name field.
+struct MainMenuBotRefs {
+    engine::Required<engine::Ref<engine::Button>> startButton;
+    engine::Required<engine::Ref<engine::InputField>> playerNameInputField;
+};
+
 // The main menu's bottom panel with the start button and the name field. It slides out
 // of view while the shop is open and back when it closes; its controls are locked from
 // the start of a hide until a show has finished. On a keyboard, Space or Enter press
 // start.
-class MainMenuBotPanel : public engine::Component {
+class MainMenuBotPanel : public engine::Component, public MainMenuBotRefs {
   public:
-    // Configured.
-    engine::Ref<engine::Button> startButton;
-    engine::Ref<engine::InputField> playerNameInputField;
+    using Refs = MainMenuBotRefs;
+    explicit MainMenuBotPanel(Refs refs) : Refs(std::move(refs)) {}
 
     void ShowPanel();
     void HidePanel();

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "engine/core/RequireConfigured.h"
 #include "engine/ui/Text.h"
 #include "velmora/managers/LoadLevelManager.h"
 
 namespace velmora {
 
 void StageInfoPanel::Awake() {
-    engine::RequireConfigured(*this, {{"stageText", stageText}});
     if (stageText)
         stageText->SetText("Stage " + std::to_string(LoadLevelManager::CurrentStage()));
 }

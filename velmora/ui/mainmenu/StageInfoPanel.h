@@ -1,6 +1,8 @@
 #pragma once
 
+#include <utility>
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Text;
@@ -8,11 +10,16 @@ class Text;
 
 namespace velmora {
 
+// What the menu's stage label is built with.
+struct StageInfoRefs {
+    engine::Required<engine::Text*> stageText;
+};
+
 // The main menu's stage label, written once when the menu is created.
-class StageInfoPanel : public engine::Component {
+class StageInfoPanel : public engine::Component, public StageInfoRefs {
   public:
-    // Configured.
-    engine::Text* stageText = nullptr;
+    using Refs = StageInfoRefs;
+    explicit StageInfoPanel(Refs refs) : Refs(std::move(refs)) {}
 
     void Awake() override;
 };

@@ -7,7 +7,6 @@
 #include "corvane/ui/UIManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -17,7 +16,6 @@ using corvane::InputManager;
 using corvane::KeyEventType;
 
 void PauseMenuController::Awake() {
-    engine::RequireConfigured(*this, {{"pausePanel", pausePanel}, {"quitPanel", quitPanel}});
     InputManager::Subscribe(KeyEventType::KeyDown, engine::KeyCode::Escape, this,
                             &PauseMenuController::OnEscape);
     corvane::AudioManager::OnAudioStateChange().Add(this, &PauseMenuController::RefreshLabels);

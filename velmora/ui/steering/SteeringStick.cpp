@@ -8,7 +8,6 @@
 #include "corvane/systems/input/InputManager.h"
 #include "engine/app/App.h"
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -30,10 +29,8 @@ glm::vec2 SteeringStick::KnobOffset(glm::vec2 joystick, float travel) {
 }
 
 void SteeringStick::Awake() {
-    engine::RequireConfigured(*this, {{"stick", stick}, {"knob", knob}});
-    if (stick)
-        for (engine::Image* image : stick->GetNode().GetComponentsInChildren<engine::Image>(true))
-            images.emplace_back(image, image->Alpha());
+    for (engine::Image* image : stick->GetNode().GetComponentsInChildren<engine::Image>(true))
+        images.emplace_back(image, image->Alpha());
     visibility = 0.0f;
     ApplyVisibility();
 }

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 
 namespace engine {
 class Image;
@@ -14,6 +15,14 @@ class RectTransform;
 
 namespace velmora {
 
+// What the steering stick is built with. The stick is anchored at its canvas's
+// bottom-left corner, so its anchored position is a point of the canvas; the knob is
+// centred in it.
+struct SteeringStickRefs {
+    engine::Required<engine::RectTransform*> stick;
+    engine::Required<engine::RectTransform*> knob;
+};
+
 // Shows where "straight" is while the player steers in a race: a ring where the finger
 // went down and a knob at the joystick's value. The ring is a scaled-down picture of the
 // joystick's whole range, so the knob reaches its edge exactly where the steering reaches
@@ -21,12 +30,11 @@ namespace velmora {
 // the screen and the knob leans by the keys' steering. It fades in when the steering
 // starts and out when it ends, and shows only while the player's racer reads input in
 // the Game state.
-class SteeringStick : public engine::Component {
+class SteeringStick : public engine::Component, public SteeringStickRefs {
   public:
-    // Configured. The stick is anchored at its canvas's bottom-left corner, so its
-    // anchored position is a point of the canvas; the knob is centred in it.
-    engine::RectTransform* stick = nullptr;
-    engine::RectTransform* knob = nullptr;
+    using Refs = SteeringStickRefs;
+    explicit SteeringStick(Refs refs) : Refs(std::move(refs)) {}
+
     // Canvas units from the ring's centre to the knob's at full lock.
     float knobTravel = 70.0f;
     // Where the keys' stick sits, as shares of the canvas: under the racer, above the

@@ -1,14 +1,12 @@
 #include "velmora/units/base/UnitBoostsController.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "velmora/audio/GameSounds.h"
 #include "velmora/units/base/UnitForwardMovement.h"
 
 namespace velmora {
 
 void UnitBoostsController::Awake() {
-    engine::RequireConfigured(*this, {{"speedBoostVfxContainer", speedBoostVfxContainer}});
     unitForwardMovement = GetNode().GetComponent<UnitForwardMovement>();
     if (speedBoostVfxContainer)
         speedBoostVfxContainer->SetActive(false);

@@ -25,8 +25,7 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void UnitController::Awake() {
-    engine::RequireConfigured(*this, {{"unitDirectionFollow", unitDirectionFollow},
-                                      {"unitBallController", unitBallController}});
+    engine::RequireConfigured(*this, {{"unitBallController", unitBallController}});
     InitData();
 }
 void UnitController::OnDestroy() {

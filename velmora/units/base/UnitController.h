@@ -1,9 +1,11 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Required.h"
 #include "engine/core/Routine.h"
 #include "velmora/units/base/UnitMoment.h"
 
@@ -23,13 +25,20 @@ class UnitJumpController;
 class UnitSensorsController;
 class UnitTraveledDataController;
 
+// What a racer's hub is built with: the node its heading follows.
+struct UnitControllerRefs {
+    engine::Required<engine::Node*> unitDirectionFollow;
+};
+
 // The hub of a racer: owns its state flags, turns the reports of its sensors, death
 // check, respawn manager and ball into state changes, and tells the companions on the
 // same node what to do. The racer's phase is the combination of the flags.
-class UnitController : public engine::Component {
+class UnitController : public engine::Component, public UnitControllerRefs {
   public:
-    // Configured.
-    engine::Node* unitDirectionFollow = nullptr;
+    using Refs = UnitControllerRefs;
+    explicit UnitController(Refs refs) : Refs(std::move(refs)) {}
+
+    // Set when the ball is built, after the racer.
     UnitBallController* unitBallController = nullptr;
 
     // Raised at the end of Respawn and at the start of UnitActivated.

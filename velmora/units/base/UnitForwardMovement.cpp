@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Node.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/physics/Rigidbody.h"
 #include "velmora/units/base/UnitAnimationsController.h"
 #include "velmora/units/base/UnitController.h"
@@ -18,7 +17,6 @@ glm::vec3 UnitForwardMovement::DriveVelocity(const glm::vec3& forwardForceDirect
 }
 
 void UnitForwardMovement::Awake() {
-    engine::RequireConfigured(*this, {{"modelTransform", modelTransform}});
     InitData();
 }
 

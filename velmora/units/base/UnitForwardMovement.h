@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/Tween.h"
 #include "velmora/interfaces/IUnitForwardMovement.h"
 
@@ -16,12 +18,21 @@ namespace velmora {
 class UnitAnimationsController;
 class UnitController;
 
+// What a racer's drive is built with: the model it leans.
+struct UnitForwardMovementRefs {
+    engine::Required<engine::Node*> modelTransform;
+};
+
 // The racer's drive: once per frame it writes the rigid body's velocity from the heading,
 // a ramped move force and the boost multiplier.
-class UnitForwardMovement : public engine::Component, public IUnitForwardMovement {
+class UnitForwardMovement : public engine::Component,
+                            public IUnitForwardMovement,
+                            public UnitForwardMovementRefs {
   public:
+    using Refs = UnitForwardMovementRefs;
+    explicit UnitForwardMovement(Refs refs) : Refs(std::move(refs)) {}
+
     // Configured.
-    engine::Node* modelTransform = nullptr;
     float moveForce = 10.0f;
 
     float BoostSpeed() const { return boostSpeed_; }

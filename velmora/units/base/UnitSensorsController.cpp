@@ -4,7 +4,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -32,19 +31,9 @@ void UnitSensorsController::Awake() {
 
 void UnitSensorsController::InitData() {
     unitController = GetNode().GetComponent<UnitController>();
-    // Without its ray ends the racer senses nothing, rather than reading through null.
-    const bool wired =
-        engine::RequireConfigured(*this, {{"forwardRayStartPoint", forwardRayStartPoint},
-                                          {"forwardRayEndPoint", forwardRayEndPoint},
-                                          {"downRayStartPoint", downRayStartPoint},
-                                          {"downRayEndPoint", downRayEndPoint},
-                                          {"legsTransform", legsTransform}});
-    if (wired) {
-        forwardRayMaxDistance =
-            glm::distance(forwardRayStartPoint->Position(), forwardRayEndPoint->Position());
-        downRayMaxDistance =
-            glm::distance(downRayStartPoint->Position(), downRayEndPoint->Position());
-    }
+    forwardRayMaxDistance =
+        glm::distance(forwardRayStartPoint->Position(), forwardRayEndPoint->Position());
+    downRayMaxDistance = glm::distance(downRayStartPoint->Position(), downRayEndPoint->Position());
     unitController->UnitOnActivated.Add(this, &UnitSensorsController::ResetData);
     unitController->UnitOnRespawn.Add(this, &UnitSensorsController::UnitOnRespawn);
     groundMask = engine::LayerMask::GetMask({"Ground"});
@@ -52,8 +41,7 @@ void UnitSensorsController::InitData() {
     canCheckCollisions = false;
     canCastRays = false;
     canCastDownRay = true;
-    if (wired)
-        StartRoutine(UpdateSensor());
+    StartRoutine(UpdateSensor());
 }
 
 void UnitSensorsController::OnDestroy() {

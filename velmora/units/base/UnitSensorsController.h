@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
@@ -18,17 +20,22 @@ namespace velmora {
 class ITrampolineData;
 class UnitController;
 
+// What a racer's sensors are built with: the ends of its rays and its legs.
+struct UnitSensorsRefs {
+    engine::Required<engine::Node*> forwardRayStartPoint;
+    engine::Required<engine::Node*> forwardRayEndPoint;
+    engine::Required<engine::Node*> downRayStartPoint;
+    engine::Required<engine::Node*> downRayEndPoint;
+    engine::Required<engine::Node*> legsTransform;
+};
+
 // The racer's eyes and skin: ray casts for ground ahead, walls, obstacles and the ground
 // under the legs, and contact rules that turn touches into landings, crashes and jumps.
 // It decides nothing itself; it calls the unit controller.
-class UnitSensorsController : public engine::Component {
+class UnitSensorsController : public engine::Component, public UnitSensorsRefs {
   public:
-    // Configured.
-    engine::Node* forwardRayStartPoint = nullptr;
-    engine::Node* forwardRayEndPoint = nullptr;
-    engine::Node* downRayStartPoint = nullptr;
-    engine::Node* downRayEndPoint = nullptr;
-    engine::Node* legsTransform = nullptr;
+    using Refs = UnitSensorsRefs;
+    explicit UnitSensorsController(Refs refs) : Refs(std::move(refs)) {}
 
     virtual void CloseSensor();
     virtual void StartSensor();

@@ -9,6 +9,8 @@ class EnemyBrainController;
 // A bot: its brain replaces the finger; after scoring it reappears on a finish spot.
 class EnemyController : public UnitController {
   public:
+    using UnitController::UnitController;
+
     void UnitActivated() override;
     void StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                               int bonusType) override;

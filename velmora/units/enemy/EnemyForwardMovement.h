@@ -8,6 +8,8 @@ namespace velmora {
 // unless the race's bot skill gives another range.
 class EnemyForwardMovement : public UnitForwardMovement {
   public:
+    using UnitForwardMovement::UnitForwardMovement;
+
     // Moves the drawn force into another range of shares of the configured force, keeping
     // where it fell within the range.
     void SetSpeedRange(float minShare, float maxShare);

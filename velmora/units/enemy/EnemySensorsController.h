@@ -4,6 +4,9 @@
 
 namespace velmora {
 
-class EnemySensorsController : public UnitSensorsController {};
+class EnemySensorsController : public UnitSensorsController {
+  public:
+    using UnitSensorsController::UnitSensorsController;
+};
 
 }  // namespace velmora

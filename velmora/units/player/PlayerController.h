@@ -12,6 +12,8 @@ class PlayerInputController;
 // The player's racer: touch input, the follow camera, the shop pose and ending the level.
 class PlayerController : public UnitController {
   public:
+    using UnitController::UnitController;
+
     void UnitActivated() override;
     void StartJumpingOnFinish(glm::vec3 jumpDirection, glm::vec3 hoopPosition,
                               int bonusType) override;

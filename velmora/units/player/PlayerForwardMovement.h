@@ -6,6 +6,9 @@ namespace velmora {
 
 // The player's drive also tells the follow camera its speed ratio.
 class PlayerForwardMovement : public UnitForwardMovement {
+  public:
+    using UnitForwardMovement::UnitForwardMovement;
+
   protected:
     void OnStartForwardMoving() override {}
     void OnStopForwardMoving() override {}

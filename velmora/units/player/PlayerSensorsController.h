@@ -4,6 +4,9 @@
 
 namespace velmora {
 
-class PlayerSensorsController : public UnitSensorsController {};
+class PlayerSensorsController : public UnitSensorsController {
+  public:
+    using UnitSensorsController::UnitSensorsController;
+};
 
 }  // namespace velmora

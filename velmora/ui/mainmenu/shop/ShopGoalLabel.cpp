@@ -1,7 +1,6 @@
 #include "velmora/ui/mainmenu/shop/ShopGoalLabel.h"
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
-#include "engine/core/RequireConfigured.h"
 #include "engine/ui/Text.h"
 #include "velmora/skins/SkinsManager.h"
 
@@ -19,7 +18,6 @@ std::string ShopGoalLabel::GoalFor(float balance) {
 }
 
 void ShopGoalLabel::Awake() {
-    engine::RequireConfigured(*this, {{"goalText", goalText}});
     GameCurrencyManager::OnGameCurrencyChange().Add(this, &ShopGoalLabel::OnBalance);
     SkinsManager::OnSkinPurchased().Add(this, &ShopGoalLabel::OnPurchase);
     listening_ = true;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <utility>
 
 #include "corvane/systems/currency/GameCurrencyManager.h"
 #include "corvane/ui/IUIElementAnimationsState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -17,20 +19,28 @@ namespace velmora {
 
 class MainMenuBotPanel;
 
+// What the shop panel is built with: the panel, its open and close buttons, the icon
+// that shakes, and the menu's bottom panel it slides away.
+struct ShopPanelRefs {
+    engine::Required<engine::RectTransform*> shopPanel;
+    engine::Required<engine::RectTransform*> shopOpenButtonTransform;
+    engine::Required<engine::RectTransform*> shopCloseButtonTransform;
+    engine::Required<engine::Node*> shopIconTransform;
+    engine::Required<engine::Button*> shopOpenPanelButton;
+    engine::Required<engine::Button*> shopClosePanelButton;
+    engine::Required<MainMenuBotPanel*> mainMenuBotPanel;
+};
+
 // Opens and closes the skin shop from the menu: the panel slides up over the bottom
 // panel, the open button gives way to the close button, and the change is announced so
 // the camera, the start platform and the player's racer take their shop presentation.
 // The shop icon shakes while the balance can buy a skin not yet owned.
-class ShopPanelController : public engine::Component, public corvane::IUIElementAnimationsState {
+class ShopPanelController : public engine::Component,
+                            public corvane::IUIElementAnimationsState,
+                            public ShopPanelRefs {
   public:
-    // Configured.
-    engine::RectTransform* shopPanel = nullptr;
-    engine::RectTransform* shopOpenButtonTransform = nullptr;
-    engine::RectTransform* shopCloseButtonTransform = nullptr;
-    engine::Node* shopIconTransform = nullptr;
-    engine::Button* shopOpenPanelButton = nullptr;
-    engine::Button* shopClosePanelButton = nullptr;
-    MainMenuBotPanel* mainMenuBotPanel = nullptr;
+    using Refs = ShopPanelRefs;
+    explicit ShopPanelController(Refs refs) : Refs(std::move(refs)) {}
 
     void ShowElement() override;
     void HideElement() override;

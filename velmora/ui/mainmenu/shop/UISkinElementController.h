@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Required.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -15,27 +17,31 @@ class Texture;
 
 namespace velmora {
 
-// One shop tile: the skin's preview and price, its owned, selected and affordable
-// states, and the tap that buys or selects it. The four states look apart: equipped
-// (gold frame and badge), owned (badge, no price), affordable (green glow, gold coin) and
-// locked (dimmed, grey coin).
-class UISkinElementController : public engine::Component {
-  public:
-    // Configured on the tile template.
-    engine::Node* elementTransform = nullptr;
-    engine::Image* skinImageHolder = nullptr;
-    engine::Text* priceText = nullptr;
-    engine::Image* selectBorderImage = nullptr;
-    engine::Node* pricePanel = nullptr;
-    engine::Image* canBuyImage = nullptr;
-    engine::Image* canBuyPriceIconImage = nullptr;
-    engine::Button* buyButton = nullptr;
-    // Optional: the owned/equipped badge where the price was, its caption, and the dim
-    // cover of a skin the balance cannot buy yet.
+// What a skin tile is built with. Optional: the owned/equipped badge where the price
+// was, its caption, and the dim cover of a skin the balance cannot buy yet.
+struct UISkinElementRefs {
+    engine::Required<engine::Node*> elementTransform;
+    engine::Required<engine::Image*> skinImageHolder;
+    engine::Required<engine::Text*> priceText;
+    engine::Required<engine::Image*> selectBorderImage;
+    engine::Required<engine::Node*> pricePanel;
+    engine::Required<engine::Image*> canBuyImage;
+    engine::Required<engine::Image*> canBuyPriceIconImage;
+    engine::Required<engine::Button*> buyButton;
     engine::Node* ownedMark = nullptr;
     engine::Text* ownedMarkText = nullptr;
     engine::Image* ownedMarkImage = nullptr;
     engine::Image* lockedImage = nullptr;
+};
+
+// One shop tile: the skin's preview and price, its owned, selected and affordable
+// states, and the tap that buys or selects it. The four states look apart: equipped
+// (gold frame and badge), owned (badge, no price), affordable (green glow, gold coin) and
+// locked (dimmed, grey coin).
+class UISkinElementController : public engine::Component, public UISkinElementRefs {
+  public:
+    using Refs = UISkinElementRefs;
+    explicit UISkinElementController(Refs refs) : Refs(std::move(refs)) {}
 
     static constexpr const char* kOwnedCaption = "OWNED";
     static constexpr const char* kEquippedCaption = "EQUIPPED";
