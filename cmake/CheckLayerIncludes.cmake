@@ -1,6 +1,14 @@
-# cmake -DLIST=<file of paths> -DSTAMP=<stamp> -DROOT=<source dir> -P CheckLayerIncludes.cmake
-# Fails when one of the listed files includes a header of an engine backend.
+# cmake -DLIST=<file of paths> -DSTAMP=<stamp> -DROOT=<source dir> [-DLAYERS=<folders>]
+#       -P CheckLayerIncludes.cmake
+# Fails when one of the listed files includes a header of an engine backend or, with
+# LAYERS (such as "corvane,velmora"), a header of one of those layers.
 set(backend "^(SDL2?/|SDL[._]|SDL$|bullet/|Bullet[A-Za-z]*/|LinearMath/|bt[A-Z]|AL/|epoxy/|GL/|imgui|backends/|stb/|stb_)")
+set(why "These files include a backend the engine keeps to itself; reach it through an engine call instead")
+if(DEFINED LAYERS AND NOT LAYERS STREQUAL "")
+  string(REPLACE "," "|" above "${LAYERS}")
+  set(backend "^(${above})/")
+  set(why "These files include a header of a layer above their own; a layer may include only itself and the layers below it")
+endif()
 file(STRINGS "${LIST}" files)
 set(found "")
 foreach(f IN LISTS files)
@@ -18,7 +26,6 @@ foreach(f IN LISTS files)
 endforeach()
 if(found)
   file(REMOVE "${STAMP}")
-  message(FATAL_ERROR "These files include a backend the engine keeps to itself; "
-                      "reach it through an engine call instead:\n${found}")
+  message(FATAL_ERROR "${why}:\n${found}")
 endif()
 file(TOUCH "${STAMP}")

@@ -33,7 +33,7 @@ target_include_directories(lazy_backend_headers SYSTEM INTERFACE
 # linked privately by the engine, so the framework and the game reach them only through
 # engine calls. The engine's own tests and benchmarks may use them directly, linking
 # VELMORA_BACKEND_LIBRARIES as well for the calls the engine does not make.
-set(VELMORA_ENGINE_BACKENDS
+set(ENGINE_BACKENDS
   bullet_iface lazy_backend_headers PkgConfig::EPOXY PkgConfig::STB PkgConfig::IMGUI
   ${CMAKE_DL_LIBS})
 set(VELMORA_BACKEND_LIBRARIES SDL2::SDL2 OpenAL::OpenAL)

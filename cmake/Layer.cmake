@@ -4,7 +4,7 @@
 # above cannot include them.
 set(VELMORA_WARNINGS -Wall -Wextra)
 
-function(velmora_layer name)
+function(add_layer name)
   cmake_parse_arguments(L "NO_BACKENDS" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # What differs between the desktop and the browser sits in desktop/ and web/ folders;
@@ -53,4 +53,22 @@ function(velmora_forbid_backend_includes target folder)
     COMMENT "Checking that ${target} includes no engine backend" VERBATIM)
   add_custom_target(${target}_include_check DEPENDS ${stamp})
   add_dependencies(${target} ${target}_include_check)
+endfunction()
+
+# Fails the target's build when a source or header under folder includes a header of one of
+# the layers named (folders at the top of the tree).
+function(forbid_layer_includes target folder layers)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-layer-check.txt)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}-layer-check.stamp)
+  string(REPLACE ";" "\n" content "${files}")
+  file(GENERATE OUTPUT ${list_file} CONTENT "${content}\n")
+  string(REPLACE ";" "," layer_list "${layers}")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DSTAMP=${stamp} -DROOT=${PROJECT_SOURCE_DIR}
+            -DLAYERS=${layer_list} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    DEPENDS ${files} ${list_file} ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    COMMENT "Checking that ${target} includes no layer above it" VERBATIM)
+  add_custom_target(${target}_layer_check DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_layer_check)
 endfunction()

@@ -70,7 +70,7 @@ target_link_libraries(bullet_iface INTERFACE ${VELMORA_WEB_BULLET}/lib/libBullet
 add_library(lazy_backend_headers INTERFACE)
 target_link_libraries(lazy_backend_headers INTERFACE SDL2::SDL2 OpenAL::OpenAL)
 
-set(VELMORA_ENGINE_BACKENDS
+set(ENGINE_BACKENDS
   bullet_iface lazy_backend_headers PkgConfig::EPOXY PkgConfig::STB PkgConfig::IMGUI)
 set(VELMORA_BACKEND_LIBRARIES SDL2::SDL2 OpenAL::OpenAL)
 

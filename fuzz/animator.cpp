@@ -30,6 +30,7 @@ void CollectClipNames(const nlohmann::json& j, std::set<std::string>& names) {
 // them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    engine::Resources::SetAssetsRoot(VELMORA_DEFAULT_ASSETS_DIR);
     std::set<std::string> names;
     const auto dir = engine::Resources::AssetsRoot() / "Resources" / "Animators";
     for (const auto& entry : std::filesystem::directory_iterator(dir))

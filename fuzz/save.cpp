@@ -46,6 +46,8 @@ bool Same(const Values& a, const Values& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    // The seeds are the game's saves.
+    SaveManager::SetFormatName("velmora-save", "velmora save");
     engine::AppConfig config;
     config.saveDir = fuzz::ScratchDir() / "save";
     app = new engine::App(config);

@@ -342,7 +342,7 @@ var Module = {
 
   // The game calls this after every save and analytics append. One sync at a time; a call
   // during a sync asks for one more pass when it ends, which picks up every change since.
-  Module.velmoraFlush = function () {
+  Module.engineFlush = function () {
     if (!state.storageSaved || state.dead) return;
     if (state.flushing) {
       state.flushAgain = true;
@@ -357,7 +357,7 @@ var Module = {
         state.flushWarned = true;
         console.warn('Velmora: saving progress to IndexedDB failed: ' + err);
       }
-      if (state.flushAgain) Module.velmoraFlush();
+      if (state.flushAgain) Module.engineFlush();
       else savedNow();
     }
     try {
@@ -415,20 +415,20 @@ var Module = {
   }
 
   document.addEventListener('visibilitychange', function () {
-    callExport('velmora_web_pause', document.visibilityState === 'hidden' ? 1 : 0);
+    callExport('engine_web_pause', document.visibilityState === 'hidden' ? 1 : 0);
   });
   window.addEventListener('pagehide', function () {
-    callExport('velmora_web_pause', 1);
+    callExport('engine_web_pause', 1);
   });
 
-  Module.velmoraFirstFrame = function () {
+  Module.engineFirstFrame = function () {
     if (window.velmoraFirstFrameMs === undefined) window.velmoraFirstFrameMs = performance.now();
     startNoticeTimer();
   };
 
   // The run's outcome shows once its last save is stored, so whatever reads the page then
   // (a test, a headless dump) can count on a reload starting where this run ended.
-  Module.velmoraRunEnded = function (status) {
+  Module.engineRunEnded = function (status) {
     if (state.ended) return;
     state.ended = true;
     whenSaved(function () { showRunEnd(Number(status)); });
@@ -460,7 +460,7 @@ var Module = {
   function startGame() {
     if (state.dead) return;
     if (params.bench) {
-      if (typeof Module._velmora_web_bench === 'function') Module._velmora_web_bench(1);
+      if (typeof Module._engine_web_bench === 'function') Module._engine_web_bench(1);
       else console.warn('Velmora: this build has no bench mode; "bench" is ignored');
     }
     state.runtimeUp = true;
@@ -489,9 +489,9 @@ var Module = {
   function sendText(text) {
     if (!text || !state.runtimeUp || state.dead) return;
     try {
-      Module.ccall('velmora_web_text', null, ['string'], [text]);
+      Module.ccall('engine_web_text', null, ['string'], [text]);
     } catch (e) {
-      console.warn('Velmora: velmora_web_text failed: ' + e);
+      console.warn('Velmora: engine_web_text failed: ' + e);
     }
   }
 
@@ -504,7 +504,7 @@ var Module = {
     }
   }
 
-  Module.velmoraTextInput = function (on) {
+  Module.engineTextInput = function (on) {
     state.textWanted = !!on;
     emptyField();
     if (state.textWanted) focusSink();
@@ -524,7 +524,7 @@ var Module = {
     var now = Array.from(el.sink.value);
     var same = 0;
     while (same < had.length && same < now.length && had[same] === now[same]) same++;
-    for (var i = same; i < had.length; i++) callExport('velmora_web_key', 1);
+    for (var i = same; i < had.length; i++) callExport('engine_web_key', 1);
     sendText(now.slice(same).join(''));
     given = el.sink.value;
   }
@@ -543,7 +543,7 @@ var Module = {
 
   el.sink.addEventListener('input', function (e) {
     if (e.inputType === 'insertLineBreak') {
-      callExport('velmora_web_key', 2);
+      callExport('engine_web_key', 2);
     } else {
       giveFieldToGame();
     }
@@ -557,10 +557,10 @@ var Module = {
       if (type !== 'keydown' || e.isComposing || e.keyCode === 229) return;
       if (e.key === 'Backspace') {
         e.preventDefault();
-        callExport('velmora_web_key', 1);
+        callExport('engine_web_key', 1);
       } else if (e.key === 'Enter') {
         e.preventDefault();
-        callExport('velmora_web_key', 2);
+        callExport('engine_web_key', 2);
       }
     });
   });

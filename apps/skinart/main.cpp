@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "velmora/game/GameIdentity.h"
 #include "velmora/prefabs/RacerModel.h"
 #include "velmora/skins/SkinsManager.h"
 
@@ -96,7 +97,8 @@ std::vector<std::uint8_t> Preview(const unsigned char* rgb, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path assets = VELMORA_DEFAULT_ASSETS_DIR;
+    velmora::InstallGameIdentity();
+    fs::path assets = engine::Resources::DefaultAssetsDir();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--assets")
             assets = argv[i + 1];

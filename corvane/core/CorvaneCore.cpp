@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <regex>
 
@@ -54,12 +55,10 @@ CorvaneCore::State& CorvaneCore::S() {
 
 std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
     // Registration order. An empty initialiser marks a manager that this build does not
-    // have yet (or one the game binds with BindInitializer): it is ordered, then skipped.
+    // have yet: it is ordered, then skipped.
     const std::vector<std::string> none;
     const std::vector<std::string> bus{"PubSubManager"};
     return {
-        {"LoadLevelManager", bus, {}},  // the game's; bound by the game
-        {"SkinsManager", bus, {}},      // the game's; bound by the game
         {"VibrationManager", bus, &VibrationManager::Initialize},
         {"UpgradesManager", none, &UpgradesManager::Initialize},
         {"StoreReviewManager", none, &StoreReviewManager::Initialize},
@@ -87,6 +86,12 @@ std::vector<InvokeOnAppLaunch> CorvaneCore::DefaultRegistry() {
 
 std::vector<InvokeOnAppLaunch>& CorvaneCore::Registry() {
     return S().registry;
+}
+
+void CorvaneCore::RegisterFirst(std::vector<InvokeOnAppLaunch> entries) {
+    auto& registry = S().registry;
+    registry.insert(registry.begin(), std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
 }
 
 bool CorvaneCore::BindInitializer(const std::string& declaringClass, std::function<void()> init) {

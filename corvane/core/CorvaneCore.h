@@ -26,9 +26,12 @@ class CorvaneCore {
     static void InitializeManagers();
 
     // The launch registry, in registration order. Starts as the framework's table; the
-    // game binds the initialisers of its own managers by class name before Initialize.
+    // game adds its own managers before Initialize.
     static std::vector<InvokeOnAppLaunch>& Registry();
     static std::vector<InvokeOnAppLaunch> DefaultRegistry();
+    // Puts the game's managers ahead of the framework's in registration order, keeping
+    // their own order; the ordering pass then moves each after what it depends on.
+    static void RegisterFirst(std::vector<InvokeOnAppLaunch> entries);
     // Gives the entry of declaringClass its initialiser; false if no such entry.
     static bool BindInitializer(const std::string& declaringClass, std::function<void()> init);
     // Hook for the debugging overlays (log console, frame-rate counter), run first.

@@ -18,9 +18,12 @@ void KeepBulletSpares(Scene&) {
 }
 }  // namespace
 
-App::App(AppConfig config) : config_(std::move(config)) {
+App::App(AppConfig config) : config_(std::move(config)), previousIdentity_(AppIdentity::Current()) {
     if (config_.frameRate <= 0)
         config_.frameRate = 60;
+    AppIdentity::Install(config_.identity);
+    if (config_.assetsDir.empty())
+        config_.assetsDir = Resources::DefaultAssetsDir();
     previous_ = current_;
     current_ = this;
     RoutineRunner::SetCurrent(&routines_);
@@ -39,6 +42,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
         current_ = previous_;
         RoutineRunner::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
         SceneManager::SetCurrent(previous_ ? previous_->scenes_.get() : nullptr);
+        AppIdentity::Install(previousIdentity_);
         throw;
     }
 }
@@ -51,6 +55,7 @@ App::~App() {
     current_ = previous_;
     SceneManager::SetCurrent(previous_ ? previous_->scenes_.get() : nullptr);
     RoutineRunner::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
+    AppIdentity::Install(previousIdentity_);
 }
 
 void App::NotifyQuit() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/AppSystem.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
 #include "engine/core/RoutineRunner.h"
@@ -15,6 +16,8 @@
 namespace engine {
 
 struct AppConfig {
+    // Installed while the app lives (the one before comes back after it).
+    AppIdentity identity = AppIdentity::Current();
     bool headless = true;
     // Work whose only product is the picture (laying out floating labels, fading what
     // covers the player, posing models, idle decoration) runs. The game's headless runs
@@ -22,6 +25,7 @@ struct AppConfig {
     bool presentation = true;
     int frameRate = 60;  // headless frames per simulated second
     std::uint64_t seed = 0;
+    // Empty: the identity's default.
     std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path saveDir;  // empty: the default data directory
     // Set: the sound is mixed into this wave file instead of a device, headless too.
@@ -109,6 +113,7 @@ class App {
     float lastStep_ = 0.0f;
     bool quitNotified_ = false;
     App* previous_ = nullptr;
+    AppIdentity previousIdentity_;
     static App* current_;
 };
 

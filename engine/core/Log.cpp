@@ -5,16 +5,36 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
-spdlog::logger& Log::Get() {
+namespace {
+std::shared_ptr<spdlog::logger>& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_mt("velmora");
+        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        auto l = std::make_shared<spdlog::logger>(AppIdentity::Current().logName, sink);
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         l->set_level(spdlog::level::info);
         return l;
     }();
-    return *logger;
+    return logger;
+}
+}  // namespace
+
+spdlog::logger& Log::Get() {
+    return *Logger();
+}
+
+void Log::SetName(const std::string& name) {
+    auto& logger = Logger();
+    if (logger->name() == name)
+        return;
+    // A logger's name is fixed: a new one takes over the sinks, which keep their patterns.
+    auto renamed =
+        std::make_shared<spdlog::logger>(name, logger->sinks().begin(), logger->sinks().end());
+    renamed->set_level(logger->level());
+    logger = std::move(renamed);
 }
 
 LogCapture::LogCapture()

@@ -12,6 +12,9 @@ namespace engine {
 class Log {
   public:
     static spdlog::logger& Get();
+    // The logger goes by the installed AppIdentity's log name; renaming keeps its sinks
+    // and level.
+    static void SetName(const std::string& name);
     static void SetLevel(spdlog::level::level_enum level) { Get().set_level(level); }
 
     template <class... A>

@@ -4,15 +4,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
-std::filesystem::path Resources::root_ = Resources::DefaultAssetsDir();
+std::filesystem::path Resources::root_;
+bool Resources::rootSet_ = false;
 
 std::filesystem::path Resources::AssetsDirFor(const std::filesystem::path& executable,
+                                              const std::string& shareDirName,
                                               const std::filesystem::path& builtFrom) {
-    if (!executable.empty()) {
+    if (!executable.empty() && !shareDirName.empty()) {
         const std::filesystem::path installed =
-            executable.parent_path().parent_path() / "share" / "velmora";
+            executable.parent_path().parent_path() / "share" / shareDirName;
         std::error_code ec;
         // An installed tree holds both folders; a build tree's bin/ has no share/ beside it.
         if (std::filesystem::is_directory(installed / "levels", ec) &&
@@ -25,17 +29,24 @@ std::filesystem::path Resources::AssetsDirFor(const std::filesystem::path& execu
 std::filesystem::path Resources::DefaultAssetsDir() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return AssetsDirFor(ec ? std::filesystem::path() : exe, VELMORA_DEFAULT_ASSETS_DIR);
+    const AppIdentity& identity = AppIdentity::Current();
+    return AssetsDirFor(ec ? std::filesystem::path() : exe, identity.shareDirName,
+                        identity.builtAssetsDir);
+}
+
+std::filesystem::path Resources::AssetsRoot() {
+    return rootSet_ ? root_ : DefaultAssetsDir();
 }
 std::map<std::string, nlohmann::json> Resources::cache_;
 
 void Resources::SetAssetsRoot(const std::filesystem::path& assetsDir) {
     root_ = assetsDir;
+    rootSet_ = true;
     cache_.clear();
 }
 
 std::filesystem::path Resources::FileFor(const std::string& resourcePath) {
-    return root_ / "Resources" / (resourcePath + ".json");
+    return AssetsRoot() / "Resources" / (resourcePath + ".json");
 }
 
 bool Resources::Exists(const std::string& resourcePath) {
@@ -152,7 +163,7 @@ JsonReader Resources::Reader(const std::string& resourcePath) {
 
 std::vector<std::string> Resources::LoadAll(const std::string& folder) {
     std::vector<std::string> paths;
-    const auto dir = root_ / "Resources" / folder;
+    const auto dir = AssetsRoot() / "Resources" / folder;
     if (!std::filesystem::is_directory(dir))
         return paths;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

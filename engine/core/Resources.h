@@ -15,16 +15,18 @@ namespace engine {
 // A missing or malformed file throws DataError naming the file.
 class Resources {
   public:
-    // Where the assets are when nobody says: next to the executable when it is installed
-    // (<prefix>/bin/velmora finds <prefix>/share/velmora), else the source tree it was
-    // built from.
+    // Where the installed AppIdentity's assets are when nobody says: next to the executable
+    // when it is installed (<prefix>/bin/<binary> finds <prefix>/share/<shareDirName>), else
+    // the tree it was built from.
     static std::filesystem::path DefaultAssetsDir();
     // The rule itself, for a given executable; `builtFrom` is the source tree's assets.
     static std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                              const std::string& shareDirName,
                                               const std::filesystem::path& builtFrom);
 
     static void SetAssetsRoot(const std::filesystem::path& assetsDir);
-    static const std::filesystem::path& AssetsRoot() { return root_; }
+    // Until one is set, the default for the identity installed now.
+    static std::filesystem::path AssetsRoot();
     static std::filesystem::path FileFor(const std::string& resourcePath);
 
     static bool Exists(const std::string& resourcePath);
@@ -39,6 +41,7 @@ class Resources {
 
   private:
     static std::filesystem::path root_;
+    static bool rootSet_;
     static std::map<std::string, nlohmann::json> cache_;
 };
 

@@ -9,12 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Font.h"
 
 namespace engine {
-
-namespace {
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 struct DebugGuiEvents {
     static int Watch(void* self, SDL_Event* event) {
@@ -45,8 +42,11 @@ bool DebugGui::Start() {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    if (std::filesystem::exists(kFont))
-        io.Fonts->AddFontFromFileTTF(kFont, 18.0f);
+    // The UI's own font, from the folder the app's identity names; ImGui's built-in one
+    // without it.
+    if (const std::filesystem::path font = Font::FontDirectory() / "DejaVuSans.ttf";
+        std::filesystem::exists(font))
+        io.Fonts->AddFontFromFileTTF(font.string().c_str(), 18.0f);
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
         !ImGui_ImplOpenGL3_Init(platform::DebugGuiGlslVersion())) {

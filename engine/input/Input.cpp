@@ -39,10 +39,12 @@ const std::string& Input::InputString() {
 }
 
 int Input::ScreenWidth() {
-    return InputSystem::Current() ? InputSystem::Current()->ScreenWidth() : 540;
+    return InputSystem::Current() ? InputSystem::Current()->ScreenWidth()
+                                  : AppIdentity::Current().windowSize.x;
 }
 int Input::ScreenHeight() {
-    return InputSystem::Current() ? InputSystem::Current()->ScreenHeight() : 960;
+    return InputSystem::Current() ? InputSystem::Current()->ScreenHeight()
+                                  : AppIdentity::Current().windowSize.y;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/app/AppSystem.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/Touch.h"
@@ -102,8 +103,9 @@ class InputSystem : public AppSystem {
     std::vector<Touch> touches_;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     std::string text_;
-    int width_ = 540;
-    int height_ = 960;
+    // Until a window says otherwise (and for good, headless), the app's own window size.
+    int width_ = AppIdentity::Current().windowSize.x;
+    int height_ = AppIdentity::Current().windowSize.y;
     bool textInputWanted_ = false;
     bool external_ = false;
     ScriptedInput script_;

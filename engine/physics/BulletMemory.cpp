@@ -8,11 +8,11 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define VELMORA_NO_BULLET_POOL 1
+#define ENGINE_NO_BULLET_POOL 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_NO_BULLET_POOL 1
+#define ENGINE_NO_BULLET_POOL 1
 #endif
 
 namespace engine::bullet_memory {
@@ -77,7 +77,7 @@ int ClassOf(std::size_t size) {
     g_free[c] = b;
 }
 
-#ifndef VELMORA_NO_BULLET_POOL
+#ifndef ENGINE_NO_BULLET_POOL
 // Before main, so no block Bullet holds was made by another allocator.
 const bool g_installed = [] {
     btAlignedAllocSetCustom(Take, Give);

@@ -13,7 +13,7 @@ struct Letterbox {
     glm::ivec2 offset{0, 0};  // bottom-left corner of the game inside the window
     glm::ivec2 size{0, 0};    // the game's screen
 
-    // `aspect` is width over height of the game (540:960 for the portrait game).
+    // `aspect` is width over height of the game (9:16 for a phone held upright).
     static Letterbox Fit(glm::ivec2 window, glm::ivec2 aspect);
 
     // A window pixel on the game's screen, or none when it falls on a bar.

@@ -67,10 +67,23 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
-std::string NoWindowMessage(const std::string& why) {
-    return "cannot open the game window (" + why +
-           "). Run with --headless for a run without a window, or give it a virtual display: "
-           "xvfb-run -a velmora ...";
+}  // namespace
+
+std::string Window::NoWindowMessage(const std::string& why) {
+    const AppIdentity& id = AppIdentity::Current();
+    const std::string virtualDisplay = "xvfb-run -a " + id.binary + " ...";
+    if (id.headlessOption.empty())
+        return "cannot open the game window (" + why +
+               "). Give it a virtual display: " + virtualDisplay;
+    return "cannot open the game window (" + why + "). Run with " + id.headlessOption +
+           " for a run without a window, or give it a virtual display: " + virtualDisplay;
+}
+
+namespace {
+// ", or run it with --headless" when the app has such an option.
+std::string OrHeadless(const char* lead) {
+    const std::string& option = AppIdentity::Current().headlessOption;
+    return option.empty() ? std::string() : lead + option;
 }
 }  // namespace
 
@@ -116,8 +129,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw PlatformError("this display offers no OpenGL 3.3 core context (" + why +
-                            "); Velmora needs OpenGL 3.3 or newer, or run it with --headless");
+        throw PlatformError("this display offers no OpenGL 3.3 core context (" + why + "); " +
+                            AppIdentity::Current().title + " needs OpenGL 3.3 or newer" +
+                            OrHeadless(", or run it with "));
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -126,9 +140,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
     if (std::string needed; !platform::GlContextUsable(needed)) {
         const std::string desc = w->glDescription_;
         w.reset();
-        throw PlatformError("Velmora needs " + needed + "; this display offers OpenGL " + desc +
-                            ". Run it with --headless, or under xvfb-run -a for a software "
-                            "renderer");
+        const std::string headless = OrHeadless("Run it with ");
+        throw PlatformError(AppIdentity::Current().title + " needs " + needed +
+                            "; this display offers OpenGL " + desc + ". " +
+                            (headless.empty() ? "Run it" : headless + ", or") +
+                            " under xvfb-run -a for a software renderer");
     }
     SDL_StopTextInput();
     w->letterbox_ = Letterbox::Fit(w->DrawableSize(), w->gameAspect_);

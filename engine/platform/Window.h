@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/platform/Letterbox.h"
 
 struct SDL_Window;
@@ -15,15 +16,16 @@ namespace engine {
 class App;
 class InputSystem;
 
+// Unless told otherwise, the window the installed AppIdentity asks for.
 struct WindowOptions {
-    int width = 540;
-    int height = 960;
-    std::string title = "Velmora";
+    int width = AppIdentity::Current().windowSize.x;
+    int height = AppIdentity::Current().windowSize.y;
+    std::string title = AppIdentity::Current().title;
     bool resizable = true;
     bool hidden = false;  // tests and benchmarks draw without showing anything
     bool fullscreen = false;
     // The game's shape, kept inside any window shape with bars beside it.
-    glm::ivec2 gameAspect{540, 960};
+    glm::ivec2 gameAspect = AppIdentity::Current().gameAspect;
 };
 
 // The SDL window with its GL 3.3 core context (made current). Opening throws
@@ -34,6 +36,9 @@ class Window {
     // Throws the same PlatformError as Open when there is plainly no display to open a
     // window on, so a run can stop before it starts anything else.
     static void CheckDisplay();
+    // What a run that cannot open its window is told: why, and how to run instead (the
+    // installed identity's command under a virtual display).
+    static std::string NoWindowMessage(const std::string& why);
     // Size in window coordinates of the window whose GL context is current; 0×0 when none.
     static glm::ivec2 CurrentSize();
     ~Window();
@@ -73,7 +78,7 @@ class Window {
     bool textInput_ = false;
     bool mouseDown_ = false;
     bool fullscreen_ = false;
-    glm::ivec2 gameAspect_{540, 960};
+    glm::ivec2 gameAspect_{1, 1};
     Letterbox letterbox_;
     std::unordered_map<long long, int> fingers_;
     std::string glDescription_;

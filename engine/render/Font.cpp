@@ -8,6 +8,8 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
 struct Font::Impl {
@@ -41,18 +43,20 @@ bool HasGlyph(const stbtt_fontinfo& info, char32_t cp) {
 }  // namespace
 
 std::filesystem::path Font::FontDirectory() {
-    if (const char* dir = std::getenv("VELMORA_FONT_DIR"); dir && *dir)
-        return dir;
-    return "/usr/share/fonts/truetype/dejavu";
+    return AppIdentity::Current().FontDir();
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
+        const std::string& variable = AppIdentity::Current().fontDirVariable;
         throw FontError("cannot read the UI font " + file.string() +
-                        " (install the fonts-dejavu-core package, or point VELMORA_FONT_DIR at a "
-                        "folder holding "
-                        "DejaVuSans.ttf and DejaVuSans-Bold.ttf)");
+                        " (install the fonts-dejavu-core package" +
+                        (variable.empty() ? std::string()
+                                          : ", or point " + variable + " at a folder holding " +
+                                                "DejaVuSans.ttf and DejaVuSans-Bold.ttf") +
+                        ")");
+    }
     auto impl = std::make_shared<Impl>();
     impl->data.assign(std::istreambuf_iterator<char>(in), {});
     if (impl->data.empty() || !stbtt_InitFont(&impl->info, impl->data.data(),

@@ -36,7 +36,7 @@ class Font {
 
     static std::unique_ptr<Font> Load(const std::filesystem::path& file);  // throws FontError
 
-    // DejaVu Sans (regular / bold) from the system font folder or $VELMORA_FONT_DIR.
+    // DejaVu Sans (regular / bold) from the installed AppIdentity's font folder.
     static Font& Default();
     static Font& DefaultBold();
     static std::filesystem::path FontDirectory();

@@ -24,13 +24,22 @@ InvokeOnAppLaunch Entry(std::string name, std::vector<std::string> deps = {}) {
     return {std::move(name), std::move(deps), {}};
 }
 
+// The game's managers go first in registration order; the ordering pass then puts each
+// after the bus it depends on.
+std::vector<InvokeOnAppLaunch> WithGameManagers() {
+    auto table = CorvaneCore::DefaultRegistry();
+    table.insert(table.begin(), {Entry("GameLevelsManager", {"PubSubManager"}),
+                                 Entry("GameSkinsManager", {"PubSubManager"})});
+    return table;
+}
+
 TEST(LaunchOrder, TheFullTableRunsInItsDocumentedOrderWithOneSwap) {
     engine::LogCapture log;
-    const auto ordered = CorvaneCore::OrderInitializers(CorvaneCore::DefaultRegistry());
+    const auto ordered = CorvaneCore::OrderInitializers(WithGameManagers());
     EXPECT_EQ(Names(ordered), (std::vector<std::string>{
-                                  "PubSubManager",        "SkinsManager",        "VibrationManager",
+                                  "PubSubManager",        "GameSkinsManager",    "VibrationManager",
                                   "UpgradesManager",      "StoreReviewManager",  "ScoreManager",
-                                  "RankingManager",       "LoadLevelManager",    "PoolingManager",
+                                  "RankingManager",       "GameLevelsManager",   "PoolingManager",
                                   "OfflineManager",       "InputManager",        "GraphicsManager",
                                   "FadeGameManager",      "GameCurrencyManager", "CreativeManager",
                                   "DebugConsoleDefaults", "AudioManager",        "AnalyticsManager",
@@ -41,7 +50,7 @@ TEST(LaunchOrder, TheFullTableRunsInItsDocumentedOrderWithOneSwap) {
 
 TEST(LaunchOrder, TableKeepsTheRegisteredDependencies) {
     const auto table = CorvaneCore::DefaultRegistry();
-    ASSERT_EQ(table.size(), 22u);
+    ASSERT_EQ(table.size(), 20u);
     auto deps = [&](const std::string& name) {
         for (const auto& e : table)
             if (e.declaringClass == name)
@@ -138,14 +147,18 @@ TEST_F(BootstrapTest, HolderIsPersistentAndBehavioursSitUnderItByDisplayName) {
 
 TEST_F(BootstrapTest, OnlyManagersOfThisBuildRunAndEachRunsOnce) {
     int bound = 0;
-    ASSERT_TRUE(CorvaneCore::BindInitializer("SkinsManager", [&] { ++bound; }));
+    CorvaneCore::RegisterFirst({{"GameLevelsManager", {"PubSubManager"}, {}},
+                                {"GameSkinsManager", {"PubSubManager"}, {}}});
+    ASSERT_TRUE(CorvaneCore::BindInitializer("GameSkinsManager", [&] { ++bound; }));
     EXPECT_FALSE(CorvaneCore::BindInitializer("NoSuchManager", [] {}));
     CorvaneCore::Initialize();
     const auto& launched = CorvaneCore::LaunchedManagers();
     EXPECT_EQ(bound, 1);
     ASSERT_FALSE(launched.empty());
     EXPECT_EQ(launched.front(), "PubSubManager");
-    EXPECT_EQ(launched[1], "SkinsManager");
+    EXPECT_EQ(launched[1], "GameSkinsManager");
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), "GameLevelsManager"), 0)
+        << "registered without an initialiser";
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "FadeGameManager"), 1);
     EXPECT_EQ(launched.back(), "AdvertisingManager");
     EXPECT_EQ(std::count(launched.begin(), launched.end(), "GameCurrencyManager"), 1);
@@ -155,16 +168,19 @@ TEST_F(BootstrapTest, OnlyManagersOfThisBuildRunAndEachRunsOnce) {
 TEST_F(BootstrapTest, OverlayHookRunsBeforeAnyManager) {
     std::vector<std::string> order;
     CorvaneCore::OverlayFactory() = [&] { order.push_back("overlays"); };
-    CorvaneCore::BindInitializer("LoadLevelManager", [&] { order.push_back("level"); });
+    CorvaneCore::RegisterFirst(
+        {{"GameLevelsManager", {"PubSubManager"}, [&] { order.push_back("level"); }}});
     CorvaneCore::Initialize();
     EXPECT_EQ(order, (std::vector<std::string>{"overlays", "level"}));
 }
 
 TEST_F(BootstrapTest, FailingInitialiserAbortsTheRestOfTheLaunch) {
-    CorvaneCore::BindInitializer("SkinsManager", [] { throw std::runtime_error("bad asset"); });
+    CorvaneCore::RegisterFirst(
+        {{"GameLevelsManager", {"PubSubManager"}, [] {}},
+         {"GameSkinsManager", {"PubSubManager"}, [] { throw std::runtime_error("bad asset"); }}});
     EXPECT_THROW(CorvaneCore::Initialize(), std::runtime_error);
     EXPECT_EQ(CorvaneCore::LaunchedManagers(),
-              (std::vector<std::string>{"PubSubManager", "SkinsManager"}));
+              (std::vector<std::string>{"PubSubManager", "GameSkinsManager"}));
 }
 
 }  // namespace

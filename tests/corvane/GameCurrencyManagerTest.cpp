@@ -274,7 +274,7 @@ TEST_F(GameCurrencyManagerTest, OlderSavesWithARealBalanceStillLoad) {
         SCOPED_TRACE(c.value);
         std::ofstream(dir.Path() / SaveManager::FileName, std::ios::trunc)
             << R"({"entries": {"CV_CA": {"type": ")" << c.type << R"(", "value": )" << c.value
-            << R"(}}, "format": "velmora-save", "version": 1})";
+            << R"(}}, "format": "corvane-save", "version": 1})";
         Relaunch();
         EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), c.loaded);
         // And is written back as it now stands.

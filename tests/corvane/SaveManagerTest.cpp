@@ -128,12 +128,12 @@ TEST_F(SaveManagerTest, ReadingWithAnotherTypeGivesTheDefault) {
 
 TEST_F(SaveManagerTest, UnreadableFilesAreKeptAsideLoggedOnceAndDefaultsApply) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"truncated", "{\"format\": \"velmora-save\", \"version\": 1, \"entries\": {\"CV_CA\": {"},
+        {"truncated", "{\"format\": \"corvane-save\", \"version\": 1, \"entries\": {\"CV_CA\": {"},
         {"not json", "\x01\x02garbage"},
         {"other document", "[1, 2, 3]"},
         {"wrong value type",
-         R"({"format": "velmora-save", "version": 1, "entries": {"CV_CA": {"type": "float", "value": "lots"}}})"},
-        {"future version", R"({"format": "velmora-save", "version": 99, "entries": {}})"},
+         R"({"format": "corvane-save", "version": 1, "entries": {"CV_CA": {"type": "float", "value": "lots"}}})"},
+        {"future version", R"({"format": "corvane-save", "version": 99, "entries": {}})"},
     };
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
@@ -161,6 +161,25 @@ TEST_F(SaveManagerTest, UnreadableFilesAreKeptAsideLoggedOnceAndDefaultsApply) {
         Restart();
         EXPECT_EQ(SaveManager::Load("CV_CA", 0.0f), 3.0f);
     }
+}
+
+// The game names the format; its files must carry that name and no other, and a file that
+// does not is told apart by the game's own wording.
+TEST_F(SaveManagerTest, TheConfiguredFormatNameIsWrittenAndRequired) {
+    const std::string previous = SaveManager::FormatName();
+    SaveManager::SetFormatName("racer-save", "racer save");
+    SaveManager::Save("k", 4);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(File())).value("format", ""), "racer-save");
+    Restart();
+    EXPECT_EQ(SaveManager::Load("k", 0), 4) << "a file of the configured format loads";
+
+    WriteRaw(
+        R"({"format": "corvane-save", "version": 1, "entries": {"k": {"type": "int", "value": 2}}})");
+    Restart();
+    engine::LogCapture log;
+    EXPECT_EQ(SaveManager::Load("k", 0), 0) << "another format's file is not read";
+    EXPECT_EQ(log.CountContaining("it is not a racer save file"), 1u);
+    SaveManager::SetFormatName(previous, "corvane save");
 }
 
 TEST_F(SaveManagerTest, SecondCorruptFileDoesNotOverwriteTheFirstKeptOne) {
@@ -320,7 +339,7 @@ std::string TreeWriterText(const std::map<std::string, SaveManager::Value>& valu
                 return {{"type", type}, {"value", x}};
             },
             value);
-    return nlohmann::json{{"format", "velmora-save"}, {"version", 1}, {"entries", entries}}.dump(
+    return nlohmann::json{{"format", "corvane-save"}, {"version", 1}, {"entries", entries}}.dump(
                2) +
            "\n";
 }
@@ -399,7 +418,7 @@ TEST(SaveManagerAcrossApps, EachNewAppStartsFromWhatTheFileHoldsNow) {
         SaveManager::Save("k", 1);
     }
     std::ofstream(dir.Path() / "save.json", std::ios::trunc)
-        << R"({"format": "velmora-save", "version": 1, "entries": {"k": {"type": "int", "value": 2}}})";
+        << R"({"format": "corvane-save", "version": 1, "entries": {"k": {"type": "int", "value": 2}}})";
     {
         engine::App second(config);  // no reset in between
         EXPECT_EQ(SaveManager::Load("k", 0), 2);

@@ -393,7 +393,7 @@ export const tests = [
             const tick = () => {
               const p = read();
               if (p.step !== 'leaderboard_opened' || p.frames >= opened + 120) {
-                Module._velmora_web_hold(1);
+                Module._engine_web_hold(1);
                 return resolve();
               }
               requestAnimationFrame(tick);
@@ -404,7 +404,7 @@ export const tests = [
           if (before.step !== 'leaderboard_opened')
             failures.push(`${label}-results: the board had closed (step ${before.step}) before the shot`);
           await shot('results');
-          await page.evaluate(() => Module._velmora_web_hold(0));
+          await page.evaluate(() => Module._engine_web_hold(0));
           if (prof.errors.length) failures.push(`${label}: console errors:\n${list(prof.errors)}`);
         } catch (e) {
           failures.push(`${label}: ${e instanceof TestFailure ? e.message : e.stack}`);

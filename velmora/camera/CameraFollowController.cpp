@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "velmora/camera/ScreenFlash.h"
+#include "engine/ui/ScreenFlash.h"
 #include "velmora/events/CameraFollowStateEvent.h"
 #include "velmora/events/ShopPanelStateChangedEvent.h"
 

@@ -12,11 +12,11 @@
 namespace engine {
 class Camera;
 class Node;
+class ScreenFlash;
 }  // namespace engine
 
 namespace velmora {
 
-class ScreenFlash;
 struct CameraFollowStateEvent;
 struct ShopPanelStateChangedEvent;
 
@@ -40,7 +40,7 @@ class CameraFollowController : public engine::Component, public CameraFollowRefs
     float zFollowSpeed = 8.0f;
     // The knock-out cue: the camera pulls back by this much (on its own local offset) and
     // the screen flashes, so a fall reads at once instead of as a stare at a wall.
-    ScreenFlash* knockOutFlash = nullptr;
+    engine::ScreenFlash* knockOutFlash = nullptr;
     glm::vec3 knockOutPullBack{0.0f, 5.0f, -6.0f};
     static constexpr float kPullBackSeconds = 0.7f;
     static constexpr float kReturnSeconds = 0.6f;

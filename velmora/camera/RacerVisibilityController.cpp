@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Registry.h"
+#include "engine/render/ScreenProjection.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
@@ -74,7 +75,7 @@ float TextWidth(const engine::TextLabel& label) {
     return width * label.fontSize * (1.0f + 2.0f * label.outlineWidth);
 }
 
-void Grow(ScreenRect& into, const ScreenRect& r, bool& any) {
+void Grow(engine::ScreenRect& into, const engine::ScreenRect& r, bool& any) {
     if (!any) {
         into = r;
         any = true;
@@ -94,27 +95,25 @@ bool Visible(const engine::Node& n) {
 bool RacerVisibilityController::Occludes(const RacerBox& racer, const RacerBox& player) {
     if (racer.depth <= 0.0f || racer.depth >= player.depth - 0.4f)
         return false;
-    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+    auto overlap = [](const engine::ScreenRect& a, const engine::ScreenRect& b) {
         const glm::vec2 lo = glm::max(a.min, b.min);
         const glm::vec2 hi = glm::min(a.max, b.max);
         return hi.x <= lo.x || hi.y <= lo.y ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y);
     };
-    auto area = [](const ScreenRect& r) { return std::max(1.0f, r.Size().x * r.Size().y); };
+    auto area = [](const engine::ScreenRect& r) { return std::max(1.0f, r.Size().x * r.Size().y); };
     // A brush at the edge leaves the player readable; a real cover does not.
     if (overlap(racer.rect, player.rect) >= 0.12f * area(player.rect))
         return true;
     // Nearer racers in the column below the player's feet fill the view the player reads
     // the course through, even before they overlap it.
     const float w = player.rect.Size().x * 0.5f;
-    const ScreenRect column{{player.rect.min.x - w, -1e6f},
-                            {player.rect.max.x + w, player.rect.min.y}};
+    const engine::ScreenRect column{{player.rect.min.x - w, -1e6f},
+                                    {player.rect.max.x + w, player.rect.min.y}};
     return overlap(racer.rect, column) >= 0.3f * area(racer.rect);
 }
 
 float RacerVisibilityController::Approach(float current, float target, float rate, float dt) {
-    const float t = std::clamp(rate * dt, 0.0f, 1.0f);
-    const float next = current + (target - current) * t;
-    return std::abs(next - target) < 0.005f ? target : next;
+    return engine::Approach(current, target, rate, dt);
 }
 
 RacerVisibilityController::Tracked* RacerVisibilityController::Find(
@@ -178,7 +177,8 @@ RacerVisibilityController::RacerBox RacerVisibilityController::BoxOf(
     return box;
 }
 
-bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, float& depth) const {
+bool RacerVisibilityController::LabelRect(const Tracked& t, engine::ScreenRect& rect,
+                                          float& depth) const {
     engine::Node* label = t.label.Get();
     const UnitTraveledDataController* data = t.data.Get();
     if (!label || !data || !label->ActiveInHierarchy())
@@ -189,9 +189,10 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
     if (sn.z <= 0.1f)
         return false;
     const glm::vec3 sc = childCamera->WorldToScreenPoint(label->Position());
-    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float screenH = static_cast<float>(engine::Input::ScreenHeight());
-    auto pixelsPerUnit = [&](float z) { return screenH / (2.0f * std::max(0.1f, z) * tanHalf); };
+    auto pixelsPerUnit = [&](float z) {
+        return engine::PixelsPerUnit(*childCamera, std::max(0.1f, z), screenH);
+    };
 
     bool any = false;
     for (const auto& [textRef, base] : t.texts) {
@@ -227,7 +228,7 @@ bool RacerVisibilityController::LabelRect(const Tracked& t, ScreenRect& rect, fl
     return true;
 }
 
-void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, float dt) {
+void RacerVisibilityController::LayFixedLabels(std::vector<engine::ScreenRect>& out, float dt) {
     const std::size_t known = fixedLabels.size();
     std::erase_if(fixedLabels, [](const FixedLabel& f) { return !f.text.Get(); });
     // Which live texts are the course's is worked out again only when the set changes.
@@ -248,7 +249,6 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
             activeFixed.push_back(static_cast<std::size_t>(it - fixedLabels.begin()));
         }
     }
-    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float screenW = static_cast<float>(engine::Input::ScreenWidth());
     const float screenH = static_cast<float>(engine::Input::ScreenHeight());
     for (std::size_t index : activeFixed) {
@@ -263,14 +263,14 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
         const glm::vec3 p = childCamera->WorldToScreenPoint(natural);
         if (p.z <= 0.1f)
             continue;
-        const float k = screenH / (2.0f * p.z * tanHalf);
+        const float k = engine::PixelsPerUnit(*childCamera, p.z, screenH);
         const glm::vec3 s = n.LossyScale();
         const glm::vec2 half =
             0.5f * k * glm::vec2(TextWidth(*text) * std::abs(s.x), text->fontSize * std::abs(s.y));
-        const ScreenRect rect{glm::vec2(p) - half, glm::vec2(p) + half};
+        const engine::ScreenRect rect{glm::vec2(p) - half, glm::vec2(p) + half};
         float target = 0.0f;
         if (p.x >= 0.0f && p.x <= screenW)
-            target = LabelLayout::ClampShift(
+            target = engine::LabelLayout::ClampShift(
                          rect, {{kSideMargin, rect.min.y}, {screenW - kSideMargin, rect.max.y}})
                          .x;
         it->offsetX = Approach(it->offsetX, target, kMoveRate, dt);
@@ -278,7 +278,7 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
             n.SetLocalPosition(it->local);
         else
             n.SetPosition(WorldForScreenOffset(natural, {it->offsetX, 0.0f}));
-        const ScreenRect placed = rect.Moved({it->offsetX, 0.0f});
+        const engine::ScreenRect placed = rect.Moved({it->offsetX, 0.0f});
         // A hoop's label is drawn over everything; over the player's racer or its ball it
         // only hides what the player looks for.
         const bool overPlayer =
@@ -293,17 +293,7 @@ void RacerVisibilityController::LayFixedLabels(std::vector<ScreenRect>& out, flo
 
 glm::vec3 RacerVisibilityController::WorldForScreenOffset(const glm::vec3& natural,
                                                           glm::vec2 offset) const {
-    const engine::Node& cam = childCamera->GetNode();
-    const glm::vec3 right = cam.Right(), up = cam.Up();
-    const glm::vec2 s0 = glm::vec2(childCamera->WorldToScreenPoint(natural));
-    const glm::vec2 dr = glm::vec2(childCamera->WorldToScreenPoint(natural + right)) - s0;
-    const glm::vec2 du = glm::vec2(childCamera->WorldToScreenPoint(natural + up)) - s0;
-    const float det = dr.x * du.y - dr.y * du.x;
-    if (std::abs(det) < 1e-6f)
-        return natural;
-    const float a = (offset.x * du.y - offset.y * du.x) / det;
-    const float b = (dr.x * offset.y - dr.y * offset.x) / det;
-    return natural + right * a + up * b;
+    return engine::WorldForScreenOffset(*childCamera, natural, offset);
 }
 
 void RacerVisibilityController::MoveLabel(Tracked& t, glm::vec2 offset) {
@@ -385,7 +375,7 @@ void RacerVisibilityController::ShopPanelStateChanged(ShopPanelStateChangedEvent
     shopOpen = data.IsOpen;
 }
 
-void RacerVisibilityController::GatherControls(std::vector<ScreenRect>& out, float dt) {
+void RacerVisibilityController::GatherControls(std::vector<engine::ScreenRect>& out, float dt) {
     const auto& canvases = engine::Registry<engine::Canvas>::Items();
     controlsAge += dt;
     // Screens open and close by switching their nodes; a new look now and then (or when a
@@ -416,7 +406,7 @@ void RacerVisibilityController::GatherControls(std::vector<ScreenRect>& out, flo
         if (canvas && !canvas->IsActiveAndEnabled())
             continue;
         const auto corners = rt->ScreenCorners();
-        ScreenRect r{corners[0], corners[0]};
+        engine::ScreenRect r{corners[0], corners[0]};
         for (const glm::vec2& c : corners) {
             r.min = glm::min(r.min, c);
             r.max = glm::max(r.max, c);
@@ -430,27 +420,27 @@ void RacerVisibilityController::GatherControls(std::vector<ScreenRect>& out, flo
     }
 }
 
-bool RacerVisibilityController::BallRect(ScreenRect& out) const {
+bool RacerVisibilityController::BallRect(engine::ScreenRect& out) const {
     const UnitBallController* ball = playerBall.Get();
     if (!ball || !ball->ballModel || !Visible(*ball->ballModel))
         return false;
     const glm::vec3 p = childCamera->WorldToScreenPoint(ball->ballModel->Position());
     if (p.z <= 0.1f)
         return false;
-    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
-    const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * p.z * tanHalf);
+    const float k =
+        engine::PixelsPerUnit(*childCamera, p.z, static_cast<float>(engine::Input::ScreenHeight()));
     const float half =
         std::max(8.0f, kBallRadius * k * std::abs(ball->ballModel->LossyScale().x) * 1.3f);
     out = {glm::vec2(p) - half, glm::vec2(p) + half};
     return true;
 }
 
-void RacerVisibilityController::GrowByBall(ScreenRect& rect,
+void RacerVisibilityController::GrowByBall(engine::ScreenRect& rect,
                                            const UnitTraveledDataController& player) {
     if (!playerBall.Get() ||
         playerBall->unitController != player.GetNode().GetComponent<UnitController>())
         playerBall = player.GetNode().GetComponentInChildren<UnitBallController>(true);
-    ScreenRect ball;
+    engine::ScreenRect ball;
     if (BallRect(ball)) {
         rect.min = glm::min(rect.min, ball.min);
         rect.max = glm::max(rect.max, ball.max);
@@ -463,15 +453,15 @@ bool RacerVisibilityController::HoopRect(RacerBox& out) const {
     const glm::vec3 h = childCamera->WorldToScreenPoint(follow->FinishHoop());
     if (h.z <= 0.1f)
         return false;
-    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
-    const float k = static_cast<float>(engine::Input::ScreenHeight()) / (2.0f * h.z * tanHalf);
+    const float k =
+        engine::PixelsPerUnit(*childCamera, h.z, static_cast<float>(engine::Input::ScreenHeight()));
     const glm::vec2 half(kHoopRadius * k);
     out.rect = {glm::vec2(h) - half, glm::vec2(h) + half};
     out.depth = h.z;
     return true;
 }
 
-void RacerVisibilityController::ClearBurstsOver(const ScreenRect& focus) {
+void RacerVisibilityController::ClearBurstsOver(const engine::ScreenRect& focus) {
     if (!follow || !follow->InFinishFlight())
         return;
     const UnitBallController* ball = playerBall.Get();
@@ -483,7 +473,6 @@ void RacerVisibilityController::ClearBurstsOver(const ScreenRect& focus) {
             if (auto* hoop = ps->GetNode().GetComponentInParent<BasketballHoopController>(true);
                 hoop && hoop->hitBallVfx == ps)
                 hoopBursts.emplace_back(ps);
-    const float tanHalf = std::tan(glm::radians(childCamera->FieldOfView()) * 0.5f);
     const float screenH = static_cast<float>(engine::Input::ScreenHeight());
     for (const auto& ref : hoopBursts) {
         engine::ParticleSystem* ps = ref.Get();
@@ -492,8 +481,9 @@ void RacerVisibilityController::ClearBurstsOver(const ScreenRect& focus) {
         const glm::vec3 p = childCamera->WorldToScreenPoint(ps->GetNode().Position());
         if (p.z <= 0.1f)
             continue;
-        const glm::vec2 half(2.0f * kHoopRadius * screenH / (2.0f * p.z * tanHalf));
-        if (ScreenRect{glm::vec2(p) - half, glm::vec2(p) + half}.Overlaps(focus))
+        const glm::vec2 half(2.0f * kHoopRadius *
+                             engine::PixelsPerUnit(*childCamera, p.z, screenH));
+        if (engine::ScreenRect{glm::vec2(p) - half, glm::vec2(p) + half}.Overlaps(focus))
             ps->Stop(true, true);  // another racer's score: it must not bury the player's ball
     }
 }
@@ -520,8 +510,8 @@ void RacerVisibilityController::LateUpdate() {
 
     const float w = static_cast<float>(engine::Input::ScreenWidth());
     const float h = static_cast<float>(engine::Input::ScreenHeight());
-    const ScreenRect area{{0.02f * w, kBottomShare * h}, {0.98f * w, kTopShare * h}};
-    const ScreenRect screen{{0.0f, 0.0f}, {w, h}};
+    const engine::ScreenRect area{{0.02f * w, kBottomShare * h}, {0.98f * w, kTopShare * h}};
+    const engine::ScreenRect screen{{0.0f, 0.0f}, {w, h}};
 
     blockers.clear();
     keepClear.clear();
@@ -602,11 +592,11 @@ void RacerVisibilityController::LateUpdate() {
             const bool inTheWay = havePlayerFocus && box.depth > 0.0f &&
                                   (Occludes(box, {playerBodyBall, playerBox.depth}) ||
                                    (haveHoop && Occludes(box, hoopBox)));
-            LabelLayout::Fade f = LabelLayout::FadeTargets(distance, inTheWay, !shopOpen);
+            RacerFade::Fade f = RacerFade::FadeTargets(distance, inTheWay, !shopOpen);
             // In the finish flight the ball is all the player looks at: what is in front
             // of it thins out to the lens's ghost.
             if (inTheWay && haveHoop)
-                f.body = std::min(f.body, LabelLayout::kLensBody);
+                f.body = std::min(f.body, RacerFade::kLensBody);
             bodyTargets[i] = f.body;
             labelTargets[i] = f.label;
             // A racer put back somewhere (a respawn, a finisher shown on its spot) takes its
@@ -616,7 +606,7 @@ void RacerVisibilityController::LateUpdate() {
                 t.bodyAlpha = std::min(t.bodyAlpha, f.body);
             }
         }
-        ScreenRect rect;
+        engine::ScreenRect rect;
         float depth = 0.0f;
         if (LabelRect(t, rect, depth)) {
             const glm::vec2 anchor = rect.Center();
@@ -642,27 +632,27 @@ void RacerVisibilityController::LateUpdate() {
     for (std::size_t k = 0; k < placements.size(); ++k) {
         const std::size_t i = requestOwner[k];
         Tracked& t = tracked[i];
-        const LabelLayout::Placement& p = placements[k];
+        const engine::LabelLayout::Placement& p = placements[k];
         laidOut[i] = 1;
         t.placed = p.shown;
         t.placedOffset = p.offset;
         // A hidden label fades where it stands instead of jumping first, kept on screen.
-        const glm::vec2 goal =
-            p.shown ? p.offset
-                    : t.offset + LabelLayout::ClampShift(requests[k].rect.Moved(t.offset), area);
+        const glm::vec2 goal = p.shown ? p.offset
+                                       : t.offset + engine::LabelLayout::ClampShift(
+                                                        requests[k].rect.Moved(t.offset), area);
         t.offset.x = Approach(t.offset.x, goal.x, kMoveRate, dt);
         t.offset.y = Approach(t.offset.y, goal.y, kMoveRate, dt);
         if (!p.shown)
             labelTargets[i] = 0.0f;
         // Where it stands now, mid-slide: over the player or a control it goes at once.
-        const ScreenRect shown = requests[k].rect.Moved(t.offset);
+        const engine::ScreenRect shown = requests[k].rect.Moved(t.offset);
         const bool own = t.data.Get() == player;
         if (own) {
             // The course's labels give way to it next frame.
             playerLabel = shown;
             havePlayerLabel = p.shown;
         }
-        if (!own && LabelLayout::MustHide(shown, keepClear)) {
+        if (!own && engine::LabelLayout::MustHide(shown, keepClear)) {
             t.labelAlpha = 0.0f;
             labelTargets[i] = 0.0f;
         }
@@ -670,8 +660,8 @@ void RacerVisibilityController::LateUpdate() {
     }
     for (std::size_t i = 0; i < tracked.size(); ++i) {
         Tracked& t = tracked[i];
-        const LabelLayout::Fade goal =
-            LabelLayout::Staged({labelTargets[i], bodyTargets[i]}, {t.labelAlpha, t.bodyAlpha});
+        const RacerFade::Fade goal =
+            RacerFade::Staged({labelTargets[i], bodyTargets[i]}, {t.labelAlpha, t.bodyAlpha});
         t.labelAlpha = Approach(t.labelAlpha, goal.label, kLabelFadeRate, dt);
         t.bodyAlpha = Approach(t.bodyAlpha, goal.body, kFadeRate, dt);
         Apply(t);

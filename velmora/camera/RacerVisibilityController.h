@@ -9,7 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Required.h"
-#include "velmora/standings/LabelLayout.h"
+#include "engine/ui/LabelLayout.h"
+#include "velmora/camera/RacerFade.h"
 
 namespace engine {
 class Button;
@@ -36,7 +37,7 @@ struct RacerVisibilityRefs {
 
 // Keeps the player's racer readable, after the camera has moved each frame: racers
 // between the camera and the player (or right in front of the lens) fade out, label
-// first and then body, and the floating labels are laid out on screen (LabelLayout) so
+// first and then body, and the floating labels are laid out on screen (engine::LabelLayout) so
 // that they stay inside it, clear of the HUD, of the menu's controls, of the player's
 // racer and of each other. Bot labels hide while the shop is open. Through the finish
 // flight the player's ball and hoop count as part of the player: racers in front of
@@ -51,11 +52,11 @@ class RacerVisibilityController : public engine::Component, public RacerVisibili
     // finish flight, where up in the air it would read as one more hoop.
     static constexpr const char* kPlayerRingName = "Player Ring";
 
-    static constexpr float kFadedAlpha = LabelLayout::kFadedBody;
+    static constexpr float kFadedAlpha = RacerFade::kFadedBody;
     static constexpr float kFadeRate = 10.0f;       // per second, towards the target
     static constexpr float kLabelFadeRate = 20.0f;  // labels go quicker than bodies
     static constexpr float kMoveRate = 12.0f;       // labels sliding to their place
-    static constexpr float kNearFadeDepth = LabelLayout::kBodyFadeDistance;
+    static constexpr float kNearFadeDepth = RacerFade::kBodyFadeDistance;
     // Farther than this in one frame, a racer was put back rather than moved.
     static constexpr float kJumpDistance = 3.0f;
     // A course label over the player's racer or ball is thinned to this.
@@ -72,7 +73,7 @@ class RacerVisibilityController : public engine::Component, public RacerVisibili
 
     // A racer's box on screen (pixels) and its distance from the camera.
     struct RacerBox {
-        ScreenRect rect;
+        engine::ScreenRect rect;
         float depth = 0.0f;
     };
     // Whether a racer is in the way: nearer than the player and over its box, or filling
@@ -109,21 +110,21 @@ class RacerVisibilityController : public engine::Component, public RacerVisibili
 
     void ShopPanelStateChanged(ShopPanelStateChangedEvent data);
     // The on-screen boxes of the shown buttons and text fields.
-    void GatherControls(std::vector<ScreenRect>& out, float dt);
+    void GatherControls(std::vector<engine::ScreenRect>& out, float dt);
     // The player's ball added to the player's box.
-    void GrowByBall(ScreenRect& playerRect, const UnitTraveledDataController& player);
+    void GrowByBall(engine::ScreenRect& playerRect, const UnitTraveledDataController& player);
     // In the finish flight, the hoop the player's ball flies to.
     bool HoopRect(RacerBox& out) const;
-    void ClearBurstsOver(const ScreenRect& focus);
-    bool BallRect(ScreenRect& out) const;
+    void ClearBurstsOver(const engine::ScreenRect& focus);
+    bool BallRect(engine::ScreenRect& out) const;
     Tracked* Find(const UnitTraveledDataController* data);
     const Tracked* FindByNode(const engine::Node& racer) const;
     void Track(UnitTraveledDataController* data);
     RacerBox BoxOf(const engine::Node& racer) const;
-    bool LabelRect(const Tracked& t, ScreenRect& rect, float& depth) const;
+    bool LabelRect(const Tracked& t, engine::ScreenRect& rect, float& depth) const;
     // The course's own labels (the hoops' multipliers): they are blockers for the racers'
     // labels, and one cut by the screen's side is nudged in while its centre is on screen.
-    void LayFixedLabels(std::vector<ScreenRect>& out, float dt);
+    void LayFixedLabels(std::vector<engine::ScreenRect>& out, float dt);
     void MoveLabel(Tracked& t, glm::vec2 offset);
     // The world point shown offset pixels away from natural.
     glm::vec3 WorldForScreenOffset(const glm::vec3& natural, glm::vec2 offset) const;
@@ -142,13 +143,13 @@ class RacerVisibilityController : public engine::Component, public RacerVisibili
     std::vector<FixedLabel> fixedLabels;
     std::vector<engine::TextLabel*> registrySeen;  // the live texts when last sorted out
     std::vector<std::size_t> activeFixed;          // the course's among them
-    std::vector<LabelLayout::Request> requests;
+    std::vector<engine::LabelLayout::Request> requests;
     std::vector<std::size_t> requestOwner;
-    std::vector<ScreenRect> blockers;
+    std::vector<engine::ScreenRect> blockers;
     std::vector<float> bodyTargets;
     std::vector<float> labelTargets;
     std::vector<char> laidOut;
-    std::vector<ScreenRect> keepClear;  // no racer label may cover these this frame
+    std::vector<engine::ScreenRect> keepClear;  // no racer label may cover these this frame
     std::vector<engine::Ref<engine::RectTransform>> controls;
     std::vector<engine::Button*> buttonsFound;
     std::vector<engine::InputField*> fieldsFound;
@@ -158,17 +159,17 @@ class RacerVisibilityController : public engine::Component, public RacerVisibili
     engine::Ref<UnitBallController> playerBall;
     engine::Ref<engine::Node> playerRing;
     engine::Ref<CameraFollowController> follow;  // the rig's, beside this
-    ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
-    ScreenRect playerBodyBall;  // the racer and its ball only
-    ScreenRect playerLabel;     // where the player's own label stands this frame
+    engine::ScreenRect playerFocus;     // the player's box this frame, ball and hoop included
+    engine::ScreenRect playerBodyBall;  // the racer and its ball only
+    engine::ScreenRect playerLabel;     // where the player's own label stands this frame
     bool havePlayerLabel = false;
-    ScreenRect lastPlayerLabel;  // ...and last frame, for what is laid out before it
+    engine::ScreenRect lastPlayerLabel;  // ...and last frame, for what is laid out before it
     bool hadPlayerLabel = false;
     RacerBox hoopBox;  // the player's hoop in the finish flight
     bool haveHoop = false;
     bool havePlayerFocus = false;
     bool shopOpen = false;
-    LabelLayout layout;
+    engine::LabelLayout layout;
 };
 
 }  // namespace velmora

@@ -1,39 +1,9 @@
 #pragma once
 
-#include <utility>
-#include "engine/core/Component.h"
-#include "engine/core/Required.h"
-#include "engine/render/Color.h"
-#include "engine/tween/Sequence.h"
+#include "engine/ui/ScreenFlash.h"
 
-namespace engine {
-class Image;
-}
-
+// The knock-out cue is the engine's screen flash.
 namespace velmora {
-
-// What a screen flash is built with: a full-screen image on a canvas above the HUD.
-struct ScreenFlashRefs {
-    engine::Required<engine::Image*> image;
-};
-
-// A full-screen tint that flashes up and fades away: the knock-out cue.
-class ScreenFlash : public engine::Component, public ScreenFlashRefs {
-  public:
-    using Refs = ScreenFlashRefs;
-    explicit ScreenFlash(Refs refs) : Refs(std::move(refs)) {}
-
-    static constexpr float kRiseSeconds = 0.06f;
-    static constexpr float kFadeSeconds = 0.5f;
-
-    void Flash(const engine::Color& color, float peakAlpha);
-    float Alpha() const;
-
-    void Awake() override;
-    void OnDestroy() override { flashTween.Kill(); }
-
-  private:
-    engine::Sequence flashTween;
-};
-
+using engine::ScreenFlash;
+using engine::ScreenFlashRefs;
 }  // namespace velmora

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/ReplayFile.h"
 #include "engine/input/InputSystem.h"
 #include "velmora/levels/AutoplayStyle.h"
 
@@ -18,10 +19,7 @@ namespace velmora {
 // the step of every frame (a window's frames are not fixed) and every input event from
 // outside the game with the frame it reached the game in.
 struct Replay {
-    struct Event {
-        std::int64_t frame = 0;  // 0-based index of the frame the event is fed before
-        engine::InputSystem::ExternalEvent event;
-    };
+    using Event = engine::ReplayRecord::Event;
     std::string gameVersion;
     std::string assetsHash;
     std::uint64_t seed = 0;
@@ -39,7 +37,8 @@ struct Replay {
     std::vector<Event> events;
 };
 
-// The replay file: one JSON document whose "checksum" covers everything else in it.
+// The game's replay file: the engine's, with the game's format name, its run options and
+// the levels it played.
 class ReplayFile {
   public:
     static constexpr const char* kFormat = "velmora-replay";

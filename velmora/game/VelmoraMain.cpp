@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedRun.h"
+#include "velmora/game/GameIdentity.h"
 #include "velmora/game/ReplaySession.h"
 #include "velmora/levels/LevelChecker.h"
 #include "velmora/levels/LevelRun.h"
@@ -309,6 +310,7 @@ static void StartVelmora(int argc, const char* const* argv, std::function<void(i
 }
 
 int VelmoraMain(int argc, const char* const* argv) {
+    InstallGameIdentity();
     // Set once the run is over: at once on the desktop, later in a browser page, where
     // the status is handed to the page instead.
     auto status = std::make_shared<std::optional<int>>();

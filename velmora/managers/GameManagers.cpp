@@ -21,8 +21,9 @@
 namespace velmora {
 
 void GameManagers::BindLaunchInitializers() {
-    corvane::CorvaneCore::BindInitializer("LoadLevelManager", &LoadLevelManager::Initialize);
-    corvane::CorvaneCore::BindInitializer("SkinsManager", &SkinsManager::Initialize);
+    const std::vector<std::string> bus{"PubSubManager"};
+    corvane::CorvaneCore::RegisterFirst({{"LoadLevelManager", bus, &LoadLevelManager::Initialize},
+                                         {"SkinsManager", bus, &SkinsManager::Initialize}});
     corvane::CorvaneCore::OverlayFactory() = &corvane::DebugOverlays::Create;
     // The screens' restart control and debug key reload the level, progress unchanged.
     corvane::UIManager::RestartLevelAction() = [] { LoadLevelManager::LoadNextLevel(false); };

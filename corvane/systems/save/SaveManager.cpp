@@ -25,8 +25,17 @@ namespace corvane {
 
 namespace {
 
-constexpr const char* kFormat = "velmora-save";
 constexpr int kVersion = 1;
+
+std::string& Format() {
+    static std::string name = "corvane-save";
+    return name;
+}
+
+std::string& FormatDescribed() {
+    static std::string described = "corvane save";
+    return described;
+}
 
 // The current app's save directory, or null when the store is memory-only.
 const std::filesystem::path* CurrentDir() {
@@ -116,7 +125,7 @@ bool WriteDocument(std::string& out,
     out += ",\n";
     AppendIndent(out, 1);
     out += "\"format\": ";
-    json_text::AppendString(out, kFormat);
+    json_text::AppendString(out, Format());
     out += ",\n";
     AppendIndent(out, 1);
     out += "\"version\": ";
@@ -203,6 +212,15 @@ void KeepAside(const std::filesystem::path& file, const std::string& why) {
 
 }  // namespace
 
+void SaveManager::SetFormatName(std::string name, std::string described) {
+    Format() = std::move(name);
+    FormatDescribed() = std::move(described);
+}
+
+const std::string& SaveManager::FormatName() {
+    return Format();
+}
+
 SaveManager::State& SaveManager::S() {
     static State state;
     return state;
@@ -277,9 +295,9 @@ void SaveManager::ReadFile(State& s) {
     in.close();
     try {
         const auto doc = nlohmann::json::parse(text.str());
-        if (!doc.is_object() || doc.value("format", "") != kFormat || !doc.contains("entries") ||
+        if (!doc.is_object() || doc.value("format", "") != Format() || !doc.contains("entries") ||
             !doc["entries"].is_object())
-            throw std::runtime_error("it is not a velmora save file");
+            throw std::runtime_error("it is not a " + FormatDescribed() + " file");
         // A version past the int range is a newer one too, not a small one wrapped round.
         const auto version =
             doc.contains("version") ? engine::Int64Value(doc["version"]) : std::nullopt;

@@ -24,6 +24,11 @@ class SaveManager {
     using Value = std::variant<bool, std::int32_t, float, double, std::string>;
 
     static constexpr const char* FileName = "save.json";
+    // The name the file carries in its "format" field: the game's, which every save it
+    // has written holds; a file with another is not read, and is told to be "not a
+    // <described> file". Reset leaves both as they are.
+    static void SetFormatName(std::string name, std::string described);
+    static const std::string& FormatName();
 
     // Holds back the writes of a burst of saves (the launch, going to the background) and
     // makes them one write when the outermost batch ends, each flush to disk costing what

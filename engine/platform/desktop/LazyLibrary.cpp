@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
 LazyLibrary::LazyLibrary(std::string what, std::vector<std::string> sonames)
@@ -46,13 +48,15 @@ bool LazyLibrary::Loaded() {
 void* LazyLibrary::Symbol(const char* name) {
     std::string error;
     if (!Load(error)) {
-        std::fprintf(stderr, "velmora: %s (needed for %s)\n", error.c_str(), name);
+        std::fprintf(stderr, "%s: %s (needed for %s)\n", AppIdentity::Current().binary.c_str(),
+                     error.c_str(), name);
         std::abort();
     }
     void* p = dlsym(handle_, name);
     if (!p) {
-        std::fprintf(stderr, "velmora: the %s library %s has no function %s\n", what_.c_str(),
-                     sonames_.front().c_str(), name);
+        std::fprintf(stderr, "%s: the %s library %s has no function %s\n",
+                     AppIdentity::Current().binary.c_str(), what_.c_str(), sonames_.front().c_str(),
+                     name);
         std::abort();
     }
     return p;

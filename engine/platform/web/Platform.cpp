@@ -19,16 +19,16 @@
 #include "engine/app/App.h"
 #include "engine/input/InputSystem.h"
 
-// The page's side of these calls is web/velmora-page.js; each is a no-op when the page
+// The page's side of these calls is the game's page script; each is a no-op when the page
 // does not offer it (Node runs, other pages). clang-format would break the JavaScript.
 // clang-format off
-EM_JS(void, velmora_page_text_input, (int on), {
-    if (Module.velmoraTextInput) Module.velmoraTextInput(on);
+EM_JS(void, engine_page_text_input, (int on), {
+    if (Module.engineTextInput) Module.engineTextInput(on);
 });
-EM_JS(void, velmora_page_flush, (), {
-    if (Module.velmoraFlush) Module.velmoraFlush();
+EM_JS(void, engine_page_flush, (), {
+    if (Module.engineFlush) Module.engineFlush();
 });
-EM_JS(void, velmora_page_vibrate, (int ms), {
+EM_JS(void, engine_page_vibrate, (int ms), {
     try {
         // Before the first tap the browser refuses, and says so as an error.
         if (typeof navigator !== 'object' || !navigator.vibrate) return;
@@ -37,13 +37,13 @@ EM_JS(void, velmora_page_vibrate, (int ms), {
     } catch (e) {
     }
 });
-EM_JS(void, velmora_page_first_frame, (), {
-    if (Module.velmoraFirstFrame) Module.velmoraFirstFrame();
+EM_JS(void, engine_page_first_frame, (), {
+    if (Module.engineFirstFrame) Module.engineFirstFrame();
 });
-EM_JS(void, velmora_page_run_ended, (int status), {
-    if (Module.velmoraRunEnded) Module.velmoraRunEnded(status);
+EM_JS(void, engine_page_run_ended, (int status), {
+    if (Module.engineRunEnded) Module.engineRunEnded(status);
 });
-EM_JS(char*, velmora_page_gl_renderer, (), {
+EM_JS(char*, engine_page_gl_renderer, (), {
     var name = "";
     try {
         var gl = GL.currentContext && GL.currentContext.GLctx;
@@ -56,7 +56,7 @@ EM_JS(char*, velmora_page_gl_renderer, (), {
     stringToUTF8(name, text, size);
     return text;
 });
-EM_JS(int, velmora_page_is_node, (), {
+EM_JS(int, engine_page_is_node, (), {
     return (typeof process === 'object' && typeof process.versions === 'object' &&
             typeof process.versions.node === 'string') ? 1 : 0;
 });
@@ -123,13 +123,13 @@ void RunOneFrame(void* arg) {
 extern "C" {
 
 // Text typed into the page's keyboard field.
-EMSCRIPTEN_KEEPALIVE void velmora_web_text(const char* utf8) {
+EMSCRIPTEN_KEEPALIVE void engine_web_text(const char* utf8) {
     if (utf8 && *utf8)
         State().events.push_back({PageEventKind::Text, utf8});
 }
 
 // 1: Backspace, 2: Enter, pressed in the page's keyboard field.
-EMSCRIPTEN_KEEPALIVE void velmora_web_key(int code) {
+EMSCRIPTEN_KEEPALIVE void engine_web_key(int code) {
     const engine::KeyCode key = code == 1   ? engine::KeyCode::Backspace
                                 : code == 2 ? engine::KeyCode::Return
                                             : engine::KeyCode::None;
@@ -139,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_key(int code) {
 
 // The page was hidden (1) or shown again (0). A hidden page gets no more frames, so the
 // game is told at once, as a phone tells an app it goes to the background.
-EMSCRIPTEN_KEEPALIVE void velmora_web_pause(int hidden) {
+EMSCRIPTEN_KEEPALIVE void engine_web_pause(int hidden) {
     if (engine::App* app = engine::App::Current()) {
         if (hidden) {
             if (auto* input = app->GetSystem<engine::InputSystem>())
@@ -154,12 +154,12 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_pause(int hidden) {
 
 // For tests: holds the app's clock (1) or lets it run (0), the way the pause panel does but
 // without showing it, so a picture of a passing screen can be taken however slow the page.
-EMSCRIPTEN_KEEPALIVE void velmora_web_hold(int on) {
+EMSCRIPTEN_KEEPALIVE void engine_web_hold(int on) {
     if (engine::App* app = engine::App::Current())
         app->SetPaused(on != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void velmora_web_bench(int on) {
+EMSCRIPTEN_KEEPALIVE void engine_web_bench(int on) {
     State().finishEachFrame = on != 0;
 }
 
@@ -180,8 +180,10 @@ bool LoadSoundLibrary(std::string&) {
 }
 
 std::string MissingDisplay() {
-    if (velmora_page_is_node())
-        return "Node has no display: run with --headless";
+    if (engine_page_is_node()) {
+        const std::string& option = AppIdentity::Current().headlessOption;
+        return option.empty() ? "Node has no display" : "Node has no display: run with " + option;
+    }
     return {};
 }
 
@@ -206,7 +208,7 @@ bool GlContextUsable(std::string& needed) {
 }
 
 std::string GlRendererName() {
-    char* name = velmora_page_gl_renderer();
+    char* name = engine_page_gl_renderer();
     std::string text = name ? name : "";
     std::free(name);
     return text;
@@ -239,7 +241,7 @@ void FitWindow(SDL_Window*) {
 
 void SetTextInput(bool wanted) {
     wanted ? SDL_StartTextInput() : SDL_StopTextInput();
-    velmora_page_text_input(wanted ? 1 : 0);
+    engine_page_text_input(wanted ? 1 : 0);
 }
 
 void PumpEvents(InputSystem& input, App*) {
@@ -271,7 +273,7 @@ void PumpEvents(InputSystem& input, App*) {
 }
 
 void FlushStorage() {
-    velmora_page_flush();
+    engine_page_flush();
 }
 
 unsigned UsableProcessors() {
@@ -280,12 +282,12 @@ unsigned UsableProcessors() {
 
 void Vibrate(int milliseconds) {
     if (milliseconds > 0)
-        velmora_page_vibrate(milliseconds);
+        engine_page_vibrate(milliseconds);
 }
 
 void RunFrames(std::function<bool()> frame, std::function<void()> finished, bool headless) {
     // Node has no display refresh to wait for and nothing else to do: run straight through.
-    if (velmora_page_is_node()) {
+    if (engine_page_is_node()) {
         while (frame()) {
         }
         finished();
@@ -302,15 +304,15 @@ bool PacesFrames() {
 }
 
 double HeadlessSliceSeconds() {
-    return velmora_page_is_node() ? 0.0 : 0.05;
+    return engine_page_is_node() ? 0.0 : 0.05;
 }
 
 void FirstFramePresented() {
-    velmora_page_first_frame();
+    engine_page_first_frame();
 }
 
 void RunEnded(int status) {
-    velmora_page_run_ended(status);
+    engine_page_run_ended(status);
 }
 
 bool FinishEachFrame() {

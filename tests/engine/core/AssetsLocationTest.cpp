@@ -29,17 +29,26 @@ class AssetsLocationTest : public ::testing::Test {
 TEST_F(AssetsLocationTest, AnInstalledTreeBesideTheExecutableWins) {
     fs::create_directories(root / "share" / "velmora" / "levels");
     fs::create_directories(root / "share" / "velmora" / "Resources");
-    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", source),
+    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", "velmora", source),
               root / "share" / "velmora");
 }
 
 TEST_F(AssetsLocationTest, ABuildTreeOrAHalfInstalledOneFallsBackToTheSourceTree) {
-    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", source), source)
+    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", "velmora", source), source)
         << "nothing beside it";
     fs::create_directories(root / "share" / "velmora" / "levels");
-    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", source), source)
+    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", "velmora", source), source)
         << "levels without Resources is no asset set";
-    EXPECT_EQ(Resources::AssetsDirFor({}, source), source) << "executable unknown";
+    EXPECT_EQ(Resources::AssetsDirFor({}, "velmora", source), source) << "executable unknown";
+}
+
+TEST_F(AssetsLocationTest, TheShareFolderIsTheOneTheIdentityNames) {
+    fs::create_directories(root / "share" / "velmora" / "levels");
+    fs::create_directories(root / "share" / "velmora" / "Resources");
+    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", "other-game", source), source)
+        << "another app's installed assets are not this one's";
+    EXPECT_EQ(Resources::AssetsDirFor(root / "bin" / "velmora", "", source), source)
+        << "an app without a share folder";
 }
 
 TEST(AssetsLocation, TheTestsRunFromTheBuildTreeAndSeeTheSourceAssets) {

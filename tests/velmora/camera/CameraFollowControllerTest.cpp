@@ -7,8 +7,8 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ScreenFlash.h"
 #include "velmora/camera/CameraFollowController.h"
-#include "velmora/camera/ScreenFlash.h"
 #include "velmora/events/CameraFollowStateEvent.h"
 #include "velmora/prefabs/course/CoursePrefabs.h"
 
@@ -106,7 +106,7 @@ TEST(CameraFollow, AKnockOutInTheRacePullsBackAndFlashesUntilTheRacerRunsAgain) 
     Rig rig;
     rig.Frames(1);
     const glm::vec3 home = rig.camera->cameraChildTransform->LocalPosition();
-    ScreenFlash* flash = rig.camera->knockOutFlash;
+    engine::ScreenFlash* flash = rig.camera->knockOutFlash;
     ASSERT_NE(flash, nullptr);
 
     // Outside the race a stop is no knock-out.

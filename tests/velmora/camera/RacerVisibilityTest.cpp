@@ -75,7 +75,7 @@ TEST(RacerVisibility, ARacerBetweenTheCameraAndThePlayerFadesBodyAndLabel) {
     const float faded = RacerVisibilityController::kFadedAlpha;
     for (const Case& c : {Case{"right behind the player", {0.0f, 0.0f, 7.0f}, faded},
                           // At the lens the ghost thins out further.
-                          Case{"in front of the lens", {0.0f, 6.0f, 2.5f}, LabelLayout::kLensBody},
+                          Case{"in front of the lens", {0.0f, 6.0f, 2.5f}, RacerFade::kLensBody},
                           Case{"beside the player", {1.6f, 0.0f, 10.0f}, 1.0f},
                           Case{"ahead of the player", {0.0f, 0.0f, 16.0f}, 1.0f},
                           Case{"behind, off to the side", {2.2f, 0.0f, 7.0f}, 1.0f}}) {
@@ -195,7 +195,7 @@ TEST(RacerVisibility, ANearBotsLabelIsGoneBeforeItsBodyFades) {
             const float body = scene.visibility->BodyAlphaOf(bot->GetNode());
             lowestBody = std::min(lowestBody, body);
             if (body < 0.99f) {
-                EXPECT_LE(name->Alpha(), LabelLayout::kGoneAlpha + 0.01f) << "frame " << frame;
+                EXPECT_LE(name->Alpha(), RacerFade::kGoneAlpha + 0.01f) << "frame " << frame;
             }
         }
         EXPECT_LT(lowestBody, 0.3f) << "the body did fade";
@@ -203,8 +203,8 @@ TEST(RacerVisibility, ANearBotsLabelIsGoneBeforeItsBodyFades) {
         bot->GetNode().SetPosition(c.from);
         for (int frame = 0; frame < 90; ++frame) {
             scene.race.Frames(1);
-            if (name->Alpha() > LabelLayout::kGoneAlpha + 0.01f) {
-                EXPECT_GE(scene.visibility->BodyAlphaOf(bot->GetNode()), LabelLayout::kWholeAlpha)
+            if (name->Alpha() > RacerFade::kGoneAlpha + 0.01f) {
+                EXPECT_GE(scene.visibility->BodyAlphaOf(bot->GetNode()), RacerFade::kWholeAlpha)
                     << "frame " << frame;
             }
         }
@@ -225,7 +225,7 @@ TEST(RacerVisibility, ABotsLabelLandingOnThePlayerIsHiddenAtOnce) {
     const glm::vec3 head = camera->WorldToScreenPoint(scene.player->GetNode().Position() +
                                                       glm::vec3(0.0f, 1.8f, 0.0f));
     const float halfWidth = 0.5f * 0.55f * (head.y - feet.y);
-    const ScreenRect player{{feet.x - halfWidth, feet.y}, {feet.x + halfWidth, head.y}};
+    const engine::ScreenRect player{{feet.x - halfWidth, feet.y}, {feet.x + halfWidth, head.y}};
     for (int frame = 0; frame < 60; ++frame) {
         scene.race.Frames(1);
         const glm::vec2 at = OnScreen(camera, name->GetNode());
@@ -256,7 +256,7 @@ TEST(RacerVisibility, BotLabelsGiveWayToMenuControlsAndHideWhileTheShopIsOpen) {
     buttonNode->AddComponent<engine::Button>();
     scene.race.Seconds(1.0);
     const auto corners = rt->ScreenCorners();
-    const ScreenRect button{corners[0], corners[2]};
+    const engine::ScreenRect button{corners[0], corners[2]};
     const glm::vec2 moved = OnScreen(camera, name->GetNode());
     const bool under = moved.x > button.min.x && moved.x < button.max.x && moved.y > button.min.y &&
                        moved.y < button.max.y;
@@ -361,7 +361,7 @@ TEST(RacerVisibility, InTheFinishFlightThePlayersHoopIsKeptClear) {
         scene.visibility->GetNode().GetComponent<CameraFollowController>();
     follow->RunFinishJumpAnimation(ring);
     scene.race.Seconds(0.6);
-    EXPECT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()), LabelLayout::kLensBody, 0.02f)
+    EXPECT_NEAR(scene.visibility->BodyAlphaOf(bot->GetNode()), RacerFade::kLensBody, 0.02f)
         << "in the flight a racer over the player's hoop all but goes";
 
     // Another racer scoring there throws its burst over the hoop: it is cleared at once.

@@ -99,9 +99,11 @@ TEST_F(WindowedLaunchTest, WithoutADisplayOneMessageNamesHeadlessAndXvfb) {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null XDG_DATA_HOME=" +
         dir.string() + " " + Velmora() + " --max-seconds 1");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // Word for word what players and scripts have always been told.
+    EXPECT_EQ(r.out,
+              "velmora: cannot open the game window (no display: DISPLAY is not set). Run with "
+              "--headless for a run without a window, or give it a virtual display: xvfb-run -a "
+              "velmora ...\n");
 }
 
 TEST_F(WindowedLaunchTest, OldGlAndAMissingFontEachGiveOneClearMessage) {
@@ -120,6 +122,10 @@ TEST_F(WindowedLaunchTest, OldGlAndAMissingFontEachGiveOneClearMessage) {
                                     " " + Velmora() + " --screenshot " + shot);
     EXPECT_NE(font.status, 0);
     EXPECT_NE(font.out.find("fonts-dejavu-core"), std::string::npos) << font.out;
+    EXPECT_NE(font.out.find("(install the fonts-dejavu-core package, or point VELMORA_FONT_DIR at "
+                            "a folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf)"),
+              std::string::npos)
+        << font.out;
     EXPECT_FALSE(fs::exists(shot));
 }
 

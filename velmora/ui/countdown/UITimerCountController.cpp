@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "velmora/events/GameLevelStartEvent.h"
 #include "velmora/events/TimerCountDoneEvent.h"
 #include "velmora/events/UnitsPrepareForRunningEvent.h"
@@ -20,14 +21,6 @@ namespace velmora {
 using corvane::PubSubManager;
 using engine::Ease;
 using engine::Tween;
-
-namespace {
-engine::TweenHandle Fade(engine::Text* text, float alpha, float duration) {
-    return Tween::To([text] { return text->Alpha(); }, [text](float a) { text->SetAlpha(a); },
-                     alpha, duration)
-        .SetTarget(text);
-}
-}  // namespace
 
 void UITimerCountController::Awake() {
     if (auto* button = clickButton.Get())
@@ -127,7 +120,7 @@ void UITimerCountController::RunStartTextAnimations() {
     }
     if (startText) {
         startTextFadeTween.Kill();
-        startTextFadeTween = Fade(startText, 1.0f, 0.3f).SetEase(Ease::InOutQuad);
+        startTextFadeTween = engine::FadeTo(startText, 1.0f, 0.3f).SetEase(Ease::InOutQuad);
     }
 }
 
@@ -141,7 +134,8 @@ void UITimerCountController::DeactivateStartTextAnimations() {
         // The fade-in runs as long as the bounce and may be a frame short of its end:
         // it lands before the fade-out takes over.
         startTextFadeTween.Kill(true);
-        startTextFadeTween = Fade(startText, 0.0f, 0.2f).SetEase(Ease::InQuad).SetDelay(0.4f);
+        startTextFadeTween =
+            engine::FadeTo(startText, 0.0f, 0.2f).SetEase(Ease::InQuad).SetDelay(0.4f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "velmora/events/GameLevelFinishedEvent.h"
 #include "velmora/events/OpenLeaderboardPanelEvent.h"
 #include "velmora/events/PlayerOnFinishEvent.h"
@@ -27,21 +28,9 @@ using engine::Tween;
 
 namespace {
 
-engine::TweenHandle Fade(engine::Graphic* graphic, float alpha, float duration) {
-    return Tween::To([graphic] { return graphic->Alpha(); },
-                     [graphic](float a) { graphic->SetAlpha(a); }, alpha, duration)
-        .SetTarget(graphic);
-}
-
 void Tint(engine::Graphic* graphic, const engine::Color& color) {
     if (graphic)
         graphic->SetColor({color.r, color.g, color.b, graphic->Alpha()});
-}
-
-engine::TweenHandle Resize(engine::RectTransform* rect, glm::vec2 size, float duration) {
-    return Tween::To([rect] { return rect->SizeDelta(); },
-                     [rect](glm::vec2 s) { rect->SetSizeDelta(s); }, size, duration)
-        .SetTarget(rect);
 }
 
 float Width(const engine::RectTransform* rect) {
@@ -174,31 +163,32 @@ void StageCompletePanelController::ActivatePanel() {
 
     if (bgImage) {
         bgFadeTween.Kill();
-        bgFadeTween = Fade(bgImage, bgInitFadeValue, 0.3f).SetEase(Ease::Flash);
+        bgFadeTween = engine::FadeTo(bgImage, bgInitFadeValue, 0.3f).SetEase(Ease::Flash);
     }
     if (stageCompletePanel) {
         panelSizeTween.Kill();
-        panelSizeTween = Resize(stageCompletePanel, stageCompletePanelScale, 0.5f)
+        panelSizeTween = engine::SizeTo(stageCompletePanel, stageCompletePanelScale, 0.5f)
                              .SetEase(Ease::OutSine)
                              .SetDelay(0.3f);
     }
     if (stageText) {
         stageTextFadeTween.Kill();
-        stageTextFadeTween = Fade(stageText, 1.0f, 0.3f).SetEase(Ease::OutSine).SetDelay(0.7f);
+        stageTextFadeTween =
+            engine::FadeTo(stageText, 1.0f, 0.3f).SetEase(Ease::OutSine).SetDelay(0.7f);
     }
     if (completeText) {
         completeTextFadeTween.Kill();
         completeTextFadeTween =
-            Fade(completeText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.1f);
+            engine::FadeTo(completeText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.1f);
     }
     if (resultLineText) {
         resultLineFadeTween.Kill();
         resultLineFadeTween =
-            Fade(resultLineText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.4f);
+            engine::FadeTo(resultLineText, 1.0f, 0.5f).SetEase(Ease::OutSine).SetDelay(1.4f);
     }
     if (placeInfoBgImage) {
         placeInfoBgFadeTween.Kill();
-        placeInfoBgFadeTween = Fade(placeInfoBgImage, placeInfoBgFadeValue, 0.5f)
+        placeInfoBgFadeTween = engine::FadeTo(placeInfoBgImage, placeInfoBgFadeValue, 0.5f)
                                    .SetEase(Ease::OutBack)
                                    .SetDelay(0.5f);
     }
@@ -255,7 +245,8 @@ void StageCompletePanelController::ClosePanel() {
 
     if (stageCompletePanel) {
         panelSizeTween.Kill();
-        panelSizeTween = Resize(stageCompletePanel, glm::vec2(0.0f), 0.5f).SetEase(Ease::InSine);
+        panelSizeTween =
+            engine::SizeTo(stageCompletePanel, glm::vec2(0.0f), 0.5f).SetEase(Ease::InSine);
     }
     if (stageText) {
         stageTextScaleTween.Kill();
@@ -284,7 +275,7 @@ void StageCompletePanelController::ClosePanel() {
     }
     if (placeInfoBgImage) {
         placeInfoBgFadeTween.Kill();
-        placeInfoBgFadeTween = Fade(placeInfoBgImage, 0.0f, 0.5f).SetEase(Ease::InBack);
+        placeInfoBgFadeTween = engine::FadeTo(placeInfoBgImage, 0.0f, 0.5f).SetEase(Ease::InBack);
     }
 
     // The leaderboard opens while this panel shrinks.

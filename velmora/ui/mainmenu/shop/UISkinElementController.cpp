@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "velmora/skins/SkinsManager.h"
 
 namespace velmora {
@@ -24,12 +25,6 @@ const engine::Color kEquippedInk = engine::Rgb(0x3A2200);
 const engine::Color kOwnedBadge = engine::Rgb(0x3B4A7A);
 const engine::Color kOwnedInk = engine::Rgb(0xFFFFFF);
 
-engine::TweenHandle FadeImage(engine::Image* image, float alpha, float duration, Ease ease) {
-    return Tween::To([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
-                     alpha, duration)
-        .SetEase(ease)
-        .SetTarget(image);
-}
 }  // namespace
 
 void UISkinElementController::Awake() {
@@ -119,12 +114,12 @@ void UISkinElementController::SetBuyState(bool canBuy) {
     const float alpha = glow ? 1.0f : 0.0f;
     const Ease ease = glow ? Ease::OutSine : Ease::InSine;
     if (canBuyImage)
-        canBuyBgTween = FadeImage(canBuyImage, alpha, 0.3f, ease);
+        canBuyBgTween = engine::FadeTo(canBuyImage, alpha, 0.3f).SetEase(ease);
     if (canBuyPriceIconImage)
-        canBuyIconTween = FadeImage(canBuyPriceIconImage, alpha, 0.3f, ease);
+        canBuyIconTween = engine::FadeTo(canBuyPriceIconImage, alpha, 0.3f).SetEase(ease);
     if (lockedImage)
-        lockedTween = FadeImage(lockedImage, !canBuy && !isBought ? kLockedAlpha : 0.0f, 0.3f,
-                                Ease::InOutSine);
+        lockedTween = engine::FadeTo(lockedImage, !canBuy && !isBought ? kLockedAlpha : 0.0f, 0.3f)
+                          .SetEase(Ease::InOutSine);
 }
 
 void UISkinElementController::Update() {
@@ -144,7 +139,7 @@ void UISkinElementController::Update() {
 void UISkinElementController::FadeSelectBorder(float alpha) {
     selectFadeTween.Kill();
     if (selectBorderImage)
-        selectFadeTween = FadeImage(selectBorderImage, alpha, 0.3f, Ease::Flash);
+        selectFadeTween = engine::FadeTo(selectBorderImage, alpha, 0.3f).SetEase(Ease::Flash);
 }
 
 void UISkinElementController::DeselectElement() {

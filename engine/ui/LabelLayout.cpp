@@ -1,10 +1,10 @@
-#include "velmora/standings/LabelLayout.h"
+#include "engine/ui/LabelLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace velmora {
+namespace engine {
 
 namespace {
 
@@ -19,7 +19,7 @@ float AxisShift(float lo, float hi, float areaLo, float areaHi) {
 }
 
 // Steps in units of the label's own size, cheapest first: a step up reads as the same
-// label lifted, a step aside costs a little more, a step down (onto its racer) the most.
+// label lifted, a step aside costs a little more, a step down (onto what it names) the most.
 const std::array<glm::vec2, 49>& Steps() {
     static const std::array<glm::vec2, 49> steps = [] {
         std::array<glm::vec2, 49> out{};
@@ -47,30 +47,6 @@ LabelLayout::LabelLayout() {
     out_.reserve(kRoom);
     order_.reserve(kRoom);
     taken_.reserve(2 * kRoom);
-}
-
-LabelLayout::Fade LabelLayout::FadeTargets(float distance, bool inTheWay, bool labelRoom) {
-    Fade f;
-    if (!labelRoom || inTheWay || distance < kLabelHideDistance)
-        f.label = 0.0f;
-    if (distance < kBodyFadeDistance) {
-        // Nearer the lens the ghost fills more of the screen, so it thins out further.
-        const float t = std::clamp((distance - kLensDistance) / (kBodyFadeDistance - kLensDistance),
-                                   0.0f, 1.0f);
-        f.body = kLensBody + (kFadedBody - kLensBody) * t;
-    } else if (inTheWay) {
-        f.body = kFadedBody;
-    }
-    return f;
-}
-
-LabelLayout::Fade LabelLayout::Staged(Fade wanted, Fade now) {
-    Fade out = wanted;
-    if (wanted.body < now.body && now.label > kGoneAlpha)
-        out.body = now.body;
-    if (wanted.label > now.label && now.body < kWholeAlpha)
-        out.label = now.label;
-    return out;
 }
 
 bool LabelLayout::MustHide(const ScreenRect& shown, const std::vector<ScreenRect>& keepClear) {
@@ -136,4 +112,4 @@ const std::vector<LabelLayout::Placement>& LabelLayout::PlaceInto(
     return out_;
 }
 
-}  // namespace velmora
+}  // namespace engine

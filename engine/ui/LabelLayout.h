@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace velmora {
+namespace engine {
 
 // An axis-aligned box in screen pixels (origin bottom-left, y up).
 struct ScreenRect {
@@ -24,11 +24,10 @@ struct ScreenRect {
     }
 };
 
-// Where the floating labels go on screen. Each label asks for its natural box (over its
-// racer's head); nearer labels are placed first and keep their place, later ones step
-// up or aside until they are inside the screen area, clear of every placed label and of
-// the blockers (the player's racer, the hoops' labels). A label with no room is hidden,
-// as is one whose racer is not on screen at all.
+// Where floating labels go on screen. Each label asks for its natural box (over what it
+// names); nearer labels are placed first and keep their place, later ones step up or aside
+// until they are inside the screen area, clear of every placed label and of the blockers.
+// A label with no room is hidden, as is one whose anchor is not on screen at all.
 class LabelLayout {
   public:
     struct Request {
@@ -39,8 +38,8 @@ class LabelLayout {
         // does not flip between two equally good places from frame to frame.
         bool hasPreferred = false;
         glm::vec2 preferred{0.0f};
-        // The first blockers that do not apply to this label: its own racer's box, which
-        // it stands over.
+        // The first blockers that do not apply to this label (the box of what it names,
+        // which it stands over).
         std::size_t skipBlockers = 0;
     };
     struct Placement {
@@ -62,29 +61,9 @@ class LabelLayout {
 
     LabelLayout();
 
-    // How much of a racer shows: its floating label and its body (1 opaque, 0 gone).
-    struct Fade {
-        float label = 1.0f;
-        float body = 1.0f;
-    };
-    // What a racer should fade to: one at `distance` from the lens (world units) blows up
-    // into a ghost and its label only covers the view, so the label goes well before the
-    // body starts to fade; one in the way of the player fades both. A label the layout
-    // found no room for is hidden whatever the body does.
-    static constexpr float kLabelHideDistance = 8.0f;
-    static constexpr float kBodyFadeDistance = 4.5f;
-    static constexpr float kFadedBody = 0.22f;
-    static constexpr float kLensBody = 0.08f;  // right at the lens
-    static constexpr float kLensDistance = 2.0f;
-    static Fade FadeTargets(float distance, bool inTheWay, bool labelRoom);
-    // Labels go before bodies and come back after them: while the label still shows the
-    // body holds where it is, and a label waits for its body to be whole again.
-    static constexpr float kGoneAlpha = 0.05f;
-    static constexpr float kWholeAlpha = 0.95f;
-    static Fade Staged(Fade wanted, Fade now);
     // A label shown where it stands this frame (sliding, fading) that lies over one of the
-    // boxes no label may cover (the player's racer, a menu control) is hidden at once
-    // instead of fading out over it.
+    // boxes no label may cover (a menu control, say) is hidden at once instead of fading
+    // out over it.
     static bool MustHide(const ScreenRect& shown, const std::vector<ScreenRect>& keepClear);
 
   private:
@@ -93,4 +72,4 @@ class LabelLayout {
     std::vector<ScreenRect> taken_;
 };
 
-}  // namespace velmora
+}  // namespace engine
