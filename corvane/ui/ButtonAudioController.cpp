@@ -12,13 +12,9 @@ ButtonAudioController::ButtonAudioController() : sfx(CorvaneAudioClips::Click())
 void ButtonAudioController::Awake() {
     thisButton = GetNode().GetComponent<engine::Button>();
     if (auto* button = thisButton.Get())
-        button->onClick.Add(this, &ButtonAudioController::OnButtonClick);
+        Own(button->onClick.Connect(this, &ButtonAudioController::OnButtonClick));
 }
 
-void ButtonAudioController::OnDestroy() {
-    if (auto* button = thisButton.Get())
-        button->onClick.Remove(this, &ButtonAudioController::OnButtonClick);
-}
 
 void ButtonAudioController::OnButtonClick() {
     AudioManager::PlaySfx(sfx, 1.0f);

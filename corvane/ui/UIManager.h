@@ -42,7 +42,6 @@ class UIManager : public engine::Component {
     static void ResetStaticState() { RestartLevelAction() = nullptr; }
 
     void Awake() override;
-    void OnDestroy() override;
 
     void HandleGameStateChange(GameState gameState);
     void HandleVibrationStateChange();

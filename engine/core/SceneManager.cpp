@@ -238,6 +238,8 @@ void SceneManager::TearDown(Component* c) {
         // A routine started by OnDestroy would outlive the component.
         c->StopAllRoutines();
     }
+    // Its subscriptions end here, so nothing reaches it while it waits to be freed.
+    c->connections_.clear();
     Unregister(c);
 }
 

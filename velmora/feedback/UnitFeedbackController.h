@@ -33,7 +33,6 @@ class UnitFeedbackController : public engine::Component {
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void OnMoment(UnitMoment moment);

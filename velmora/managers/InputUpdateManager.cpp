@@ -6,14 +6,11 @@
 namespace velmora {
 
 void InputUpdateManager::Awake() {
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &InputUpdateManager::OnFadeComplete);
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &InputUpdateManager::OnFadeComplete));
     isTouching = false;
     canUpdate = false;
 }
 
-void InputUpdateManager::OnDestroy() {
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &InputUpdateManager::OnFadeComplete);
-}
 
 void InputUpdateManager::OnFadeComplete(corvane::FadeType fadeType) {
     if (fadeType != corvane::FadeType::FadeIn)

@@ -10,7 +10,8 @@
 
 namespace velmora {
 
-engine::Event<const std::string&> PlayerNameUpdateManager::OnPlayerNameChanged;
+engine::Event<const std::string&> PlayerNameUpdateManager::OnPlayerNameChanged{
+    "OnPlayerNameChanged"};
 std::string PlayerNameUpdateManager::playerName = PlayerNameUpdateManager::kDefaultName;
 
 std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
@@ -39,7 +40,7 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 
 void PlayerNameUpdateManager::Awake() {
     engine::RequireConfigured(*this, {{"nameInputField", nameInputField}});
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &PlayerNameUpdateManager::FadeDone));
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
     // The default is a hint, not text: typing starts a name instead of adding to "Player".
     // Older builds could save the default itself just by focusing the field.
@@ -54,9 +55,6 @@ void PlayerNameUpdateManager::ShowNameAsPlaceholder() {
         hint->SetText(playerName);
 }
 
-void PlayerNameUpdateManager::OnDestroy() {
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &PlayerNameUpdateManager::FadeDone);
-}
 
 void PlayerNameUpdateManager::FadeDone(corvane::FadeType fadeType) {
     if (fadeType != corvane::FadeType::FadeOut)

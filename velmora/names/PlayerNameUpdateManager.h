@@ -32,7 +32,6 @@ class PlayerNameUpdateManager : public engine::Component {
     static std::string CleanName(const std::string& input);
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void FadeDone(corvane::FadeType fadeType);

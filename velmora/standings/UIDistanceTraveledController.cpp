@@ -71,10 +71,10 @@ void UIDistanceTraveledController::Awake() {
                                       {"playerPlaceTransform", playerPlaceTransform},
                                       {"distanceBarTransform", distanceBarTransform},
                                       {"playerPlaceText", playerPlaceText}});
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(
-        this, &UIDistanceTraveledController::ActivateUIPanel);
-    PubSubManager::RegisterListener<PlayerOnFinishEvent>(
-        this, &UIDistanceTraveledController::StopUpdatingPlace);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(
+        this, &UIDistanceTraveledController::ActivateUIPanel));
+    Own(PubSubManager::Connect<PlayerOnFinishEvent>(
+        this, &UIDistanceTraveledController::StopUpdatingPlace));
     if (playerPlaceTransform)
         playerPlaceTransform->SetLocalScale(glm::vec3(0.0f));
     if (distanceBarTransform)
@@ -88,12 +88,6 @@ void UIDistanceTraveledController::Awake() {
     percentDistance = 0.0f;
 }
 
-void UIDistanceTraveledController::OnDestroy() {
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(
-        this, &UIDistanceTraveledController::ActivateUIPanel);
-    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(
-        this, &UIDistanceTraveledController::StopUpdatingPlace);
-}
 
 // On the first frame, so every platform of the scene has written its position.
 void UIDistanceTraveledController::Start() {

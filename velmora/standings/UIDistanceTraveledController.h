@@ -57,7 +57,6 @@ class UIDistanceTraveledController : public engine::Component {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void ActivateUIPanel();

@@ -33,9 +33,8 @@ int UnitTraveledDataController::CompareTo(const UnitTraveledDataController& othe
 void UnitTraveledDataController::Awake() {
     engine::RequireConfigured(*this, {{"traveledUnitInfoController", traveledUnitInfoController}});
     if (isPlayer) {
-        PlayerNameUpdateManager::OnPlayerNameChanged.Add(
-            this, &UnitTraveledDataController::OnPlayerNameChanged);
-        listening_ = true;
+        Own(PlayerNameUpdateManager::OnPlayerNameChanged.Connect(
+            this, &UnitTraveledDataController::OnPlayerNameChanged));
     } else {
         unitName_ = UnitsNamesManager::GetUnitName();
     }
@@ -54,11 +53,6 @@ void UnitTraveledDataController::OnEnable() {
 }
 
 void UnitTraveledDataController::OnDestroy() {
-    if (listening_) {
-        PlayerNameUpdateManager::OnPlayerNameChanged.Remove(
-            this, &UnitTraveledDataController::OnPlayerNameChanged);
-        listening_ = false;
-    }
     UIDistanceTraveledController::RemoveUnit(this);
 }
 

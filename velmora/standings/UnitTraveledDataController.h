@@ -52,7 +52,6 @@ class UnitTraveledDataController : public engine::Component {
     bool updatePositionBlocked = false;
     float zSavedPositionValue = 0.0f;
     bool registered_ = false;
-    bool listening_ = false;
 };
 
 }  // namespace velmora

@@ -14,14 +14,10 @@ void BoostBase::InitData() {
     engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     boostAnimationsBase = GetNode().GetComponent<BoostAnimationsBase>();
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &BoostBase::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &BoostBase::OnUnitEnter));
     canActivateBoost = true;
 }
 
-void BoostBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &BoostBase::OnUnitEnter);
-}
 
 void BoostBase::OnUnitEnter(engine::Collider& other) {
     if (!other.GetNode().CompareTag(Tags::Unit))

@@ -22,7 +22,6 @@ class BoostBase : public engine::Component {
     bool CanActivateBoost() const { return canActivateBoost; }
 
     void Awake() final { InitData(); }
-    void OnDestroy() override;
 
   protected:
     virtual void InitData();

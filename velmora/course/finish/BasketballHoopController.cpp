@@ -27,13 +27,9 @@ void BasketballHoopController::Awake() {
                                       {"triggerEnterListener", triggerEnterListener}});
     basketballHoopAnimations = GetNode().GetComponent<BasketballHoopAnimations>();
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &BasketballHoopController::OnBallEnter);
+        Own(triggerEnterListener->Connect(this, &BasketballHoopController::OnBallEnter));
 }
 
-void BasketballHoopController::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &BasketballHoopController::OnBallEnter);
-}
 
 void BasketballHoopController::SetWinMultiplier(int value) {
     if (winMultiplyText)

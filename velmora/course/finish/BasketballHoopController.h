@@ -34,7 +34,6 @@ class BasketballHoopController : public engine::Component {
     void ActivateWinMultiplier();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnBallEnter(engine::Collider& other);

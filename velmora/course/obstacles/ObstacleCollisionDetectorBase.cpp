@@ -15,14 +15,10 @@ void ObstacleCollisionDetectorBase::Awake() {
                                       {"triggerEnterListener", triggerEnterListener}});
     rigidbodiesArray = ObstaclePiecesBreaker::CollectBodies(collidersContainer);
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &ObstacleCollisionDetectorBase::OnUnitEnter));
     canHit = true;
 }
 
-void ObstacleCollisionDetectorBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
-}
 
 void ObstacleCollisionDetectorBase::OnUnitEnter(engine::Collider& other) {
     if (!canHit || !other.GetNode().CompareTag(Tags::Unit))

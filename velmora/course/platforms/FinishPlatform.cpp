@@ -17,8 +17,8 @@ void FinishPlatform::InitData() {
     engine::RequireConfigured(*this,
                               {{"trampolinesControllersContainer", trampolinesControllersContainer},
                                {"pointsContainer", pointsContainer}});
-    PubSubManager::RegisterListener<RespawnUnitsOnFinishEvent>(
-        this, &FinishPlatform::RespawnUnitsOnFinish);
+    Own(PubSubManager::Connect<RespawnUnitsOnFinishEvent>(
+        this, &FinishPlatform::RespawnUnitsOnFinish));
     UIDistanceTraveledController::FinishPlatformPosition = GetNode().Position();
     trampolineControllersArray.clear();
     finishSpawnPointsArray.clear();
@@ -28,12 +28,6 @@ void FinishPlatform::InitData() {
     if (pointsContainer)
         finishSpawnPointsArray = pointsContainer->GetComponentsInChildren<FinishSpawnPoints>();
     currentSpawnPointIndex = 0;
-}
-
-void FinishPlatform::OnDestroy() {
-    PlatformBase::OnDestroy();
-    PubSubManager::UnregisterListener<RespawnUnitsOnFinishEvent>(
-        this, &FinishPlatform::RespawnUnitsOnFinish);
 }
 
 void FinishPlatform::Start() {

@@ -29,7 +29,6 @@ class FinishPlatform : public PlatformBase {
     bool MultipliersRevealed() const { return revealStarted; }
 
     void Start() override;
-    void OnDestroy() override;
 
   protected:
     void InitData() override;

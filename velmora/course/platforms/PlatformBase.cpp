@@ -15,13 +15,9 @@ glm::vec3 PlatformBase::RespawnPoint() const {
 void PlatformBase::InitData() {
     engine::RequireConfigured(*this, {{"triggerEnterListener", triggerEnterListener}});
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &PlatformBase::OnPlatformTriggerEnter);
+        Own(triggerEnterListener->Connect(this, &PlatformBase::OnPlatformTriggerEnter));
 }
 
-void PlatformBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &PlatformBase::OnPlatformTriggerEnter);
-}
 
 void PlatformBase::OnPlatformTriggerEnter(engine::Collider& other) {
     if (!other.GetNode().CompareTag(Tags::Unit))

@@ -29,7 +29,6 @@ class PlatformBase : public engine::Component, public IPlatformRespawnData {
     PlatformType Type() const { return platformType; }
 
     void Awake() final { InitData(); }
-    void OnDestroy() override;
 
   protected:
     explicit PlatformBase(PlatformType type) : platformType(type) {}

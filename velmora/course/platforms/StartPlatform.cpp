@@ -20,9 +20,9 @@ void StartPlatform::InitData() {
     engine::RequireConfigured(*this, {{"spawnPointsContainer", spawnPointsContainer},
                                       {"vfxStart", vfxStart},
                                       {"skinBgMeshRenderer", skinBgMeshRenderer}});
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone);
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &StartPlatform::ShopPanelStateChanged);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &StartPlatform::ShopPanelStateChanged));
     UIDistanceTraveledController::StartPlatformPosition = GetNode().Position();
 
     spawnPoints.clear();
@@ -51,10 +51,6 @@ void StartPlatform::Start() {
 }
 
 void StartPlatform::OnDestroy() {
-    PlatformBase::OnDestroy();
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone);
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &StartPlatform::ShopPanelStateChanged);
     skinBgFadeTween.Kill();
 }
 

@@ -18,14 +18,10 @@ void SpawnUnitsManager::Awake() {
     engine::RequireConfigured(*this, {{"unitsContainer", unitsContainer},
                                       {"playerPrefab", playerPrefab},
                                       {"enemyPrefab", enemyPrefab}});
-    PubSubManager::RegisterListener<SetUnitsSpawnPointsEvent>(
-        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
+    Own(PubSubManager::Connect<SetUnitsSpawnPointsEvent>(
+        this, &SpawnUnitsManager::SetUnitsSpawnPoints));
 }
 
-void SpawnUnitsManager::OnDestroy() {
-    PubSubManager::UnregisterListener<SetUnitsSpawnPointsEvent>(
-        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
-}
 
 void SpawnUnitsManager::SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data) {
     spawnPoints = std::move(data.SpawnPoints);

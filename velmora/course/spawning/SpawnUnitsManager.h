@@ -36,7 +36,6 @@ class SpawnUnitsManager : public engine::Component {
     const std::vector<engine::Node*>& EnemySpawnPoints() const { return spawnPoints; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data);

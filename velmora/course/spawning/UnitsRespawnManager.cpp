@@ -30,7 +30,7 @@ std::vector<engine::Collider*>& Scratch() {
 
 void UnitsRespawnManager::Awake() {
     Scratch();
-    PubSubManager::RegisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
+    Own(PubSubManager::Connect<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit));
     engine::Node* search = testPlay ? gamePlayLocation : platformsContainer;
     engine::RequireConfigured(*this,
                               {{testPlay ? "gamePlayLocation" : "platformsContainer", search}});
@@ -41,9 +41,6 @@ void UnitsRespawnManager::Awake() {
         platformRespawnDataList[i]->SetPlatformIndex(static_cast<int>(i));
 }
 
-void UnitsRespawnManager::OnDestroy() {
-    PubSubManager::UnregisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
-}
 
 void UnitsRespawnManager::RespawnUnit(RespawnUnitEvent data) {
     if (!data.UnitController || platformRespawnDataList.empty())

@@ -24,13 +24,9 @@ void TrampolineController::InitData() {
     if (trampolineType == velmora::TrampolineType::Finish && targetLanding)
         endPosition = targetLanding->Position() + glm::vec3(0.0f, 1.0f, 0.0f) * pointsHeight;
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &TrampolineController::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &TrampolineController::OnUnitEnter));
 }
 
-void TrampolineController::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &TrampolineController::OnUnitEnter);
-}
 
 glm::vec3 TrampolineController::GetJumpDirection(const glm::vec3& unitPosition) const {
     return VelocityCalculator::CalculateLaunchData(unitPosition, endPosition, trajectoryHeight)

@@ -61,7 +61,6 @@ class TrampolineController : public engine::Component,
     void HitTrampoline();
 
     void Awake() override { InitData(); }
-    void OnDestroy() override;
 
   private:
     void InitData();

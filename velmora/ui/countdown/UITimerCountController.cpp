@@ -38,7 +38,7 @@ void UITimerCountController::Awake() {
                                       {"buttonTransform", buttonTransform},
                                       {"clickButton", clickButton}});
     if (auto* button = clickButton.Get())
-        button->onClick.Add(this, &UITimerCountController::StartTimerCount);
+        Own(button->onClick.Connect(this, &UITimerCountController::StartTimerCount));
     ResetData();
     if (buttonTransform) {
         buttonTween.Kill();
@@ -51,10 +51,6 @@ void UITimerCountController::Awake() {
     }
 }
 
-void UITimerCountController::OnDestroy() {
-    if (auto* button = clickButton.Get())
-        button->onClick.Remove(this, &UITimerCountController::StartTimerCount);
-}
 
 void UITimerCountController::ResetData() {
     if (startTextTransform)

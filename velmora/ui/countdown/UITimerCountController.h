@@ -32,7 +32,6 @@ class UITimerCountController : public engine::Component {
     bool CanStartTimerCount() const { return canStartTimerCount; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void SetCount();

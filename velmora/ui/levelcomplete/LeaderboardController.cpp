@@ -65,10 +65,10 @@ void LeaderboardController::Awake() {
                                {"rowPrefab", rowPrefab},
                                {"continueButtonTransform", continueButtonTransform},
                                {"continueButton", continueButton}});
-    PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(
-        this, &LeaderboardController::ActivatePanel);
+    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(
+        this, &LeaderboardController::ActivatePanel));
     if (auto* button = continueButton.Get())
-        button->onClick.Add(this, &LeaderboardController::OnContinueButtonClick);
+        Own(button->onClick.Connect(this, &LeaderboardController::OnContinueButtonClick));
     if (leaderboardPanel)
         leaderboardPanel->SetLocalScale(glm::vec3(0.0f));
     if (continueButtonTransform)
@@ -84,12 +84,6 @@ void LeaderboardController::Awake() {
         stageCompletePanelController->InitData();
 }
 
-void LeaderboardController::OnDestroy() {
-    PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(
-        this, &LeaderboardController::ActivatePanel);
-    if (auto* button = continueButton.Get())
-        button->onClick.Remove(this, &LeaderboardController::OnContinueButtonClick);
-}
 
 void LeaderboardController::ActivatePanel() {
     unitsList.clear();

@@ -84,7 +84,6 @@ class LeaderboardController : public engine::Component {
     bool HasRows() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     std::vector<engine::Ref<UnitTraveledDataController>> unitsList;

@@ -78,10 +78,10 @@ void StageCompletePanelController::InitData() {
                                           {"bgImage", bgImage},
                                           {"placeInfoBgImage", placeInfoBgImage},
                                           {"closePanelButton", closePanelButton}});
-        PubSubManager::RegisterListener<PlayerOnFinishEvent>(
-            this, &StageCompletePanelController::ActivatePanel);
+        Own(PubSubManager::Connect<PlayerOnFinishEvent>(
+            this, &StageCompletePanelController::ActivatePanel));
         if (auto* button = closePanelButton.Get())
-            button->onClick.Add(this, &StageCompletePanelController::ClosePanel);
+            Own(button->onClick.Connect(this, &StageCompletePanelController::ClosePanel));
         listening_ = true;
     }
 
@@ -115,16 +115,6 @@ void StageCompletePanelController::InitData() {
     canClosePanel = false;
     shownPlace_ = -1;
     shownWin_ = false;
-}
-
-void StageCompletePanelController::OnDestroy() {
-    if (!listening_)
-        return;
-    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(
-        this, &StageCompletePanelController::ActivatePanel);
-    if (auto* button = closePanelButton.Get())
-        button->onClick.Remove(this, &StageCompletePanelController::ClosePanel);
-    listening_ = false;
 }
 
 void StageCompletePanelController::SetHorizontalPosition(engine::RectTransform* rect, float x) {

@@ -71,7 +71,6 @@ class StageCompletePanelController : public engine::Component {
     int ShownPlayerPlace() const { return shownPlace_; }
     bool ShownWin() const { return shownWin_; }
 
-    void OnDestroy() override;
 
   private:
     void SetHorizontalPosition(engine::RectTransform* rect, float x);

@@ -17,19 +17,13 @@ using corvane::GameCurrencyManager;
 void CurrencyUIUpdate::Awake() {
     engine::RequireConfigured(*this,
                               {{"currencyText", currencyText}, {"panelTransform", panelTransform}});
-    GameCurrencyManager::OnGameCurrencyChange().Add(this, &CurrencyUIUpdate::UpdateData);
-    listening_ = true;
+    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(this, &CurrencyUIUpdate::UpdateData));
     currPrintCurrency = GameCurrencyManager::CurrencyAmount();
     if (currencyText)
         currencyText->SetText(GameCurrencyManager::GetDisplayString(currPrintCurrency));
 }
 
 // The change notification is class-level and outlives the scene.
-void CurrencyUIUpdate::OnDestroy() {
-    if (listening_)
-        GameCurrencyManager::OnGameCurrencyChange().Remove(this, &CurrencyUIUpdate::UpdateData);
-    listening_ = false;
-}
 
 void CurrencyUIUpdate::Pulse() {
     // A counter its screen has scaled away stays away: a pulse from scale 1 would put it

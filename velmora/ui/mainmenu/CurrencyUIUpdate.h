@@ -33,7 +33,6 @@ class CurrencyUIUpdate : public engine::Component {
     bool IsCounting() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     corvane::Coins currPrintCurrency = 0;
@@ -43,7 +42,6 @@ class CurrencyUIUpdate : public engine::Component {
     engine::TweenHandle tween;
     engine::TweenHandle countTween;
     corvane::Coins lastTick_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace velmora

@@ -54,7 +54,6 @@ class PauseMenuController : public engine::Component {
 
     bool paused_ = false;
     bool askingToQuit_ = false;
-    bool watchingApp_ = false;
 };
 
 }  // namespace velmora

@@ -38,9 +38,9 @@ float UnitController::UnitMoveSpeed() const {
 }
 
 void UnitController::InitData() {
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &UnitController::TimeCountDone);
-    PubSubManager::RegisterListener<UnitsPrepareForRunningEvent>(
-        this, &UnitController::PrepareForRunning);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &UnitController::TimeCountDone));
+    Own(PubSubManager::Connect<UnitsPrepareForRunningEvent>(
+        this, &UnitController::PrepareForRunning));
 
     engine::Node& node = GetNode();
     rigidbody = node.GetComponent<engine::Rigidbody>();
@@ -60,9 +60,6 @@ void UnitController::InitData() {
 }
 
 void UnitController::TearDown() {
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &UnitController::TimeCountDone);
-    PubSubManager::UnregisterListener<UnitsPrepareForRunningEvent>(
-        this, &UnitController::PrepareForRunning);
 }
 
 void UnitController::PrepareForRunning() {

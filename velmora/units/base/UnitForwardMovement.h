@@ -50,7 +50,6 @@ class UnitForwardMovement : public engine::Component, public IUnitForwardMovemen
 
     void Awake() final;
     void OnEnable() final;
-    void OnDestroy() override;
     void Update() final;
 
   protected:

@@ -45,8 +45,8 @@ void UnitSensorsController::InitData() {
         downRayMaxDistance =
             glm::distance(downRayStartPoint->Position(), downRayEndPoint->Position());
     }
-    unitController->UnitOnActivated.Add(this, &UnitSensorsController::ResetData);
-    unitController->UnitOnRespawn.Add(this, &UnitSensorsController::UnitOnRespawn);
+    Own(unitController->UnitOnActivated.Connect(this, &UnitSensorsController::ResetData));
+    Own(unitController->UnitOnRespawn.Connect(this, &UnitSensorsController::UnitOnRespawn));
     groundMask = engine::LayerMask::GetMask({"Ground"});
     obstacleMask = engine::LayerMask::GetMask({"Obstacle"});
     canCheckCollisions = false;
@@ -54,13 +54,6 @@ void UnitSensorsController::InitData() {
     canCastDownRay = true;
     if (wired)
         StartRoutine(UpdateSensor());
-}
-
-void UnitSensorsController::OnDestroy() {
-    if (unitController) {
-        unitController->UnitOnActivated.RemoveOwner(this);
-        unitController->UnitOnRespawn.RemoveOwner(this);
-    }
 }
 
 void UnitSensorsController::ResetData() {

@@ -7,16 +7,10 @@ namespace velmora {
 void EnemySkinsController::InitData() {
     UnitSkinsController::InitData();
     SetSkinData(SkinsManager::GetEnemySkinData());
-    SkinsManager::OnUnitSkinChanged().Add(this, &EnemySkinsController::OnPlayerSkinChanged);
-    listening = true;
+    Own(SkinsManager::OnUnitSkinChanged().Connect(this, &EnemySkinsController::OnPlayerSkinChanged));
 }
 
 // The notification is class-level and outlives the scene.
-void EnemySkinsController::OnDestroy() {
-    if (listening)
-        SkinsManager::OnUnitSkinChanged().Remove(this, &EnemySkinsController::OnPlayerSkinChanged);
-    listening = false;
-}
 
 void EnemySkinsController::OnPlayerSkinChanged(UnitSkinData playerSkin) {
     if (!CurrentSkinData().Equals(playerSkin))

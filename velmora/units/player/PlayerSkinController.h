@@ -22,7 +22,6 @@ class PlayerSkinController : public UnitSkinsController {
   private:
     engine::TweenHandle scaleTween;
     UnitAnimationsController* animationsController = nullptr;
-    bool listening = false;
 };
 
 }  // namespace velmora

@@ -24,13 +24,11 @@ class ShopGoalLabel : public engine::Component {
     void Refresh();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnBalance(corvane::Coins amount, corvane::Coins deltaAmount);
     void OnPurchase(int skinId);
 
-    bool listening_ = false;
 };
 
 }  // namespace velmora

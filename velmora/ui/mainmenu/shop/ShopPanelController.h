@@ -59,7 +59,6 @@ class ShopPanelController : public engine::Component, public corvane::IUIElement
     engine::TweenHandle shopIconRotation;
     engine::TweenHandle shopPanelTween;
     bool iconShaking = false;
-    bool listening = false;
 };
 
 }  // namespace velmora

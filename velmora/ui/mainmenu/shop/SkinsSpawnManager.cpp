@@ -11,14 +11,10 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void SkinsSpawnManager::Awake() {
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &SkinsSpawnManager::ShopPanelStateChanged);
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &SkinsSpawnManager::ShopPanelStateChanged));
 }
 
-void SkinsSpawnManager::OnDestroy() {
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &SkinsSpawnManager::ShopPanelStateChanged);
-}
 
 void SkinsSpawnManager::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {
     if (!data.IsOpen)

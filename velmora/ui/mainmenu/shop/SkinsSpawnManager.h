@@ -30,7 +30,6 @@ class SkinsSpawnManager : public engine::Component {
     }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     bool skinsIsSpawned = false;

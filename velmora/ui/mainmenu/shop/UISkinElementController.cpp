@@ -34,12 +34,10 @@ engine::TweenHandle FadeImage(engine::Image* image, float alpha, float duration,
 
 void UISkinElementController::Awake() {
     if (buyButton)
-        buyButton->onClick.Add(this, &UISkinElementController::OnButtonClick);
+        Own(buyButton->onClick.Connect(this, &UISkinElementController::OnButtonClick));
 }
 
 void UISkinElementController::OnDestroy() {
-    if (buyButton)
-        buyButton->onClick.Remove(this, &UISkinElementController::OnButtonClick);
     selectFadeTween.Kill();
     canBuyBgTween.Kill();
     canBuyIconTween.Kill();
