@@ -13,8 +13,8 @@
 
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/app/App.h"
-#include "velmora/game/LaunchOptions.h"
 #include "engine/core/LiveCounts.h"
+#include "velmora/game/LaunchOptions.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"

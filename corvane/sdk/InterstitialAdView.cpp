@@ -172,5 +172,4 @@ void InterstitialAdView::OnBodyClicked() {
     MediationSdk::ClickInterstitial();
 }
 
-
 }  // namespace corvane

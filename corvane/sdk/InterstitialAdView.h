@@ -33,7 +33,6 @@ class InterstitialAdView : public engine::Component {
     engine::Text* CountdownText() const { return countdownText.Get(); }
     engine::Text* TitleText() const { return titleText.Get(); }
 
-
   private:
     void Build();
     void OnCloseClicked();

@@ -15,7 +15,6 @@ void ButtonAudioController::Awake() {
         Own(button->onClick.Connect(this, &ButtonAudioController::OnButtonClick));
 }
 
-
 void ButtonAudioController::OnButtonClick() {
     AudioManager::PlaySfx(sfx, 1.0f);
 }

@@ -36,7 +36,8 @@ void UIManager::Awake() {
     GameStateManager::SetCurrentState(GameState::None);
 
     Own(GameStateManager::OnGameStateChange().Connect(this, &UIManager::HandleGameStateChange));
-    Own(VibrationManager::OnVibrationStateChange().Connect(this, &UIManager::HandleVibrationStateChange));
+    Own(VibrationManager::OnVibrationStateChange().Connect(this,
+                                                           &UIManager::HandleVibrationStateChange));
     Own(AudioManager::OnAudioStateChange().Connect(this, &UIManager::HandleAudioStateChange));
     HandleVibrationStateChange();
     HandleAudioStateChange();
@@ -48,9 +49,9 @@ void UIManager::Awake() {
 
     Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::B, this,
                               &UIManager::OnRestartButtonClick));
-    Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::M, this, &UIManager::AddMoney));
+    Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::M, this,
+                              &UIManager::AddMoney));
 }
-
 
 UIScreen* UIManager::ScreenFor(GameState state) const {
     const auto it = screens.find(state);

@@ -47,9 +47,8 @@ class ConnectionBook {
         --live_;
     }
     bool IsOpen(Key key) const {
-        return key.index == Key::kNone ||
-               (key.index < slots_.size() && slots_[key.index].open &&
-                slots_[key.index].generation == key.generation);
+        return key.index == Key::kNone || (key.index < slots_.size() && slots_[key.index].open &&
+                                           slots_[key.index].generation == key.generation);
     }
     void Reserve(std::size_t n) {
         slots_.reserve(n);
@@ -76,8 +75,7 @@ class [[nodiscard]] Connection {
     Connection() = default;
     Connection(std::weak_ptr<ConnectionBook> book, ConnectionBook::Key key)
         : book_(std::move(book)), key_(key) {}
-    Connection(Connection&& other) noexcept
-        : book_(std::move(other.book_)), key_(other.key_) {
+    Connection(Connection&& other) noexcept : book_(std::move(other.book_)), key_(other.key_) {
         other.book_.reset();
     }
     Connection& operator=(Connection&& other) noexcept {

@@ -183,7 +183,8 @@ class Event {
     }
 
     bool Contains(const ListenerId& id) const {
-        return listeners_ && std::any_of(listeners_->begin(), listeners_->end(), [&](const Entry& e) {
+        return listeners_ &&
+               std::any_of(listeners_->begin(), listeners_->end(), [&](const Entry& e) {
                    return !e.Connected() && e.id == id && e.life.Alive();
                });
     }
@@ -192,8 +193,9 @@ class Event {
         if (!listeners_)
             return 0;
         const ConnectionBook* book = book_.get();
-        return static_cast<std::size_t>(std::count_if(
-            listeners_->begin(), listeners_->end(), [book](const Entry& e) { return e.Live(book); }));
+        return static_cast<std::size_t>(
+            std::count_if(listeners_->begin(), listeners_->end(),
+                          [book](const Entry& e) { return e.Live(book); }));
     }
     const char* Name() const { return name_; }
 

@@ -83,9 +83,10 @@ TEST_P(ComponentConnections, AConnectionEndedMidLifeStopsTheCallsAndTheComponent
 INSTANTIATE_TEST_SUITE_P(
     Mechanisms, ComponentConnections,
     ::testing::Values(
-        Mechanism{"BusWithoutPayload",
-                  [](World& w) { return PubSubManager::Connect<Ping>(w.subscriber, &Subscriber::Hit); },
-                  [](World&) { PubSubManager::Publish(Ping{}); }},
+        Mechanism{
+            "BusWithoutPayload",
+            [](World& w) { return PubSubManager::Connect<Ping>(w.subscriber, &Subscriber::Hit); },
+            [](World&) { PubSubManager::Publish(Ping{}); }},
         Mechanism{"BusWithPayload",
                   [](World& w) {
                       return PubSubManager::Connect<Payload>(w.subscriber, &Subscriber::Took);
@@ -97,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                                            &Subscriber::Changed);
                   },
                   [](World&) { GameStateManager::OnGameStateChange().Invoke(GameState::Menu); }},
-        Mechanism{"ObjectEvent",
-                  [](World& w) { return w.button->onClick.Connect(w.subscriber, &Subscriber::Hit); },
-                  [](World& w) { w.button->onClick.Invoke(); }},
+        Mechanism{
+            "ObjectEvent",
+            [](World& w) { return w.button->onClick.Connect(w.subscriber, &Subscriber::Hit); },
+            [](World& w) { w.button->onClick.Invoke(); }},
         Mechanism{"ColliderRelay",
                   [](World& w) { return w.relay->Connect(w.subscriber, &Subscriber::Entered); },
                   [](World& w) { w.relay->OnTriggerEnter(*w.other); }},
@@ -128,8 +130,7 @@ TEST_F(BusConnections, AResetOfTheBusEndsItsConnectionsAndTheyOutliveIt) {
 TEST_F(BusConnections, TheBusAndTheNotificationsAreCountedByName) {
     const auto before = engine::LiveCounts::Now().listeners;
     engine::Connection bus = PubSubManager::Connect<Ping>(+[] {});
-    engine::Connection state =
-        GameStateManager::OnGameStateChange().Connect(+[](GameState) {});
+    engine::Connection state = GameStateManager::OnGameStateChange().Connect(+[](GameState) {});
     const auto during = engine::LiveCounts::Now().listeners;
     EXPECT_EQ(during.at("bus"), before.at("bus") + 1);
     EXPECT_EQ(during.at("OnGameStateChange"), before.at("OnGameStateChange") + 1);

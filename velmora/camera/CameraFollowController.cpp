@@ -58,8 +58,8 @@ void CameraFollowController::InitData() {
         this, &CameraFollowController::HandleCameraFollow));
     Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
         this, &CameraFollowController::ShopPanelStateChanged));
-    Own(corvane::GameStateManager::OnGameStateChange().Connect(this,
-                                                       &CameraFollowController::GameStateChanged));
+    Own(corvane::GameStateManager::OnGameStateChange().Connect(
+        this, &CameraFollowController::GameStateChanged));
 
     if (cameraTransform)
         cameraTransform->SetLocalScale(glm::vec3(1.5f));

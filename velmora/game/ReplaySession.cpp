@@ -123,8 +123,8 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
             events_.push_back({app_.Frames(), e});
         };
     }
-    frameEnded_ =
-        app.frameEnded.Connect(engine::ListenerLife{}, [this] { steps_.Add(app_.LastFrameStep()); });
+    frameEnded_ = app.frameEnded.Connect(engine::ListenerLife{},
+                                         [this] { steps_.Add(app_.LastFrameStep()); });
     corvane::DebugConsole::AddAction("Save Replay", [] {
         if (ReplaySession* s = Current()) {
             try {

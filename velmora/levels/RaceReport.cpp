@@ -38,18 +38,17 @@ void RaceReport::Awake() {
     stage = LoadLevelManager::CurrentStage();
     Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &RaceReport::OnFadeComplete));
     Own(corvane::GameStateManager::OnGameStateChange().Connect(this, &RaceReport::OnGameState));
-    Own(corvane::GameCurrencyManager::OnGameCurrencyChange().Connect(this, &RaceReport::OnCurrency));
+    Own(corvane::GameCurrencyManager::OnGameCurrencyChange().Connect(this,
+                                                                     &RaceReport::OnCurrency));
     Own(StartGameStateManager::StartFadeIn().Connect(this, &RaceReport::OnContinue));
     Own(PubSubManager::Connect<GameLevelStartEvent>(this, &RaceReport::OnStart));
     Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone));
     Own(PubSubManager::Connect<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored));
     Own(PubSubManager::Connect<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished));
-    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(this,
-                                                               &RaceReport::OnStagePanelClosed));
+    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(this, &RaceReport::OnStagePanelClosed));
     Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop));
     Own(SkinsManager::OnSkinPurchased().Connect(this, &RaceReport::OnSkinPurchased));
 }
-
 
 void RaceReport::OnShop(ShopPanelStateChangedEvent data) {
     Note(data.IsOpen ? "shop_opened" : "shop_closed");

@@ -6,11 +6,11 @@
 namespace velmora {
 
 void InputUpdateManager::Awake() {
-    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &InputUpdateManager::OnFadeComplete));
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this,
+                                                           &InputUpdateManager::OnFadeComplete));
     isTouching = false;
     canUpdate = false;
 }
-
 
 void InputUpdateManager::OnFadeComplete(corvane::FadeType fadeType) {
     if (fadeType != corvane::FadeType::FadeIn)

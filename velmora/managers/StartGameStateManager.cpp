@@ -50,13 +50,12 @@ void StartGameStateManager::Awake() {
     Own(FadeGameManager::OnFadeComplete().Connect(this, &StartGameStateManager::FadeDone));
     Own(StartFadeIn().Connect(this, &StartGameStateManager::StartFadeInState));
     Own(PubSubManager::Connect<GameLevelStartEvent>(this,
-                                                         &StartGameStateManager::OnGameLevelStart));
+                                                    &StartGameStateManager::OnGameLevelStart));
     Own(PubSubManager::Connect<GameLevelFinishedEvent>(
         this, &StartGameStateManager::OnGameLevelFinished));
     engine::Physics::SetAutoSimulation(true);
     PlayLevelState::ResetData();
 }
-
 
 void StartGameStateManager::SetFadeIn(engine::Scene&) {
     RequestFade(FadeType::FadeOut);

@@ -40,7 +40,8 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 
 void PlayerNameUpdateManager::Awake() {
     engine::RequireConfigured(*this, {{"nameInputField", nameInputField}});
-    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &PlayerNameUpdateManager::FadeDone));
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this,
+                                                           &PlayerNameUpdateManager::FadeDone));
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
     // The default is a hint, not text: typing starts a name instead of adding to "Player".
     // Older builds could save the default itself just by focusing the field.
@@ -54,7 +55,6 @@ void PlayerNameUpdateManager::ShowNameAsPlaceholder() {
     if (engine::Text* hint = nameInputField ? nameInputField->placeholder.Get() : nullptr)
         hint->SetText(playerName);
 }
-
 
 void PlayerNameUpdateManager::FadeDone(corvane::FadeType fadeType) {
     if (fadeType != corvane::FadeType::FadeOut)

@@ -118,8 +118,8 @@ LevelUi LevelUiPrefab::Build(Node& root) {
     manager->turnedOffSoundIcons = {ui.menu.soundOffIcon};
     manager->Own(ui.menu.vibrationButton->onClick.Connect(
         manager, &corvane::UIManager::OnToggleVibrationButtonClick));
-    manager->Own(
-        ui.menu.soundButton->onClick.Connect(manager, &corvane::UIManager::OnToggleSoundButtonClick));
+    manager->Own(ui.menu.soundButton->onClick.Connect(
+        manager, &corvane::UIManager::OnToggleSoundButtonClick));
     ui.manager = manager;
     return ui;
 }

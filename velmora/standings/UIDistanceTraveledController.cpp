@@ -88,7 +88,6 @@ void UIDistanceTraveledController::Awake() {
     percentDistance = 0.0f;
 }
 
-
 // On the first frame, so every platform of the scene has written its position.
 void UIDistanceTraveledController::Start() {
     StartRoutine(StartRoutineOnce());

@@ -38,19 +38,17 @@ void OnSceneUnload(engine::Scene&) {
 
 InputManager::State& InputManager::S() {
     static State s;
-    static const bool enrolled = (engine::ListenerCensus::Enrol("input keys", &s,
-                                                                [](const void* state) {
-                                                                    std::size_t n = 0;
-                                                                    for (const auto& [type, byKey] :
-                                                                         static_cast<const State*>(
-                                                                             state)
-                                                                             ->inputSubscribers)
-                                                                        for (const auto& [key, e] :
-                                                                             byKey)
-                                                                            n += e.Count();
-                                                                    return n;
-                                                                }),
-                                  true);
+    static const bool enrolled =
+        (engine::ListenerCensus::Enrol("input keys", &s,
+                                       [](const void* state) {
+                                           std::size_t n = 0;
+                                           for (const auto& [type, byKey] :
+                                                static_cast<const State*>(state)->inputSubscribers)
+                                               for (const auto& [key, e] : byKey)
+                                                   n += e.Count();
+                                           return n;
+                                       }),
+         true);
     (void)enrolled;
     return s;
 }
@@ -105,8 +103,8 @@ bool InputManager::Unsubscribe(KeyEventType type, engine::KeyCode key,
 }
 
 engine::Connection InputManager::Connect(KeyEventType type, engine::KeyCode key,
-                                        engine::ListenerLife life,
-                                        engine::InlineFunction<void()> action) {
+                                         engine::ListenerLife life,
+                                         engine::InlineFunction<void()> action) {
     return S().inputSubscribers[type][key].Connect(std::move(life), std::move(action));
 }
 

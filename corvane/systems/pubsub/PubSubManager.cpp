@@ -9,10 +9,10 @@ namespace corvane {
 
 PubSubManager::State& PubSubManager::S() {
     static State state;
-    static const bool enrolled = (engine::ListenerCensus::Enrol(
-                                      "bus", &state,
-                                      [](const void*) { return TotalListenerCount(); }),
-                                  true);
+    static const bool enrolled =
+        (engine::ListenerCensus::Enrol("bus", &state,
+                                       [](const void*) { return TotalListenerCount(); }),
+         true);
     (void)enrolled;
     return state;
 }

@@ -120,9 +120,9 @@ class PubSubManager {
     // to Own, a static subscriber keeps it in its connection set.
     template <class T, class C>
     [[nodiscard]] static engine::Connection Connect(C* owner, void (C::*method)(T)) {
-        return Connect<T>(engine::ListenerLife::Of(owner),
-                          ParameterizedAction<T>(
-                              [owner, method](T e) { (owner->*method)(std::move(e)); }));
+        return Connect<T>(
+            engine::ListenerLife::Of(owner),
+            ParameterizedAction<T>([owner, method](T e) { (owner->*method)(std::move(e)); }));
     }
     template <class T, class C>
     [[nodiscard]] static engine::Connection Connect(C* owner, void (C::*method)(const T&)) {

@@ -27,8 +27,7 @@ class ConnectionEnds : public ::testing::TestWithParam<Ending> {};
 TEST_P(ConnectionEnds, TheListenerIsNotCalledAgain) {
     Event<int> e;
     int calls = 0;
-    auto c = std::make_unique<Connection>(
-        e.Connect(ListenerLife{}, [&calls](int) { ++calls; }));
+    auto c = std::make_unique<Connection>(e.Connect(ListenerLife{}, [&calls](int) { ++calls; }));
     e.Invoke(1);
     ASSERT_EQ(calls, 1);
     ASSERT_TRUE(c->Connected());

@@ -18,7 +18,6 @@ void BoostBase::InitData() {
     canActivateBoost = true;
 }
 
-
 void BoostBase::OnUnitEnter(engine::Collider& other) {
     if (!other.GetNode().CompareTag(Tags::Unit))
         return;

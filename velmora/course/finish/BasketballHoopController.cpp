@@ -30,7 +30,6 @@ void BasketballHoopController::Awake() {
         Own(triggerEnterListener->Connect(this, &BasketballHoopController::OnBallEnter));
 }
 
-
 void BasketballHoopController::SetWinMultiplier(int value) {
     if (winMultiplyText)
         winMultiplyText->SetText("x" + std::to_string(value));

@@ -19,7 +19,6 @@ void ObstacleCollisionDetectorBase::Awake() {
     canHit = true;
 }
 
-
 void ObstacleCollisionDetectorBase::OnUnitEnter(engine::Collider& other) {
     if (!canHit || !other.GetNode().CompareTag(Tags::Unit))
         return;

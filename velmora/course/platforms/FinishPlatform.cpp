@@ -17,8 +17,8 @@ void FinishPlatform::InitData() {
     engine::RequireConfigured(*this,
                               {{"trampolinesControllersContainer", trampolinesControllersContainer},
                                {"pointsContainer", pointsContainer}});
-    Own(PubSubManager::Connect<RespawnUnitsOnFinishEvent>(
-        this, &FinishPlatform::RespawnUnitsOnFinish));
+    Own(PubSubManager::Connect<RespawnUnitsOnFinishEvent>(this,
+                                                          &FinishPlatform::RespawnUnitsOnFinish));
     UIDistanceTraveledController::FinishPlatformPosition = GetNode().Position();
     trampolineControllersArray.clear();
     finishSpawnPointsArray.clear();

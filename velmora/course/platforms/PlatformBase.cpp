@@ -18,7 +18,6 @@ void PlatformBase::InitData() {
         Own(triggerEnterListener->Connect(this, &PlatformBase::OnPlatformTriggerEnter));
 }
 
-
 void PlatformBase::OnPlatformTriggerEnter(engine::Collider& other) {
     if (!other.GetNode().CompareTag(Tags::Unit))
         return;

@@ -21,8 +21,8 @@ void StartPlatform::InitData() {
                                       {"vfxStart", vfxStart},
                                       {"skinBgMeshRenderer", skinBgMeshRenderer}});
     Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone));
-    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
-        this, &StartPlatform::ShopPanelStateChanged));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(this,
+                                                           &StartPlatform::ShopPanelStateChanged));
     UIDistanceTraveledController::StartPlatformPosition = GetNode().Position();
 
     spawnPoints.clear();

@@ -18,10 +18,9 @@ void SpawnUnitsManager::Awake() {
     engine::RequireConfigured(*this, {{"unitsContainer", unitsContainer},
                                       {"playerPrefab", playerPrefab},
                                       {"enemyPrefab", enemyPrefab}});
-    Own(PubSubManager::Connect<SetUnitsSpawnPointsEvent>(
-        this, &SpawnUnitsManager::SetUnitsSpawnPoints));
+    Own(PubSubManager::Connect<SetUnitsSpawnPointsEvent>(this,
+                                                         &SpawnUnitsManager::SetUnitsSpawnPoints));
 }
-
 
 void SpawnUnitsManager::SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data) {
     spawnPoints = std::move(data.SpawnPoints);

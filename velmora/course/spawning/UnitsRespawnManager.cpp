@@ -41,7 +41,6 @@ void UnitsRespawnManager::Awake() {
         platformRespawnDataList[i]->SetPlatformIndex(static_cast<int>(i));
 }
 
-
 void UnitsRespawnManager::RespawnUnit(RespawnUnitEvent data) {
     if (!data.UnitController || platformRespawnDataList.empty())
         return;

@@ -27,7 +27,6 @@ void TrampolineController::InitData() {
         Own(triggerEnterListener->Connect(this, &TrampolineController::OnUnitEnter));
 }
 
-
 glm::vec3 TrampolineController::GetJumpDirection(const glm::vec3& unitPosition) const {
     return VelocityCalculator::CalculateLaunchData(unitPosition, endPosition, trajectoryHeight)
         .InitialVelocity();

@@ -51,7 +51,6 @@ void UITimerCountController::Awake() {
     }
 }
 
-
 void UITimerCountController::ResetData() {
     if (startTextTransform)
         startTextTransform->SetLocalScale(glm::vec3(0.5f));

@@ -65,8 +65,8 @@ void LeaderboardController::Awake() {
                                {"rowPrefab", rowPrefab},
                                {"continueButtonTransform", continueButtonTransform},
                                {"continueButton", continueButton}});
-    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(
-        this, &LeaderboardController::ActivatePanel));
+    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(this,
+                                                          &LeaderboardController::ActivatePanel));
     if (auto* button = continueButton.Get())
         Own(button->onClick.Connect(this, &LeaderboardController::OnContinueButtonClick));
     if (leaderboardPanel)
@@ -83,7 +83,6 @@ void LeaderboardController::Awake() {
     if (stageCompletePanelController)
         stageCompletePanelController->InitData();
 }
-
 
 void LeaderboardController::ActivatePanel() {
     unitsList.clear();

@@ -71,7 +71,6 @@ class StageCompletePanelController : public engine::Component {
     int ShownPlayerPlace() const { return shownPlace_; }
     bool ShownWin() const { return shownWin_; }
 
-
   private:
     void SetHorizontalPosition(engine::RectTransform* rect, float x);
     engine::TweenHandle MoveLineX(engine::RectTransform* rect, float x, float duration);

@@ -20,9 +20,10 @@ void PauseMenuController::Awake() {
     engine::RequireConfigured(*this, {{"pausePanel", pausePanel}, {"quitPanel", quitPanel}});
     Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::Escape, this,
                               &PauseMenuController::OnEscape));
-    Own(corvane::AudioManager::OnAudioStateChange().Connect(this, &PauseMenuController::RefreshLabels));
-    Own(corvane::VibrationManager::OnVibrationStateChange().Connect(this,
+    Own(corvane::AudioManager::OnAudioStateChange().Connect(this,
                                                             &PauseMenuController::RefreshLabels));
+    Own(corvane::VibrationManager::OnVibrationStateChange().Connect(
+        this, &PauseMenuController::RefreshLabels));
     const auto wire = [this](const engine::Ref<engine::Button>& button,
                              void (PauseMenuController::*method)()) {
         if (engine::Button* b = button.Get())

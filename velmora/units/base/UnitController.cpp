@@ -39,8 +39,8 @@ float UnitController::UnitMoveSpeed() const {
 
 void UnitController::InitData() {
     Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &UnitController::TimeCountDone));
-    Own(PubSubManager::Connect<UnitsPrepareForRunningEvent>(
-        this, &UnitController::PrepareForRunning));
+    Own(PubSubManager::Connect<UnitsPrepareForRunningEvent>(this,
+                                                            &UnitController::PrepareForRunning));
 
     engine::Node& node = GetNode();
     rigidbody = node.GetComponent<engine::Rigidbody>();
@@ -59,8 +59,7 @@ void UnitController::InitData() {
         unitForwardMovement->SetIsGrounded(true);
 }
 
-void UnitController::TearDown() {
-}
+void UnitController::TearDown() {}
 
 void UnitController::PrepareForRunning() {
     unitAnimationsController->SetAnimationState(UnitAnimationsStates::PrepareForRunning);

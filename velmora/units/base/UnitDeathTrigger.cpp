@@ -14,7 +14,6 @@ void UnitDeathTrigger::Awake() {
     StartRoutine(StartUpdateDieHeight());
 }
 
-
 engine::Routine UnitDeathTrigger::StartUpdateDieHeight() {
     while (true) {
         if (canUpdate && GetNode().Position().y <= dieYPosition && !unitController->IsHit() &&

@@ -32,7 +32,6 @@ void UnitForwardMovement::InitData() {
     boostSpeed_ = 1.0f;
 }
 
-
 void UnitForwardMovement::OnEnable() {
     if (modelTransform)
         modelTransform->SetLocalEulerAngles(glm::vec3(0.0f));

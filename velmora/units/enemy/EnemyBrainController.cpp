@@ -26,7 +26,6 @@ void EnemyBrainController::Awake() {
     StartRoutine(ReadInput());
 }
 
-
 void EnemyBrainController::OnRespawnUnit() {
     onSpawnPlayerPosition = GetNode().Position();
     RegenerateNoiseData();

@@ -7,7 +7,8 @@ namespace velmora {
 void EnemySkinsController::InitData() {
     UnitSkinsController::InitData();
     SetSkinData(SkinsManager::GetEnemySkinData());
-    Own(SkinsManager::OnUnitSkinChanged().Connect(this, &EnemySkinsController::OnPlayerSkinChanged));
+    Own(SkinsManager::OnUnitSkinChanged().Connect(this,
+                                                  &EnemySkinsController::OnPlayerSkinChanged));
 }
 
 // The notification is class-level and outlives the scene.

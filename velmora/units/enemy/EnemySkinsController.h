@@ -13,7 +13,6 @@ class EnemySkinsController : public UnitSkinsController {
 
   private:
     void OnPlayerSkinChanged(UnitSkinData playerSkin);
-
 };
 
 }  // namespace velmora

@@ -28,7 +28,6 @@ class ShopGoalLabel : public engine::Component {
   private:
     void OnBalance(corvane::Coins amount, corvane::Coins deltaAmount);
     void OnPurchase(int skinId);
-
 };
 
 }  // namespace velmora

@@ -42,8 +42,8 @@ void ShopPanelController::Awake() {
         shopPanel->SetAnchoredPosition({0.0f, shopPanelHideYPosition});
     }
 
-    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(this,
-                                                    &ShopPanelController::UpdateShopIconState));
+    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(
+        this, &ShopPanelController::UpdateShopIconState));
     UpdateShopIconState(GameCurrencyManager::CurrencyAmount(), 0);
 }
 

@@ -15,7 +15,6 @@ void SkinsSpawnManager::Awake() {
         this, &SkinsSpawnManager::ShopPanelStateChanged));
 }
 
-
 void SkinsSpawnManager::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {
     if (!data.IsOpen)
         return;
