@@ -72,14 +72,21 @@ void AdvertisingManager::HandleSdkInitialization(const MediationSdkConfiguration
     if (S().useInterstitial) {
         auto& callbacks = MediationSdk::Interstitial();
         auto& connections = S().connections;
-        connections += callbacks.OnAdDisplayedEvent.Connect(&AdvertisingManager::OnInterstitialDisplayedEvent);
-        connections += callbacks.OnAdLoadFailedEvent.Connect(&AdvertisingManager::OnInterstitialLoadFailedEvent);
-        connections += callbacks.OnAdDisplayFailedEvent.Connect(&AdvertisingManager::OnInterstitialDisplayFailedEvent);
-        connections += callbacks.OnAdHiddenEvent.Connect(&AdvertisingManager::OnInterstitialHiddenEvent);
-        connections += callbacks.OnAdLoadedEvent.Connect(&AdvertisingManager::OnInterstitialLoadedEvent);
-        connections += callbacks.OnAdClickedEvent.Connect(&AdvertisingManager::OnInterstitialClickedEvent);
+        connections +=
+            callbacks.OnAdDisplayedEvent.Connect(&AdvertisingManager::OnInterstitialDisplayedEvent);
+        connections += callbacks.OnAdLoadFailedEvent.Connect(
+            &AdvertisingManager::OnInterstitialLoadFailedEvent);
+        connections += callbacks.OnAdDisplayFailedEvent.Connect(
+            &AdvertisingManager::OnInterstitialDisplayFailedEvent);
+        connections +=
+            callbacks.OnAdHiddenEvent.Connect(&AdvertisingManager::OnInterstitialHiddenEvent);
+        connections +=
+            callbacks.OnAdLoadedEvent.Connect(&AdvertisingManager::OnInterstitialLoadedEvent);
+        connections +=
+            callbacks.OnAdClickedEvent.Connect(&AdvertisingManager::OnInterstitialClickedEvent);
         LoadInterstitial();
-        connections += MediationSdk::Banner().OnAdLoadedEvent.Connect(&AdvertisingManager::ShowBanner);
+        connections +=
+            MediationSdk::Banner().OnAdLoadedEvent.Connect(&AdvertisingManager::ShowBanner);
         LoadBanner();
     }
     DebugConsole::AddAction(MediationDebuggerAction, &MediationSdk::ShowMediationDebugger);

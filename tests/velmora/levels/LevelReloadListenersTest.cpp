@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LevelReloadListeners, ReloadingALevelComesBackToTheSameLiveCounts) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("velmora_reload_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("velmora_reload_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     engine::AppConfig config;
     config.headless = true;
@@ -37,10 +37,8 @@ TEST(LevelReloadListeners, ReloadingALevelComesBackToTheSameLiveCounts) {
         GameManagers::Launch(app, LevelScenes::BuildList(app.Config().assetsDir));
         LevelRun::Begin(app, options);
         int loads = 0;
-        engine::Connection counting =
-            app.Scenes().sceneLoaded.Connect(engine::ListenerLife{}, [&loads](engine::Scene&) {
-                ++loads;
-            });
+        engine::Connection counting = app.Scenes().sceneLoaded.Connect(
+            engine::ListenerLife{}, [&loads](engine::Scene&) { ++loads; });
         // Each load, then its menu, which waits for a tap that never comes.
         const auto settle = [&] {
             const int before = loads;
