@@ -71,6 +71,14 @@ TEST_P(ComponentConnections, ADestroyedSubscriberIsNotCalledAgain) {
     EXPECT_EQ(g_heard, 1);
 }
 
+TEST_P(ComponentConnections, ADestroyedSubscriberIsNotCalledEvenWhileItsConnectionIsHeldElsewhere) {
+    const Mechanism& m = GetParam();
+    engine::Connection kept = m.connect(w);
+    engine::SceneManager::Get().DestroyImmediate(&w.subscriber->GetNode());
+    m.raise(w);
+    EXPECT_EQ(g_heard, 0);
+}
+
 TEST_P(ComponentConnections, AConnectionEndedMidLifeStopsTheCallsAndTheComponentLives) {
     const Mechanism& m = GetParam();
     engine::Connection c = m.connect(w);

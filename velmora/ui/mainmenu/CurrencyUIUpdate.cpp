@@ -23,8 +23,6 @@ void CurrencyUIUpdate::Awake() {
         currencyText->SetText(GameCurrencyManager::GetDisplayString(currPrintCurrency));
 }
 
-// The change notification is class-level and outlives the scene.
-
 void CurrencyUIUpdate::Pulse() {
     // A counter its screen has scaled away stays away: a pulse from scale 1 would put it
     // back over whatever screen is up.

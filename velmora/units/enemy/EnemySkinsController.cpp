@@ -11,8 +11,6 @@ void EnemySkinsController::InitData() {
                                                   &EnemySkinsController::OnPlayerSkinChanged));
 }
 
-// The notification is class-level and outlives the scene.
-
 void EnemySkinsController::OnPlayerSkinChanged(UnitSkinData playerSkin) {
     if (!CurrentSkinData().Equals(playerSkin))
         return;

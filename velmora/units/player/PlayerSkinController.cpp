@@ -14,7 +14,6 @@ void PlayerSkinController::InitData() {
     SetSkinData(SkinsManager::GetPlayerSkinData());
 }
 
-// The notification is class-level and outlives the scene.
 void PlayerSkinController::OnDestroy() {
     scaleTween.Kill();
 }
