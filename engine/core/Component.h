@@ -40,6 +40,8 @@ class Component : public Object {
     // torn down, after OnDestroy, with no removal written by hand.
     void Own(Connection connection) { connections_.push_back(std::move(connection)); }
     std::size_t OwnedConnections() const { return connections_.size(); }
+    // Room a scene load makes for the connections of components not yet awake.
+    static constexpr std::size_t kConnectionRoom = 4;
 
     // Lifecycle hooks.
     virtual void Awake() {}

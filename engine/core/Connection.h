@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,7 +14,7 @@ namespace engine {
 // The book a listener source keeps of the connections made to it: one slot per
 // connection, reused once it ends. A slot's generation tells a stale key from the
 // slot's present use, so a connection that ended never reaches a later listener.
-// Opening and closing allocate nothing once Reserve has made room.
+// Closing allocates nothing; opening nothing while a closed slot or room is left.
 class ConnectionBook {
   public:
     struct Key {
@@ -23,15 +24,15 @@ class ConnectionBook {
     };
 
     Key Open() {
-        std::uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
+        std::uint32_t index = freeHead_;
+        if (index != Key::kNone) {
+            freeHead_ = slots_[index].nextFree;
         } else {
+            // Grown as the listener lists grow, from the same first room.
+            if (slots_.size() == slots_.capacity())
+                slots_.reserve(std::max<std::size_t>(kFirstRoom, 2 * slots_.capacity()));
             index = static_cast<std::uint32_t>(slots_.size());
             slots_.push_back({});
-            // Closing pushes onto the free list; room for every slot keeps that free.
-            free_.reserve(slots_.capacity());
         }
         slots_[index].open = true;
         ++live_;
@@ -43,27 +44,27 @@ class ConnectionBook {
         Slot& s = slots_[key.index];
         s.open = false;
         ++s.generation;
-        free_.push_back(key.index);
+        s.nextFree = freeHead_;  // the free list runs through the slots: closing never allocates
+        freeHead_ = key.index;
         --live_;
     }
     bool IsOpen(Key key) const {
         return key.index == Key::kNone || (key.index < slots_.size() && slots_[key.index].open &&
                                            slots_[key.index].generation == key.generation);
     }
-    void Reserve(std::size_t n) {
-        slots_.reserve(n);
-        free_.reserve(slots_.capacity());
-    }
+    void Reserve(std::size_t n) { slots_.reserve(n); }
     std::size_t LiveCount() const { return live_; }
     std::size_t Slots() const { return slots_.size(); }
 
   private:
+    static constexpr std::size_t kFirstRoom = 4;
     struct Slot {
         std::uint32_t generation = 0;
+        std::uint32_t nextFree = Key::kNone;
         bool open = false;
     };
     std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    std::uint32_t freeHead_ = Key::kNone;
     std::size_t live_ = 0;
 };
 

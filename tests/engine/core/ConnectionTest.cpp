@@ -114,6 +114,24 @@ TEST(Connection, AStaleConnectionDoesNotEndTheListenerThatReusedItsSlot) {
     EXPECT_TRUE(fresh.Connected());
 }
 
+TEST(Connection, SlotsFreedInAnyOrderAreReusedAndOnlyLiveListenersRun) {
+    Event<> e;
+    std::vector<int> calls(12, 0);
+    std::vector<Connection> held;
+    for (int i = 0; i < 8; ++i)
+        held.push_back(e.Connect(ListenerLife{}, [&calls, i] { ++calls[i]; }));
+    for (int i : {5, 0, 3})
+        held[static_cast<std::size_t>(i)].Disconnect();
+    for (int i = 8; i < 12; ++i)  // three take the freed slots, one a new one
+        held.push_back(e.Connect(ListenerLife{}, [&calls, i] { ++calls[i]; }));
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(e.Count(), 9u);
+    held[0].Disconnect();  // stale: its slot now belongs to another listener
+    e.Invoke();
+    EXPECT_EQ(e.Count(), 9u);
+}
+
 TEST(Connection, ClearingTheEventEndsItsConnections) {
     Event<> e;
     Connection c = e.Connect(ListenerLife{}, [] {});
