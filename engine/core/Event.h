@@ -72,6 +72,10 @@ class Event {
     Event() = default;
     // A named event is a class-level notification: the listener census counts it.
     explicit Event(const char* name) : name_(name) {
+        // Such an event gains listeners all through a level; its book has room from the
+        // start, so a screen that first wakes mid-race connects without allocating.
+        book_ = std::make_shared<ConnectionBook>();
+        book_->Reserve(kNamedRoom);
         ListenerCensus::Enrol(name, this,
                               [](const void* e) { return static_cast<const Event*>(e)->Count(); });
     }
@@ -225,6 +229,7 @@ class Event {
     };
     using List = std::vector<Entry>;
     static constexpr std::size_t kFirstRoom = 4;
+    static constexpr std::size_t kNamedRoom = 32;
 
     void Insert(Entry entry) {
         const ConnectionBook* book = book_.get();
