@@ -13,8 +13,8 @@
 
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/app/App.h"
+#include "engine/core/LiveCounts.h"
 #include "velmora/game/LaunchOptions.h"
-#include "velmora/game/LiveCounts.h"
 #include "velmora/levels/LevelRun.h"
 #include "velmora/levels/LevelScenes.h"
 #include "velmora/managers/GameManagers.h"
@@ -47,9 +47,10 @@ void BM_LevelLoopSoak(benchmark::State& state) {
                                           velmora::LevelScenes::BuildList(app.Config().assetsDir));
             velmora::LevelRun::Begin(app, options);
             g_continues = 0;
-            velmora::StartGameStateManager::StartFadeIn().Add(&CountContinue);
-            velmora::LiveCounts early, late;
-            std::map<int, velmora::LiveCounts> firstSeen;
+            engine::Connection counting =
+                velmora::StartGameStateManager::StartFadeIn().Connect(&CountContinue);
+            engine::LiveCounts early, late;
+            std::map<int, engine::LiveCounts> firstSeen;
             int sampledAt = -1;
             int lastContinues = 0;
             double lastProgress = 0.0;
@@ -71,14 +72,14 @@ void BM_LevelLoopSoak(benchmark::State& state) {
                 // Levels differ in size: compare a level with itself.
                 const int level = app.Scenes().ActiveScene().BuildIndex();
                 if (g_continues >= 2 && !firstSeen.count(level))
-                    firstSeen[level] = velmora::LiveCounts::Now();
+                    firstSeen[level] = engine::LiveCounts::Now();
                 if (g_continues >= levels && firstSeen.count(level)) {
                     early = firstSeen[level];
-                    late = velmora::LiveCounts::Now();
+                    late = engine::LiveCounts::Now();
                     break;
                 }
             }
-            velmora::StartGameStateManager::StartFadeIn().Remove(&CountContinue);
+            counting.Disconnect();
             velmora::LevelRun::End();
             state.counters["levels"] = g_continues;
             state.counters["stuck"] = stuck ? 1 : 0;

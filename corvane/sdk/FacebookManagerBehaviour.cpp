@@ -7,17 +7,9 @@ namespace corvane {
 
 void FacebookManagerBehaviour::Awake() {
     if (engine::App* app = engine::App::Current()) {
-        app->applicationPause.Add(this, &FacebookManagerBehaviour::OnApplicationPause);
-        subscribed = true;
+        Own(app->applicationPause.Connect(this, &FacebookManagerBehaviour::OnApplicationPause));
     }
     ActivateFacebook();
-}
-
-void FacebookManagerBehaviour::OnDestroy() {
-    engine::App* app = engine::App::Current();
-    if (app && subscribed)
-        app->applicationPause.Remove(this, &FacebookManagerBehaviour::OnApplicationPause);
-    subscribed = false;
 }
 
 void FacebookManagerBehaviour::OnApplicationPause(bool paused) {

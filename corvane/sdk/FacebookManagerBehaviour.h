@@ -8,7 +8,6 @@ namespace corvane {
 class FacebookManagerBehaviour : public engine::Component {
   public:
     void Awake() override;
-    void OnDestroy() override;
 
     void ActivateFacebook();
     bool IsInitializing() const { return isInitializing; }
@@ -17,7 +16,6 @@ class FacebookManagerBehaviour : public engine::Component {
     void OnApplicationPause(bool paused);
 
     bool isInitializing = false;
-    bool subscribed = false;
 };
 
 }  // namespace corvane

@@ -32,7 +32,7 @@ class Haptics {
 
   private:
     struct State {
-        engine::Event<HapticTypes> onHapticPlayed;
+        engine::Event<HapticTypes> onHapticPlayed{"OnHapticPlayed"};
         int played = 0;
     };
     static State& S();

@@ -85,7 +85,7 @@ void InterstitialAdView::Build() {
     Node* cardNode = Element(root, "Card", {0.5f, 0.5f}, {940.0f, 1360.0f}, {0.0f, -40.0f});
     card = Fill(*cardNode, engine::Rgb(kCreatives[0].color), true);
     bodyButton = cardNode->AddComponent<engine::Button>();
-    bodyButton->onClick.Add(this, &InterstitialAdView::OnBodyClicked);
+    Own(bodyButton->onClick.Connect(this, &InterstitialAdView::OnBodyClicked));
 
     Node* sponsored = Element(*cardNode, "Sponsored", {0.5f, 1.0f}, {800.0f, 80.0f}, {0, -70});
     Label(*sponsored, "Sponsored", 44.0f, engine::Rgb(0xFFFFFF, 0.8f));
@@ -118,7 +118,7 @@ void InterstitialAdView::Build() {
     Node* close = Element(root, "Close Button", {1.0f, 1.0f}, {130.0f, 130.0f}, {-95.0f, -95.0f});
     Fill(*close, engine::Rgb(0xFFFFFF, 0.95f), true);
     closeButton = close->AddComponent<engine::Button>();
-    closeButton->onClick.Add(this, &InterstitialAdView::OnCloseClicked);
+    Own(closeButton->onClick.Connect(this, &InterstitialAdView::OnCloseClicked));
     Node* cross = close->CreateChild("Label");
     Rect(*cross)->Stretch();
     Label(*cross, "X", 84.0f, engine::Rgb(0x1B2440), true);
@@ -170,13 +170,6 @@ void InterstitialAdView::OnCloseClicked() {
 
 void InterstitialAdView::OnBodyClicked() {
     MediationSdk::ClickInterstitial();
-}
-
-void InterstitialAdView::OnDestroy() {
-    if (engine::Button* b = closeButton.Get())
-        b->onClick.Remove(this, &InterstitialAdView::OnCloseClicked);
-    if (engine::Button* b = bodyButton.Get())
-        b->onClick.Remove(this, &InterstitialAdView::OnBodyClicked);
 }
 
 }  // namespace corvane

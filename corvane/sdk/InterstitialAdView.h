@@ -33,8 +33,6 @@ class InterstitialAdView : public engine::Component {
     engine::Text* CountdownText() const { return countdownText.Get(); }
     engine::Text* TitleText() const { return titleText.Get(); }
 
-    void OnDestroy() override;
-
   private:
     void Build();
     void OnCloseClicked();

@@ -152,7 +152,7 @@ class MediationSdk {
         std::map<std::string, BannerAd> banners;
         std::optional<ShowingAd> showing;
         int shownCount = 0;
-        engine::Event<const MediationSdkConfiguration&> onSdkInitialized;
+        engine::Event<const MediationSdkConfiguration&> onSdkInitialized{"OnSdkInitializedEvent"};
         InterstitialCallbacks interstitial;
         BannerCallbacks banner;
         engine::Ref<MediationSdkBehaviour> behaviour;

@@ -12,12 +12,7 @@ ButtonAudioController::ButtonAudioController() : sfx(CorvaneAudioClips::Click())
 void ButtonAudioController::Awake() {
     thisButton = GetNode().GetComponent<engine::Button>();
     if (auto* button = thisButton.Get())
-        button->onClick.Add(this, &ButtonAudioController::OnButtonClick);
-}
-
-void ButtonAudioController::OnDestroy() {
-    if (auto* button = thisButton.Get())
-        button->onClick.Remove(this, &ButtonAudioController::OnButtonClick);
+        Own(button->onClick.Connect(this, &ButtonAudioController::OnButtonClick));
 }
 
 void ButtonAudioController::OnButtonClick() {

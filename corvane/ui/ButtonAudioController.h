@@ -20,7 +20,6 @@ class ButtonAudioController : public engine::Component {
     void SetAudioClip(engine::AudioClipPtr clip) { sfx = std::move(clip); }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnButtonClick();

@@ -31,9 +31,10 @@ void UIManager::Awake() {
     }
     GameStateManager::SetCurrentState(GameState::None);
 
-    GameStateManager::OnGameStateChange().Add(this, &UIManager::HandleGameStateChange);
-    VibrationManager::OnVibrationStateChange().Add(this, &UIManager::HandleVibrationStateChange);
-    AudioManager::OnAudioStateChange().Add(this, &UIManager::HandleAudioStateChange);
+    Own(GameStateManager::OnGameStateChange().Connect(this, &UIManager::HandleGameStateChange));
+    Own(VibrationManager::OnVibrationStateChange().Connect(this,
+                                                           &UIManager::HandleVibrationStateChange));
+    Own(AudioManager::OnAudioStateChange().Connect(this, &UIManager::HandleAudioStateChange));
     HandleVibrationStateChange();
     HandleAudioStateChange();
 
@@ -42,19 +43,10 @@ void UIManager::Awake() {
         screen->GetNode().SetActive(false);
     }
 
-    InputManager::Subscribe(KeyEventType::KeyDown, engine::KeyCode::B, this,
-                            &UIManager::OnRestartButtonClick);
-    InputManager::Subscribe(KeyEventType::KeyDown, engine::KeyCode::M, this, &UIManager::AddMoney);
-}
-
-void UIManager::OnDestroy() {
-    GameStateManager::OnGameStateChange().Remove(this, &UIManager::HandleGameStateChange);
-    VibrationManager::OnVibrationStateChange().Remove(this, &UIManager::HandleVibrationStateChange);
-    AudioManager::OnAudioStateChange().Remove(this, &UIManager::HandleAudioStateChange);
-    InputManager::Unsubscribe(KeyEventType::KeyDown, engine::KeyCode::B, this,
-                              &UIManager::OnRestartButtonClick);
-    InputManager::Unsubscribe(KeyEventType::KeyDown, engine::KeyCode::M, this,
-                              &UIManager::AddMoney);
+    Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::B, this,
+                              &UIManager::OnRestartButtonClick));
+    Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::M, this,
+                              &UIManager::AddMoney));
 }
 
 UIScreen* UIManager::ScreenFor(GameState state) const {

@@ -49,7 +49,6 @@ class UIManager : public engine::Component, public UIManagerRefs {
     static void ResetStaticState() { RestartLevelAction() = nullptr; }
 
     void Awake() override;
-    void OnDestroy() override;
 
     void HandleGameStateChange(GameState gameState);
     void HandleVibrationStateChange();

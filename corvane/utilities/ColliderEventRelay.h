@@ -22,10 +22,25 @@ class ColliderEventRelay : public engine::Component {
     }
     void Subscribe(void (*function)(Arg)) { action_.Add(function); }
     void Unsubscribe(void (*function)(Arg)) { action_.Remove(function); }
-    void Subscribe(engine::ListenerId id, std::function<void(Arg)> handler) {
-        action_.Add(id, std::move(handler));
+    void Subscribe(engine::ListenerId id, std::function<void(Arg)> handler,
+                   engine::ListenerLife life = {}) {
+        action_.Add(id, std::move(handler), std::move(life));
     }
     void Unsubscribe(const engine::ListenerId& id) { action_.Remove(id); }
+
+    // Subscriptions that last as long as the returned connection; a subscriber that is a
+    // scene object is never called once it died, connection or not.
+    template <class C>
+    [[nodiscard]] engine::Connection Connect(C* owner, void (C::*method)(Arg)) {
+        return action_.Connect(owner, method);
+    }
+    [[nodiscard]] engine::Connection Connect(void (*function)(Arg)) {
+        return action_.Connect(function);
+    }
+    [[nodiscard]] engine::Connection Connect(engine::ListenerLife life,
+                                             typename engine::Event<Arg>::Handler handler) {
+        return action_.Connect(std::move(life), std::move(handler));
+    }
 
     std::size_t SubscriberCount() const { return action_.Count(); }
 

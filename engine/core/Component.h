@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -33,6 +35,13 @@ class Component : public Object {
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+
+    // Keeps a subscription for the component's life: it ends when the component is
+    // torn down, after OnDestroy, with no removal written by hand.
+    void Own(Connection connection) { connections_.push_back(std::move(connection)); }
+    std::size_t OwnedConnections() const { return connections_.size(); }
+    // Room a scene load makes for the connections of components not yet awake.
+    static constexpr std::size_t kConnectionRoom = 4;
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -76,6 +85,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    std::vector<Connection> connections_;
     std::uint8_t unhandled_ = 0;  // physics callbacks left at their defaults
     std::size_t startIndex_ = 0;  // place in the start queue while queued
     std::size_t registryIndex_ = 0;

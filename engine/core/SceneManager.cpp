@@ -238,6 +238,8 @@ void SceneManager::TearDown(Component* c) {
         // A routine started by OnDestroy would outlive the component.
         c->StopAllRoutines();
     }
+    // Its subscriptions end here, so nothing reaches it while it waits to be freed.
+    c->connections_.clear();
     Unregister(c);
 }
 
@@ -383,6 +385,11 @@ void SceneManager::ProcessSceneLoad() {
     // roots; their places are made now.
     auto& roots = active_->roots_;
     roots.reserve(roots.size() + std::max(roots.size() / 2, kRootRoom));
+    // Components that first wake mid-race (a screen shown at the race's end) keep their
+    // connections in room made now.
+    for (Component* c : components_)
+        if (c && !c->awoken_ && c->connections_.capacity() == 0)
+            c->connections_.reserve(Component::kConnectionRoom);
     sceneLoaded.Invoke(*active_);
 }
 

@@ -52,11 +52,11 @@ class SceneManager {
     Scene& PersistentScene() { return *persistent_; }
     void DontDestroyOnLoad(Node* node);
 
-    Event<Scene&> sceneLoaded;
+    Event<Scene&> sceneLoaded{"sceneLoaded"};
     // Before the scene's objects are torn down, while they can still be read.
-    Event<Scene&> sceneUnloading;
+    Event<Scene&> sceneUnloading{"sceneUnloading"};
     // After they are gone.
-    Event<Scene&> sceneUnloaded;
+    Event<Scene&> sceneUnloaded{"sceneUnloaded"};
 
     // Objects.
     Node* CreateNode(std::string name, Node* parent = nullptr);

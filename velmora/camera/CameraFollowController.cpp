@@ -26,15 +26,15 @@ float Lerp(float a, float b, float t) {
 }  // namespace
 
 engine::Event<glm::vec3>& CameraFollowController::OnPlayerFinishJump() {
-    static engine::Event<glm::vec3> e;
+    static engine::Event<glm::vec3> e{"OnPlayerFinishJump"};
     return e;
 }
 engine::Event<>& CameraFollowController::OnPlayerJump() {
-    static engine::Event<> e;
+    static engine::Event<> e{"OnPlayerJump"};
     return e;
 }
 engine::Event<float>& CameraFollowController::OnPlayerSpeedUpdate() {
-    static engine::Event<float> e;
+    static engine::Event<float> e{"OnPlayerSpeedUpdate"};
     return e;
 }
 
@@ -50,12 +50,12 @@ float CameraFollowController::SmoothSpeed(float current, float reported) {
 }
 
 void CameraFollowController::InitData() {
-    PubSubManager::RegisterListener<CameraFollowStateEvent>(
-        this, &CameraFollowController::HandleCameraFollow);
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &CameraFollowController::ShopPanelStateChanged);
-    corvane::GameStateManager::OnGameStateChange().Add(this,
-                                                       &CameraFollowController::GameStateChanged);
+    Own(PubSubManager::Connect<CameraFollowStateEvent>(
+        this, &CameraFollowController::HandleCameraFollow));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &CameraFollowController::ShopPanelStateChanged));
+    Own(corvane::GameStateManager::OnGameStateChange().Connect(
+        this, &CameraFollowController::GameStateChanged));
 
     if (cameraTransform)
         cameraTransform->SetLocalScale(glm::vec3(1.5f));
@@ -71,22 +71,12 @@ void CameraFollowController::InitData() {
     OnPlayerFinishJump().Clear();
     OnPlayerJump().Clear();
     maxFovValue = shopInitFov * 1.2f;
-    OnPlayerJump().Add(this, &CameraFollowController::RunUnitOnJumpAnimation);
-    OnPlayerFinishJump().Add(this, &CameraFollowController::RunFinishJumpAnimation);
-    OnPlayerSpeedUpdate().Add(this, &CameraFollowController::PlayerSpeedUpdate);
+    Own(OnPlayerJump().Connect(this, &CameraFollowController::RunUnitOnJumpAnimation));
+    Own(OnPlayerFinishJump().Connect(this, &CameraFollowController::RunFinishJumpAnimation));
+    Own(OnPlayerSpeedUpdate().Connect(this, &CameraFollowController::PlayerSpeedUpdate));
 }
 
 void CameraFollowController::OnDestroy() {
-    PubSubManager::UnregisterListener<CameraFollowStateEvent>(
-        this, &CameraFollowController::HandleCameraFollow);
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &CameraFollowController::ShopPanelStateChanged);
-    corvane::GameStateManager::OnGameStateChange().Remove(
-        this, &CameraFollowController::GameStateChanged);
-    // A destroyed camera must never be called back.
-    OnPlayerJump().RemoveOwner(this);
-    OnPlayerFinishJump().RemoveOwner(this);
-    OnPlayerSpeedUpdate().RemoveOwner(this);
     scaleTween.Kill();
     shopPositionTween.Kill();
     shopFovTween.Kill();

@@ -340,8 +340,6 @@ void RacerVisibilityController::OnDestroy() {
             text->GetNode().SetLocalPosition(f.local);
             text->SetAlpha(f.baseAlpha);
         }
-    corvane::PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &RacerVisibilityController::ShopPanelStateChanged);
     fixedLabels.clear();
     registrySeen.clear();
     activeFixed.clear();
@@ -367,8 +365,8 @@ void RacerVisibilityController::Awake() {
     fieldsFound.reserve(kRoom);
     hoopBursts.reserve(kRoom);
     follow = GetNode().GetComponent<CameraFollowController>();
-    corvane::PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &RacerVisibilityController::ShopPanelStateChanged);
+    Own(corvane::PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &RacerVisibilityController::ShopPanelStateChanged));
 }
 
 void RacerVisibilityController::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {

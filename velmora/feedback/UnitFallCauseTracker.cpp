@@ -54,15 +54,8 @@ void UnitFallCauseTracker::Awake() {
     obstacleLayer = engine::Layers::NameToLayer("Obstacle");
     if (!unitController)
         return;
-    unitController->UnitOnMoment.Add(this, &UnitFallCauseTracker::OnMoment);
-    unitController->UnitOnRespawn.Add(this, &UnitFallCauseTracker::OnRespawn);
-}
-
-void UnitFallCauseTracker::OnDestroy() {
-    if (!unitController)
-        return;
-    unitController->UnitOnMoment.RemoveOwner(this);
-    unitController->UnitOnRespawn.RemoveOwner(this);
+    Own(unitController->UnitOnMoment.Connect(this, &UnitFallCauseTracker::OnMoment));
+    Own(unitController->UnitOnRespawn.Connect(this, &UnitFallCauseTracker::OnRespawn));
 }
 
 void UnitFallCauseTracker::OnMoment(UnitMoment moment) {

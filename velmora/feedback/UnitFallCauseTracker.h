@@ -44,7 +44,6 @@ class UnitFallCauseTracker : public engine::Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 

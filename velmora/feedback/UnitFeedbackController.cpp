@@ -29,20 +29,13 @@ void UnitFeedbackController::Awake() {
     unitController = GetNode().GetComponent<UnitController>();
     unitForwardMovement = GetNode().GetComponent<UnitForwardMovement>();
     if (unitController) {
-        unitController->UnitOnMoment.Add(this, &UnitFeedbackController::OnMoment);
-        unitController->UnitOnRespawn.Add(this, &UnitFeedbackController::OnRespawn);
+        Own(unitController->UnitOnMoment.Connect(this, &UnitFeedbackController::OnMoment));
+        Own(unitController->UnitOnRespawn.Connect(this, &UnitFeedbackController::OnRespawn));
     }
     if (runningAudio) {
         runningAudio->SetClip(GameAudioClips::RunningLoop());
         runningAudio->SetLoop(true);
         runningAudio->SetVolume(0.0f);
-    }
-}
-
-void UnitFeedbackController::OnDestroy() {
-    if (unitController) {
-        unitController->UnitOnMoment.RemoveOwner(this);
-        unitController->UnitOnRespawn.RemoveOwner(this);
     }
 }
 

@@ -42,7 +42,6 @@ class UnitFeedbackController : public engine::Component, public UnitFeedbackRefs
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void OnMoment(UnitMoment moment);

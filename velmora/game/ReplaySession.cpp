@@ -123,8 +123,8 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
             events_.push_back({app_.Frames(), e});
         };
     }
-    app.frameEnded.Add(engine::ListenerId::Keyed(this, 1),
-                       [this] { steps_.Add(app_.LastFrameStep()); });
+    frameEnded_ = app.frameEnded.Connect(engine::ListenerLife{},
+                                         [this] { steps_.Add(app_.LastFrameStep()); });
     corvane::DebugConsole::AddAction("Save Replay", [] {
         if (ReplaySession* s = Current()) {
             try {
@@ -141,7 +141,6 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
 ReplaySession::~ReplaySession() {
     if (auto* input = app_.GetSystem<engine::InputSystem>())
         input->externalTap = nullptr;
-    app_.frameEnded.Remove(engine::ListenerId::Keyed(this, 1));
     if (current_ == this)
         current_ = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Connection.h"
 #include "velmora/game/Replay.h"
 #include "velmora/game/StepLog.h"
 
@@ -73,6 +74,7 @@ class ReplaySession {
     std::size_t nextEvent_ = 0;
     StepLog steps_;
     std::vector<Replay::Event> events_;
+    engine::Connection frameEnded_;  // logs each frame's step while the session lives
     static ReplaySession* current_;
 };
 

@@ -42,8 +42,7 @@ T* FindInScene(engine::Scene::Cached<T>& cache) {
 
 void AutoPlayer::Awake() {
     dice = engine::Random::Seed() ^ 0x9E3779B97F4A7C15ull;
-    corvane::PubSubManager::RegisterListener<TimerCountDoneEvent>(this,
-                                                                  &AutoPlayer::OnCountdownDone);
+    Own(corvane::PubSubManager::Connect<TimerCountDoneEvent>(this, &AutoPlayer::OnCountdownDone));
 }
 
 bool AutoPlayer::Tap(const engine::Button& button, double now) {

@@ -34,7 +34,8 @@ struct RunState {
     std::optional<nlohmann::json> lastFinished;
     nlohmann::json purchases = nlohmann::json::array();
     int continues = 0;
-    bool attached = false;
+    // The run's subscriptions, ended by End (or by the next Begin's fresh state).
+    engine::ConnectionSet connections;
 };
 RunState& S() {
     static RunState s;
@@ -105,11 +106,10 @@ void LevelRun::Begin(engine::App& app, const LaunchOptions& options, Records rec
     s = RunState{};
     s.options = options;
     s.records = records;
-    app.Scenes().sceneLoaded.Add(&OnSceneLoaded);
-    app.Scenes().sceneUnloading.Add(&OnSceneUnloading);
-    StartGameStateManager::StartFadeIn().Add(&OnContinue);
-    SkinsManager::OnSkinPurchased().Add(&OnSkinPurchased);
-    s.attached = true;
+    s.connections += app.Scenes().sceneLoaded.Connect(&OnSceneLoaded);
+    s.connections += app.Scenes().sceneUnloading.Connect(&OnSceneUnloading);
+    s.connections += StartGameStateManager::StartFadeIn().Connect(&OnContinue);
+    s.connections += SkinsManager::OnSkinPurchased().Connect(&OnSkinPurchased);
     if (!options.level)
         return;
     const int n = LevelScenes::LevelCount();
@@ -160,16 +160,7 @@ nlohmann::json LevelRun::Purchases() {
 }
 
 void LevelRun::End() {
-    RunState& s = S();
-    if (s.attached)
-        if (auto* m = engine::SceneManager::Current()) {
-            m->sceneLoaded.Remove(&OnSceneLoaded);
-            m->sceneUnloading.Remove(&OnSceneUnloading);
-            StartGameStateManager::StartFadeIn().Remove(&OnContinue);
-        }
-    if (s.attached)
-        SkinsManager::OnSkinPurchased().Remove(&OnSkinPurchased);
-    s.attached = false;
+    S().connections.Clear();
 }
 
 }  // namespace velmora

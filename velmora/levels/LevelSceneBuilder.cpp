@@ -92,8 +92,8 @@ void LevelSceneBuilder::Build(engine::Scene& scene, const LevelData& level) {
         PlayerNameUpdateManager::Refs{.nameInputField = ui.menu.playerNameInputField});
     // A name counts once the player is done typing it.
     if (ui.menu.playerNameInputField)
-        ui.menu.playerNameInputField->onEndEdit.Add(names,
-                                                    &PlayerNameUpdateManager::LoadNameFromInput);
+        names->Own(ui.menu.playerNameInputField->onEndEdit.Connect(
+            names, &PlayerNameUpdateManager::LoadNameFromInput));
     auto* spawn = managers->AddComponent<SpawnUnitsManager>(
         SpawnUnitsManager::Refs{.unitsContainer = units,
                                 .playerPrefab = RacerPrefabs::kPlayer,

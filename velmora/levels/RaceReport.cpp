@@ -36,33 +36,18 @@ void RaceReport::Awake() {
     timeline.reserve(64);  // more steps than a level's loop has
     leaderboard.all.reserve(4);
     stage = LoadLevelManager::CurrentStage();
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &RaceReport::OnFadeComplete);
-    corvane::GameStateManager::OnGameStateChange().Add(this, &RaceReport::OnGameState);
-    corvane::GameCurrencyManager::OnGameCurrencyChange().Add(this, &RaceReport::OnCurrency);
-    StartGameStateManager::StartFadeIn().Add(this, &RaceReport::OnContinue);
-    PubSubManager::RegisterListener<GameLevelStartEvent>(this, &RaceReport::OnStart);
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone);
-    PubSubManager::RegisterListener<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored);
-    PubSubManager::RegisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
-    PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(this,
-                                                               &RaceReport::OnStagePanelClosed);
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
-    SkinsManager::OnSkinPurchased().Add(this, &RaceReport::OnSkinPurchased);
-}
-
-void RaceReport::OnDestroy() {
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &RaceReport::OnFadeComplete);
-    corvane::GameStateManager::OnGameStateChange().Remove(this, &RaceReport::OnGameState);
-    corvane::GameCurrencyManager::OnGameCurrencyChange().Remove(this, &RaceReport::OnCurrency);
-    StartGameStateManager::StartFadeIn().Remove(this, &RaceReport::OnContinue);
-    PubSubManager::UnregisterListener<GameLevelStartEvent>(this, &RaceReport::OnStart);
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone);
-    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored);
-    PubSubManager::UnregisterListener<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished);
-    PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(this,
-                                                                 &RaceReport::OnStagePanelClosed);
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop);
-    SkinsManager::OnSkinPurchased().Remove(this, &RaceReport::OnSkinPurchased);
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &RaceReport::OnFadeComplete));
+    Own(corvane::GameStateManager::OnGameStateChange().Connect(this, &RaceReport::OnGameState));
+    Own(corvane::GameCurrencyManager::OnGameCurrencyChange().Connect(this,
+                                                                     &RaceReport::OnCurrency));
+    Own(StartGameStateManager::StartFadeIn().Connect(this, &RaceReport::OnContinue));
+    Own(PubSubManager::Connect<GameLevelStartEvent>(this, &RaceReport::OnStart));
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &RaceReport::OnCountdownDone));
+    Own(PubSubManager::Connect<PlayerOnFinishEvent>(this, &RaceReport::OnPlayerScored));
+    Own(PubSubManager::Connect<GameLevelFinishedEvent>(this, &RaceReport::OnLevelFinished));
+    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(this, &RaceReport::OnStagePanelClosed));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(this, &RaceReport::OnShop));
+    Own(SkinsManager::OnSkinPurchased().Connect(this, &RaceReport::OnSkinPurchased));
 }
 
 void RaceReport::OnShop(ShopPanelStateChangedEvent data) {

@@ -38,7 +38,6 @@ class RaceReport : public engine::Component {
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void OnFadeComplete(corvane::FadeType type);

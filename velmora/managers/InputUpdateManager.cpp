@@ -6,13 +6,10 @@
 namespace velmora {
 
 void InputUpdateManager::Awake() {
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &InputUpdateManager::OnFadeComplete);
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this,
+                                                           &InputUpdateManager::OnFadeComplete));
     isTouching = false;
     canUpdate = false;
-}
-
-void InputUpdateManager::OnDestroy() {
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &InputUpdateManager::OnFadeComplete);
 }
 
 void InputUpdateManager::OnFadeComplete(corvane::FadeType fadeType) {

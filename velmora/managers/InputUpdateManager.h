@@ -11,7 +11,7 @@ namespace velmora {
 class InputUpdateManager : public engine::Component {
   public:
     static engine::Event<bool>& OnTouch() {
-        static engine::Event<bool> onTouch;
+        static engine::Event<bool> onTouch{"OnTouch"};
         return onTouch;
     }
 
@@ -20,7 +20,6 @@ class InputUpdateManager : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
   private:
     void OnFadeComplete(corvane::FadeType fadeType);

@@ -30,7 +30,8 @@ void LoadLevelManager::Initialize() {
 
 void LoadLevelManager::InitData() {
     auto& s = S();
-    corvane::PubSubManager::RegisterListener<LevelSetEvent>(&LoadLevelManager::OnCheatLevelSet);
+    s.cheatLevelSet =
+        corvane::PubSubManager::Connect<LevelSetEvent>(&LoadLevelManager::OnCheatLevelSet);
     s.maxLevels = engine::SceneManager::Get().SceneCountInBuildSettings() - 1;
     s.currentLevelIndex = corvane::SaveManager::Load(SaveKeys::CurrentLevelIndex, StartLevelIndex);
     s.currentStage = corvane::SaveManager::Load(SaveKeys::CurrentStage, 1);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Connection.h"
 #include "velmora/events/LevelSetEvent.h"
 
 namespace velmora {
@@ -38,6 +39,7 @@ class LoadLevelManager {
         std::int32_t currentStage = 1;
         std::int32_t currentLevelIndex = StartLevelIndex;
         std::int32_t cheatLevelIndex = 0;
+        engine::Connection cheatLevelSet;
     };
     static State& S();
 };

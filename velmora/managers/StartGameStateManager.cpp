@@ -33,7 +33,7 @@ std::int32_t WholeSecondsNow() {
 }  // namespace
 
 engine::Event<>& StartGameStateManager::StartFadeIn() {
-    static engine::Event<> startFadeIn;
+    static engine::Event<> startFadeIn{"StartFadeIn"};
     return startFadeIn;
 }
 
@@ -46,26 +46,15 @@ void StartGameStateManager::SetLevelCount(std::int32_t value) {
 }
 
 void StartGameStateManager::Awake() {
-    engine::SceneManager::Get().sceneLoaded.Add(this, &StartGameStateManager::SetFadeIn);
-    FadeGameManager::OnFadeComplete().Add(this, &StartGameStateManager::FadeDone);
-    StartFadeIn().Add(this, &StartGameStateManager::StartFadeInState);
-    PubSubManager::RegisterListener<GameLevelStartEvent>(this,
-                                                         &StartGameStateManager::OnGameLevelStart);
-    PubSubManager::RegisterListener<GameLevelFinishedEvent>(
-        this, &StartGameStateManager::OnGameLevelFinished);
+    Own(engine::SceneManager::Get().sceneLoaded.Connect(this, &StartGameStateManager::SetFadeIn));
+    Own(FadeGameManager::OnFadeComplete().Connect(this, &StartGameStateManager::FadeDone));
+    Own(StartFadeIn().Connect(this, &StartGameStateManager::StartFadeInState));
+    Own(PubSubManager::Connect<GameLevelStartEvent>(this,
+                                                    &StartGameStateManager::OnGameLevelStart));
+    Own(PubSubManager::Connect<GameLevelFinishedEvent>(
+        this, &StartGameStateManager::OnGameLevelFinished));
     engine::Physics::SetAutoSimulation(true);
     PlayLevelState::ResetData();
-}
-
-void StartGameStateManager::OnDestroy() {
-    if (auto* scenes = engine::SceneManager::Current())
-        scenes->sceneLoaded.Remove(this, &StartGameStateManager::SetFadeIn);
-    FadeGameManager::OnFadeComplete().Remove(this, &StartGameStateManager::FadeDone);
-    StartFadeIn().Remove(this, &StartGameStateManager::StartFadeInState);
-    PubSubManager::UnregisterListener<GameLevelStartEvent>(
-        this, &StartGameStateManager::OnGameLevelStart);
-    PubSubManager::UnregisterListener<GameLevelFinishedEvent>(
-        this, &StartGameStateManager::OnGameLevelFinished);
 }
 
 void StartGameStateManager::SetFadeIn(engine::Scene&) {

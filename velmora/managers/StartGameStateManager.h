@@ -41,7 +41,6 @@ class StartGameStateManager : public engine::Component {
     std::int32_t LastFinishTime() const { return lastFinishTime; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void SetFadeIn(engine::Scene& scene);

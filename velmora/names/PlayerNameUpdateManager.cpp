@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-engine::Event<const std::string&> PlayerNameUpdateManager::OnPlayerNameChanged;
+engine::Event<const std::string&> PlayerNameUpdateManager::OnPlayerNameChanged{
+    "OnPlayerNameChanged"};
 std::string PlayerNameUpdateManager::playerName = PlayerNameUpdateManager::kDefaultName;
 
 std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
@@ -37,7 +38,8 @@ std::string PlayerNameUpdateManager::CleanName(const std::string& input) {
 }
 
 void PlayerNameUpdateManager::Awake() {
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerNameUpdateManager::FadeDone);
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this,
+                                                           &PlayerNameUpdateManager::FadeDone));
     playerName = corvane::SaveManager::Load(SaveKeys::PlayerName, std::string(kDefaultName));
     // The default is a hint, not text: typing starts a name instead of adding to "Player".
     // Older builds could save the default itself just by focusing the field.
@@ -50,10 +52,6 @@ void PlayerNameUpdateManager::Awake() {
 void PlayerNameUpdateManager::ShowNameAsPlaceholder() {
     if (engine::Text* hint = nameInputField ? nameInputField->placeholder.Get() : nullptr)
         hint->SetText(playerName);
-}
-
-void PlayerNameUpdateManager::OnDestroy() {
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &PlayerNameUpdateManager::FadeDone);
 }
 
 void PlayerNameUpdateManager::FadeDone(corvane::FadeType fadeType) {

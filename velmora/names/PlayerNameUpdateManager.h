@@ -39,7 +39,6 @@ class PlayerNameUpdateManager : public engine::Component, public PlayerNameRefs 
     static std::string CleanName(const std::string& input);
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void FadeDone(corvane::FadeType fadeType);

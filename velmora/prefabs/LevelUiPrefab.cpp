@@ -116,9 +116,10 @@ LevelUi LevelUiPrefab::Build(Node& root) {
         corvane::UIManager::Refs{.screensContainer = screens,
                                  .turnedOffVibrationIcons = {ui.menu.vibrationOffIcon},
                                  .turnedOffSoundIcons = {ui.menu.soundOffIcon}});
-    ui.menu.vibrationButton->onClick.Add(manager,
-                                         &corvane::UIManager::OnToggleVibrationButtonClick);
-    ui.menu.soundButton->onClick.Add(manager, &corvane::UIManager::OnToggleSoundButtonClick);
+    manager->Own(ui.menu.vibrationButton->onClick.Connect(
+        manager, &corvane::UIManager::OnToggleVibrationButtonClick));
+    manager->Own(ui.menu.soundButton->onClick.Connect(
+        manager, &corvane::UIManager::OnToggleSoundButtonClick));
     ui.manager = manager;
     return ui;
 }

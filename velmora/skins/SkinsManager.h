@@ -73,8 +73,8 @@ class SkinsManager {
 
   private:
     struct State {
-        engine::Event<UnitSkinData> onUnitSkinChanged;
-        engine::Event<int> onSkinPurchased;
+        engine::Event<UnitSkinData> onUnitSkinChanged{"OnUnitSkinChanged"};
+        engine::Event<int> onSkinPurchased{"OnSkinPurchased"};
         std::vector<SkinData> skinDataList;
         std::vector<UnitSkinData> enemySkinsList;
         int currentSkin = -1;

@@ -35,11 +35,10 @@ RaceModel& RaceModel::Get() {
 
 void RaceModel::Awake() {
     CurrentRef() = this;
-    PubSubManager::RegisterListener<RespawnUnitEvent>(this, &RaceModel::OnRespawnUnit);
+    Own(PubSubManager::Connect<RespawnUnitEvent>(this, &RaceModel::OnRespawnUnit));
 }
 
 void RaceModel::OnDestroy() {
-    PubSubManager::UnregisterListener<RespawnUnitEvent>(this, &RaceModel::OnRespawnUnit);
     if (CurrentRef().Get() == this)
         CurrentRef().Reset();
 }

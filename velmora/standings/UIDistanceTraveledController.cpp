@@ -66,10 +66,10 @@ void UIDistanceTraveledController::SortTraveledUnits() {
 }
 
 void UIDistanceTraveledController::Awake() {
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(
-        this, &UIDistanceTraveledController::ActivateUIPanel);
-    PubSubManager::RegisterListener<PlayerOnFinishEvent>(
-        this, &UIDistanceTraveledController::StopUpdatingPlace);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(
+        this, &UIDistanceTraveledController::ActivateUIPanel));
+    Own(PubSubManager::Connect<PlayerOnFinishEvent>(
+        this, &UIDistanceTraveledController::StopUpdatingPlace));
     if (playerPlaceTransform)
         playerPlaceTransform->SetLocalScale(glm::vec3(0.0f));
     if (distanceBarTransform)
@@ -81,13 +81,6 @@ void UIDistanceTraveledController::Awake() {
     distanceTraveled = -1.0f;
     currentDistance = 0.0f;
     percentDistance = 0.0f;
-}
-
-void UIDistanceTraveledController::OnDestroy() {
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(
-        this, &UIDistanceTraveledController::ActivateUIPanel);
-    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(
-        this, &UIDistanceTraveledController::StopUpdatingPlace);
 }
 
 // On the first frame, so every platform of the scene has written its position.

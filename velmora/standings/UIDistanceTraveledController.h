@@ -64,7 +64,6 @@ class UIDistanceTraveledController : public engine::Component, public UIDistance
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void ActivateUIPanel();

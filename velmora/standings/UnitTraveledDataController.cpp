@@ -31,9 +31,8 @@ int UnitTraveledDataController::CompareTo(const UnitTraveledDataController& othe
 
 void UnitTraveledDataController::Awake() {
     if (isPlayer) {
-        PlayerNameUpdateManager::OnPlayerNameChanged.Add(
-            this, &UnitTraveledDataController::OnPlayerNameChanged);
-        listening_ = true;
+        Own(PlayerNameUpdateManager::OnPlayerNameChanged.Connect(
+            this, &UnitTraveledDataController::OnPlayerNameChanged));
     } else {
         unitName_ = UnitsNamesManager::GetUnitName();
     }
@@ -52,11 +51,6 @@ void UnitTraveledDataController::OnEnable() {
 }
 
 void UnitTraveledDataController::OnDestroy() {
-    if (listening_) {
-        PlayerNameUpdateManager::OnPlayerNameChanged.Remove(
-            this, &UnitTraveledDataController::OnPlayerNameChanged);
-        listening_ = false;
-    }
     UIDistanceTraveledController::RemoveUnit(this);
 }
 

@@ -61,7 +61,6 @@ class UnitTraveledDataController : public engine::Component, public UnitTraveled
     bool updatePositionBlocked = false;
     float zSavedPositionValue = 0.0f;
     bool registered_ = false;
-    bool listening_ = false;
 };
 
 }  // namespace velmora

@@ -53,7 +53,8 @@ void AdvertisingManager::InitializeWith(const AdvertisingSettings& settings) {
 
     // The service reads its own configuration first: a bad file stops the launch before
     // the first-launch mark is spent.
-    MediationSdk::OnSdkInitializedEvent().Add(&AdvertisingManager::HandleSdkInitialization);
+    s.connections +=
+        MediationSdk::OnSdkInitializedEvent().Connect(&AdvertisingManager::HandleSdkInitialization);
     MediationSdk::SetSdkKey(s.settings.appId);
     MediationSdk::InitializeSdk();
 
@@ -70,14 +71,22 @@ void AdvertisingManager::InitializeWith(const AdvertisingSettings& settings) {
 void AdvertisingManager::HandleSdkInitialization(const MediationSdkConfiguration&) {
     if (S().useInterstitial) {
         auto& callbacks = MediationSdk::Interstitial();
-        callbacks.OnAdDisplayedEvent.Add(&AdvertisingManager::OnInterstitialDisplayedEvent);
-        callbacks.OnAdLoadFailedEvent.Add(&AdvertisingManager::OnInterstitialLoadFailedEvent);
-        callbacks.OnAdDisplayFailedEvent.Add(&AdvertisingManager::OnInterstitialDisplayFailedEvent);
-        callbacks.OnAdHiddenEvent.Add(&AdvertisingManager::OnInterstitialHiddenEvent);
-        callbacks.OnAdLoadedEvent.Add(&AdvertisingManager::OnInterstitialLoadedEvent);
-        callbacks.OnAdClickedEvent.Add(&AdvertisingManager::OnInterstitialClickedEvent);
+        auto& connections = S().connections;
+        connections +=
+            callbacks.OnAdDisplayedEvent.Connect(&AdvertisingManager::OnInterstitialDisplayedEvent);
+        connections += callbacks.OnAdLoadFailedEvent.Connect(
+            &AdvertisingManager::OnInterstitialLoadFailedEvent);
+        connections += callbacks.OnAdDisplayFailedEvent.Connect(
+            &AdvertisingManager::OnInterstitialDisplayFailedEvent);
+        connections +=
+            callbacks.OnAdHiddenEvent.Connect(&AdvertisingManager::OnInterstitialHiddenEvent);
+        connections +=
+            callbacks.OnAdLoadedEvent.Connect(&AdvertisingManager::OnInterstitialLoadedEvent);
+        connections +=
+            callbacks.OnAdClickedEvent.Connect(&AdvertisingManager::OnInterstitialClickedEvent);
         LoadInterstitial();
-        MediationSdk::Banner().OnAdLoadedEvent.Add(&AdvertisingManager::ShowBanner);
+        connections +=
+            MediationSdk::Banner().OnAdLoadedEvent.Connect(&AdvertisingManager::ShowBanner);
         LoadBanner();
     }
     DebugConsole::AddAction(MediationDebuggerAction, &MediationSdk::ShowMediationDebugger);

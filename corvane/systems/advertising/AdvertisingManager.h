@@ -5,6 +5,7 @@
 
 #include "corvane/sdk/MediationSdk.h"
 #include "corvane/systems/advertising/AdvertisingSettings.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ class AdvertisingManager {
 
     struct State {
         engine::Ref<AdvertisingManagerBehaviour> advertisingManagerBehaviour;
+        engine::ConnectionSet connections;  // to the mediation service, ended by Reset
         AdvertisingSettings settings;
         double lastAdShowTime = 0.0;
         float currentTimeScale = 1.0f;

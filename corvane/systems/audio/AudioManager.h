@@ -30,7 +30,7 @@ class AudioManager {
   private:
     struct State {
         engine::Ref<AudioManagerBehaviour> audioManagerBehaviour;
-        engine::Event<> onAudioStateChange;
+        engine::Event<> onAudioStateChange{"OnAudioStateChange"};
         State();
     };
     static State& S();

@@ -114,10 +114,9 @@ void GameCurrencyManager::Initialize() {
     s.settings = std::move(settings);
     s.currencyMultiplier = 1.0f;
     s.currencyAmount = LoadBalance();
-    auto& offline = OfflineManager::OnGoOffline();
-    if (!offline.Contains(
-            engine::ListenerId::Of(nullptr, &GameCurrencyManager::SaveCurrencyAmount)))
-        offline.Add(&GameCurrencyManager::SaveCurrencyAmount);
+    if (!s.saveWhenOffline.Connected())
+        s.saveWhenOffline =
+            OfflineManager::OnGoOffline().Connect(&GameCurrencyManager::SaveCurrencyAmount);
 }
 
 void GameCurrencyManager::SetCurrencyAmount(Coins value) {

@@ -47,6 +47,9 @@ class GameCurrencyManager {
     static GameCurrencyChangeDelegate& OnGameCurrencyChange() { return S().onGameCurrencyChange; }
 
     static void SaveCurrencyAmount();
+    // Going offline no longer writes the balance (after a reset of the save, until the
+    // next Initialize).
+    static void StopSavingWhenOffline() { S().saveWhenOffline.Disconnect(); }
 
     // 0.55 -> "0.6", 1290 with a "K" = 1000 entry -> "1.2K". Whole coins are shown from
     // their exact value: 999999999 with an "M" entry is "999.9M", not a float's "1.0B".
@@ -66,9 +69,10 @@ class GameCurrencyManager {
         GameCurrencySettings settings;
         Coins currencyAmount = 0;
         std::string displayString;
-        GameCurrencyChangeDelegate onGameCurrencyChange;
+        GameCurrencyChangeDelegate onGameCurrencyChange{"OnGameCurrencyChange"};
         float currencyMultiplier = 1.0f;
         Coins sessionCurrencyAmount = 0;
+        engine::Connection saveWhenOffline;  // the balance is written when the app goes offline
         State();
     };
     static State& S();

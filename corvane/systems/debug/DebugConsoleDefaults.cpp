@@ -25,7 +25,7 @@ void DebugConsoleDefaults::Initialize() {
         SaveManager::DeleteAll();
         // The reset takes effect at the restart: quitting or going to the background first
         // must not write the old balance back into the fresh save.
-        OfflineManager::OnGoOffline().Remove(&GameCurrencyManager::SaveCurrencyAmount);
+        GameCurrencyManager::StopSavingWhenOffline();
     });
     DebugConsole::AddVariable(MoneyAmountVariable, 0, [](int value) {
         GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + value);

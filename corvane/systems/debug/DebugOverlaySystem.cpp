@@ -8,7 +8,7 @@ namespace corvane {
 DebugOverlaySystem::DebugOverlaySystem() {
     // The window closes right after the quit notification; the GUI's GL objects go first.
     if (auto* app = engine::App::Current())
-        app->applicationQuit.Add(engine::ListenerId::Keyed(this, 1), [this] { gui_.Shutdown(); });
+        quit_ = app->applicationQuit.Connect(engine::ListenerLife{}, [this] { gui_.Shutdown(); });
 }
 
 DebugOverlaySystem::~DebugOverlaySystem() {

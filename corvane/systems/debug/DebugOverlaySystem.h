@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/AppSystem.h"
+#include "engine/core/Connection.h"
 #include "engine/debug/DebugGui.h"
 
 namespace corvane {
@@ -18,6 +19,7 @@ class DebugOverlaySystem : public engine::AppSystem {
 
   private:
     engine::DebugGui gui_;
+    engine::Connection quit_;  // ends before the GUI goes
 };
 
 }  // namespace corvane

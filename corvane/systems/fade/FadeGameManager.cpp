@@ -26,9 +26,6 @@ FadeGameManager::State& FadeGameManager::S() {
 }
 
 void FadeGameManager::Reset() {
-    if (S().waitingForUnload)
-        if (auto* scenes = engine::SceneManager::Current())
-            scenes->sceneUnloaded.Remove(&FadeGameManager::OldSceneGone);
     S() = State{};
 }
 
@@ -126,17 +123,13 @@ void FadeGameManager::CutShortForSceneLoad() {
             fade->Abandon();
     // The overlay stays up over the load; the next fade spawns its template afresh.
     s.covering = true;
-    if (!s.waitingForUnload) {
-        s.waitingForUnload = true;
-        scenes->sceneUnloaded.Add(&FadeGameManager::OldSceneGone);
-    }
+    if (!s.oldSceneGone.Connected())
+        s.oldSceneGone = scenes->sceneUnloaded.Connect(&FadeGameManager::OldSceneGone);
 }
 
 void FadeGameManager::OldSceneGone(engine::Scene&) {
     auto& s = S();
-    if (auto* scenes = engine::SceneManager::Current())
-        scenes->sceneUnloaded.Remove(&FadeGameManager::OldSceneGone);
-    s.waitingForUnload = false;
+    s.oldSceneGone.Disconnect();
     s.canStartFade = true;
 }
 

@@ -62,10 +62,11 @@ class FadeGameManager {
 
   private:
     struct State {
-        FadeCompleteDelegate onFadeComplete;
+        FadeCompleteDelegate onFadeComplete{"OnFadeComplete"};
         bool canStartFade = false;
         bool covering = false;
-        bool waitingForUnload = false;
+        // Held while a cut-short fade waits for the old scene to go.
+        engine::Connection oldSceneGone;
         GameFadeSettings settings;
         engine::Ref<FadeGameManagerBehaviour> fadeGameManagerBehaviour;
         State();

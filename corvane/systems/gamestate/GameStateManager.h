@@ -22,7 +22,7 @@ class GameStateManager {
   private:
     struct State {
         GameState currentState = GameState::None;
-        GameStateChangeDelegate onGameStateChange;
+        GameStateChangeDelegate onGameStateChange{"OnGameStateChange"};
         State();
     };
     static State& S();

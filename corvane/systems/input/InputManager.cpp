@@ -38,6 +38,18 @@ void OnSceneUnload(engine::Scene&) {
 
 InputManager::State& InputManager::S() {
     static State s;
+    static const bool enrolled =
+        (engine::ListenerCensus::Enrol("input keys", &s,
+                                       [](const void* state) {
+                                           std::size_t n = 0;
+                                           for (const auto& [type, byKey] :
+                                                static_cast<const State*>(state)->inputSubscribers)
+                                               for (const auto& [key, e] : byKey)
+                                                   n += e.Count();
+                                           return n;
+                                       }),
+         true);
+    (void)enrolled;
     return s;
 }
 
@@ -53,8 +65,7 @@ void InputManager::Initialize() {
     behaviour->RegisterAction(&InputManager::Check);
     s.behaviour = behaviour;
     if (auto* scenes = engine::SceneManager::Current()) {
-        scenes->sceneUnloaded.Remove(&OnSceneUnload);
-        scenes->sceneUnloaded.Add(&OnSceneUnload);
+        s.sceneUnloaded = scenes->sceneUnloaded.Connect(&OnSceneUnload);
     }
 }
 
@@ -89,6 +100,12 @@ bool InputManager::Unsubscribe(KeyEventType type, engine::KeyCode key,
     if (it->second.Count() == 0)
         byKey.erase(it);
     return removed;
+}
+
+engine::Connection InputManager::Connect(KeyEventType type, engine::KeyCode key,
+                                         engine::ListenerLife life,
+                                         engine::InlineFunction<void()> action) {
+    return S().inputSubscribers[type][key].Connect(std::move(life), std::move(action));
 }
 
 bool InputManager::HasSubscribers(KeyEventType type, engine::KeyCode key) {

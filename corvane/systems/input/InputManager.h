@@ -57,6 +57,20 @@ class InputManager {
     static bool Unsubscribe(KeyEventType type, engine::KeyCode key, void (*action)()) {
         return Unsubscribe(type, key, engine::ListenerId::Of(nullptr, action));
     }
+    // Subscriptions that last as long as the returned connection.
+    [[nodiscard]] static engine::Connection Connect(KeyEventType type, engine::KeyCode key,
+                                                    engine::ListenerLife life,
+                                                    engine::InlineFunction<void()> action);
+    template <class C>
+    [[nodiscard]] static engine::Connection Connect(KeyEventType type, engine::KeyCode key,
+                                                    C* owner, void (C::*method)()) {
+        return Connect(type, key, engine::ListenerLife::Of(owner),
+                       [owner, method] { (owner->*method)(); });
+    }
+    [[nodiscard]] static engine::Connection Connect(KeyEventType type, engine::KeyCode key,
+                                                    void (*action)()) {
+        return Connect(type, key, engine::ListenerLife{}, [action] { action(); });
+    }
     static bool HasSubscribers(KeyEventType type, engine::KeyCode key);
 
     // Runs the action of (type, key) as if the key event happened.
@@ -90,6 +104,7 @@ class InputManager {
         engine::Touch axesTouch;
         engine::Ref<InputManagerBehaviour> behaviour;
         float keyboardSteer = 0.0f;
+        engine::Connection sceneUnloaded;
     };
     static State& S();
     static void UpdateJoystick();

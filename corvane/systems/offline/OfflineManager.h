@@ -41,9 +41,9 @@ class OfflineManager {
     struct State {
         OfflineSettings settings;
         engine::Ref<OfflineManagerBehaviour> behaviour;
-        engine::Event<> onGoOffline;
-        engine::Event<> onReturnOnline;
-        engine::Event<double> onThresholdPassed;
+        engine::Event<> onGoOffline{"OnGoOffline"};
+        engine::Event<> onReturnOnline{"OnReturnOnline"};
+        engine::Event<double> onThresholdPassed{"OnOfflineThresholdPassed"};
         double lastOfflineSeconds = 0.0;
         bool thresholdPassed = false;
         double rate = 0.0;

@@ -14,20 +14,9 @@ void OfflineManagerBehaviour::Awake() {
     engine::App* app = engine::App::Current();
     if (!app)
         return;
-    app->applicationFocus.Add(this, &OfflineManagerBehaviour::OnApplicationFocus);
-    app->applicationPause.Add(this, &OfflineManagerBehaviour::OnApplicationPause);
-    app->applicationQuit.Add(this, &OfflineManagerBehaviour::OnApplicationQuit);
-    subscribed = true;
-}
-
-void OfflineManagerBehaviour::OnDestroy() {
-    engine::App* app = engine::App::Current();
-    if (!app || !subscribed)
-        return;
-    app->applicationFocus.Remove(this, &OfflineManagerBehaviour::OnApplicationFocus);
-    app->applicationPause.Remove(this, &OfflineManagerBehaviour::OnApplicationPause);
-    app->applicationQuit.Remove(this, &OfflineManagerBehaviour::OnApplicationQuit);
-    subscribed = false;
+    Own(app->applicationFocus.Connect(this, &OfflineManagerBehaviour::OnApplicationFocus));
+    Own(app->applicationPause.Connect(this, &OfflineManagerBehaviour::OnApplicationPause));
+    Own(app->applicationQuit.Connect(this, &OfflineManagerBehaviour::OnApplicationQuit));
 }
 
 void OfflineManagerBehaviour::OnApplicationFocus(bool hasFocus) {

@@ -13,7 +13,6 @@ class OfflineManagerBehaviour : public engine::Component {
     void SetActions(std::function<void()> goOffline, std::function<void()> returnOnline);
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnApplicationFocus(bool hasFocus);
@@ -22,7 +21,6 @@ class OfflineManagerBehaviour : public engine::Component {
 
     std::function<void()> goOfflineAction;
     std::function<void()> returnOnlineAction;
-    bool subscribed = false;
 };
 
 }  // namespace corvane

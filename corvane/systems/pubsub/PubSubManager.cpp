@@ -9,6 +9,11 @@ namespace corvane {
 
 PubSubManager::State& PubSubManager::S() {
     static State state;
+    static const bool enrolled =
+        (engine::ListenerCensus::Enrol("bus", &state,
+                                       [](const void*) { return TotalListenerCount(); }),
+         true);
+    (void)enrolled;
     return state;
 }
 
@@ -22,8 +27,7 @@ void PubSubManager::Initialize() {
     S().coroutinesManager = CorvaneCore::InitializeManagerBehaviour<PubSubManagerBehaviour>();
     // A loaded scene's listeners have joined; those that wake later find room.
     if (auto* scenes = engine::SceneManager::Current()) {
-        scenes->sceneLoaded.Remove(&KeepRoomAfterLoad);
-        scenes->sceneLoaded.Add(&KeepRoomAfterLoad);
+        S().keepRoomAfterLoad = scenes->sceneLoaded.Connect(&KeepRoomAfterLoad);
     }
 }
 
@@ -32,6 +36,7 @@ void PubSubManager::Reset() {
 }
 
 void PubSubManager::KeepRoom(std::size_t spare) {
+    S().book->Reserve(S().book->Slots() + spare);
     for (auto& [key, entry] : S().parameterized)
         entry->KeepRoom(spare);
     for (auto& [key, list] : S().nonParameterized)
@@ -40,23 +45,24 @@ void PubSubManager::KeepRoom(std::size_t spare) {
 
 void PubSubManager::AddNonParameterized(PayloadKey key, engine::ListenerId id,
                                         engine::InlineFunction<void()> action,
-                                        engine::ListenerLife life) {
+                                        engine::ListenerLife life,
+                                        engine::ConnectionBook::Key connection) {
     auto& slot = S().nonParameterized[key];
     // A list no Publish is walking is changed in place, keeping its room.
     if (slot && slot.use_count() == 1) {
         auto& list = const_cast<PlainList&>(*slot);
-        std::erase_if(list, [](const PlainListener& l) { return !l.life.Alive(); });
-        list.push_back({id, std::move(action), std::move(life)});
+        std::erase_if(list, [](const PlainListener& l) { return !Live(l); });
+        list.push_back({id, std::move(action), std::move(life), connection});
         return;
     }
     auto next = std::make_shared<PlainList>();
     next->reserve(std::max<std::size_t>(slot ? slot->size() + 1 : 0, kFirstRoom));
     if (slot) {
         for (const auto& l : *slot)
-            if (l.life.Alive())
+            if (Live(l))
                 next->push_back(l);
     }
-    next->push_back({id, std::move(action), std::move(life)});
+    next->push_back({id, std::move(action), std::move(life), connection});
     slot = std::move(next);
 }
 
@@ -67,7 +73,7 @@ void PubSubManager::RemoveNonParameterized(PayloadKey key, const engine::Listene
         return;
     const PlainList& list = *it->second;
     for (auto i = list.size(); i-- > 0;) {
-        if (list[i].id != id || !list[i].life.Alive())
+        if (!Removable(list[i], id))
             continue;
         auto next = std::make_shared<PlainList>(list);
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));

@@ -116,6 +116,55 @@ class PubSubManager {
         RemoveNonParameterized(PayloadKeyOf<T>(), id);
     }
 
+    // Subscriptions that last as long as the returned connection: a component hands it
+    // to Own, a static subscriber keeps it in its connection set.
+    template <class T, class C>
+    [[nodiscard]] static engine::Connection Connect(C* owner, void (C::*method)(T)) {
+        return Connect<T>(
+            engine::ListenerLife::Of(owner),
+            ParameterizedAction<T>([owner, method](T e) { (owner->*method)(std::move(e)); }));
+    }
+    template <class T, class C>
+    [[nodiscard]] static engine::Connection Connect(C* owner, void (C::*method)(const T&)) {
+        return Connect<T>(engine::ListenerLife::Of(owner),
+                          ParameterizedAction<T>([owner, method](T e) { (owner->*method)(e); }));
+    }
+    template <class T, class C>
+    [[nodiscard]] static engine::Connection Connect(C* owner, void (C::*method)()) {
+        return ConnectPlain<T>(engine::ListenerLife::Of(owner),
+                               [owner, method] { (owner->*method)(); });
+    }
+    template <class T>
+    [[nodiscard]] static engine::Connection Connect(void (*function)(T)) {
+        return Connect<T>(engine::ListenerLife{},
+                          ParameterizedAction<T>([function](T e) { function(std::move(e)); }));
+    }
+    template <class T>
+    [[nodiscard]] static engine::Connection Connect(void (*function)(const T&)) {
+        return Connect<T>(engine::ListenerLife{},
+                          ParameterizedAction<T>([function](T e) { function(e); }));
+    }
+    template <class T>
+    [[nodiscard]] static engine::Connection Connect(void (*function)()) {
+        return ConnectPlain<T>(engine::ListenerLife{}, [function] { function(); });
+    }
+    // A payload handler of any shape; pass the owner's life when it reaches into a scene
+    // object.
+    template <class T>
+    [[nodiscard]] static engine::Connection Connect(engine::ListenerLife life,
+                                                    ParameterizedAction<T> action) {
+        const auto key = S().book->Open();
+        AddParameterized<T>({}, std::move(action), std::move(life), key);
+        return engine::Connection(S().book, key);
+    }
+    template <class T>
+    [[nodiscard]] static engine::Connection ConnectPlain(engine::ListenerLife life,
+                                                         engine::InlineFunction<void()> action) {
+        const auto key = S().book->Open();
+        AddNonParameterized(PayloadKeyOf<T>(), {}, std::move(action), std::move(life), key);
+        return engine::Connection(S().book, key);
+    }
+
     // Shorter spellings of the same calls.
     template <class T, class C, class M>
     static void Subscribe(C* owner, M method) {
@@ -133,14 +182,17 @@ class PubSubManager {
             // The local snapshot keeps the list alive even if a listener empties the entry.
             std::shared_ptr<const ParamList<T>> list =
                 static_cast<ParamEntry<T>&>(*it->second).list;
+            // Held too: a listener may reset the bus.
+            std::shared_ptr<const engine::ConnectionBook> book = s.book;
             for (const auto& l : *list)
-                if (l.life.Alive())
+                if (Live(l, *book))
                     l.action(eventToPublish);
         }
         if (auto it = s.nonParameterized.find(PayloadKeyOf<T>()); it != s.nonParameterized.end()) {
             std::shared_ptr<const PlainList> list = it->second;
+            std::shared_ptr<const engine::ConnectionBook> book = s.book;
             for (const auto& l : *list)
-                if (l.life.Alive())
+                if (Live(l, *book))
                     l.action();
         }
     }
@@ -182,6 +234,7 @@ class PubSubManager {
         engine::ListenerId id;
         ParameterizedAction<T> action;
         engine::ListenerLife life;
+        engine::ConnectionBook::Key key;  // kNone for listeners RegisterListener made
     };
     template <class T>
     using ParamList = std::vector<ParamListener<T>>;
@@ -189,14 +242,28 @@ class PubSubManager {
         engine::ListenerId id;
         engine::InlineFunction<void()> action;
         engine::ListenerLife life;
+        engine::ConnectionBook::Key key;
     };
     using PlainList = std::vector<PlainListener>;
 
+    template <class L>
+    static bool Live(const L& l, const engine::ConnectionBook& book) {
+        return l.life.Alive() && book.IsOpen(l.key);
+    }
+    template <class L>
+    static bool Live(const L& l) {
+        return Live(l, *S().book);
+    }
+    // Listeners a connection holds are ended by it only.
+    template <class L>
+    static bool Removable(const L& l, const engine::ListenerId& id) {
+        return l.key.index == engine::ConnectionBook::Key::kNone && l.id == id && l.life.Alive();
+    }
     template <class List>
     static std::size_t LiveCount(const List& list) {
         std::size_t n = 0;
         for (const auto& l : list)
-            n += l.life.Alive() ? 1 : 0;
+            n += Live(l) ? 1 : 0;
         return n;
     }
 
@@ -217,12 +284,16 @@ class PubSubManager {
         std::unordered_map<PayloadKey, std::unique_ptr<ParamEntryBase>> parameterized;
         std::unordered_map<PayloadKey, std::shared_ptr<const PlainList>> nonParameterized;
         engine::Ref<PubSubManagerBehaviour> coroutinesManager;
+        // One book for every list; a reset starts a new one, ending the old connections.
+        std::shared_ptr<engine::ConnectionBook> book = std::make_shared<engine::ConnectionBook>();
+        engine::Connection keepRoomAfterLoad;
     };
     static State& S();
 
     template <class T>
     static void AddParameterized(engine::ListenerId id, ParameterizedAction<T> action,
-                                 engine::ListenerLife life = {}) {
+                                 engine::ListenerLife life = {},
+                                 engine::ConnectionBook::Key key = {}) {
         auto& slot = S().parameterized[PayloadKeyOf<T>()];
         if (!slot)
             slot = std::make_unique<ParamEntry<T>>();
@@ -230,17 +301,18 @@ class PubSubManager {
         // A list no Publish is walking is changed in place, keeping its room.
         if (entry.list.use_count() == 1) {
             auto& list = const_cast<ParamList<T>&>(*entry.list);
-            std::erase_if(list, [](const auto& l) { return !l.life.Alive(); });
-            list.push_back({id, std::move(action), std::move(life)});
+            std::erase_if(list, [](const auto& l) { return !Live(l); });
+            list.push_back({id, std::move(action), std::move(life), key});
             return;
         }
         auto next = std::make_shared<ParamList<T>>();
         next->reserve(std::max<std::size_t>(entry.list->size() + 1, kFirstRoom));
-        // Listeners whose owner died are dropped here rather than kept for ever.
+        // Listeners whose owner died or whose connection ended are dropped here rather
+        // than kept for ever.
         for (const auto& l : *entry.list)
-            if (l.life.Alive())
+            if (Live(l))
                 next->push_back(l);
-        next->push_back({id, std::move(action), std::move(life)});
+        next->push_back({id, std::move(action), std::move(life), key});
         entry.list = std::move(next);
     }
     template <class T>
@@ -251,7 +323,7 @@ class PubSubManager {
             return;
         auto& entry = static_cast<ParamEntry<T>&>(*it->second);
         for (auto i = entry.list->size(); i-- > 0;) {
-            if ((*entry.list)[i].id != id || !(*entry.list)[i].life.Alive())
+            if (!Removable((*entry.list)[i], id))
                 continue;
             auto next = std::make_shared<ParamList<T>>(*entry.list);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
@@ -280,7 +352,8 @@ class PubSubManager {
     }
     static void AddNonParameterized(PayloadKey key, engine::ListenerId id,
                                     engine::InlineFunction<void()> action,
-                                    engine::ListenerLife life = {});
+                                    engine::ListenerLife life = {},
+                                    engine::ConnectionBook::Key connection = {});
     static void RemoveNonParameterized(PayloadKey key, const engine::ListenerId& id);
 };
 

@@ -22,7 +22,7 @@ class VibrationManager {
   private:
     struct State {
         bool canVibrate = true;
-        engine::Event<> onVibrationStateChange;
+        engine::Event<> onVibrationStateChange{"OnVibrationStateChange"};
         State();
     };
     static State& S();

@@ -12,13 +12,8 @@ namespace velmora {
 void BoostBase::InitData() {
     boostAnimationsBase = GetNode().GetComponent<BoostAnimationsBase>();
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &BoostBase::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &BoostBase::OnUnitEnter));
     canActivateBoost = true;
-}
-
-void BoostBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &BoostBase::OnUnitEnter);
 }
 
 void BoostBase::OnUnitEnter(engine::Collider& other) {

@@ -30,7 +30,6 @@ class BoostBase : public engine::Component, public BoostRefs {
     bool CanActivateBoost() const { return canActivateBoost; }
 
     void Awake() final { InitData(); }
-    void OnDestroy() override;
 
   protected:
     virtual void InitData();

@@ -21,12 +21,7 @@ namespace velmora {
 void BasketballHoopController::Awake() {
     basketballHoopAnimations = GetNode().GetComponent<BasketballHoopAnimations>();
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &BasketballHoopController::OnBallEnter);
-}
-
-void BasketballHoopController::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &BasketballHoopController::OnBallEnter);
+        Own(triggerEnterListener->Connect(this, &BasketballHoopController::OnBallEnter));
 }
 
 void BasketballHoopController::SetWinMultiplier(int value) {

@@ -44,7 +44,6 @@ class BasketballHoopController : public engine::Component, public BasketballHoop
     void ActivateWinMultiplier();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnBallEnter(engine::Collider& other);

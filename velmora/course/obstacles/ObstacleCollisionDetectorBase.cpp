@@ -12,13 +12,8 @@ namespace velmora {
 void ObstacleCollisionDetectorBase::Awake() {
     rigidbodiesArray = ObstaclePiecesBreaker::CollectBodies(collidersContainer);
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &ObstacleCollisionDetectorBase::OnUnitEnter));
     canHit = true;
-}
-
-void ObstacleCollisionDetectorBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &ObstacleCollisionDetectorBase::OnUnitEnter);
 }
 
 void ObstacleCollisionDetectorBase::OnUnitEnter(engine::Collider& other) {

@@ -41,7 +41,6 @@ class ObstacleCollisionDetectorBase : public engine::Component, public ObstacleR
     UnitController* UnitControllerHit() const { return unitControllerHit; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   protected:
     // Sets force and forceDirection for the racer that broke the obstacle, and does

@@ -13,8 +13,8 @@ using corvane::PubSubManager;
 
 void FinishPlatform::InitData() {
     PlatformBase::InitData();
-    PubSubManager::RegisterListener<RespawnUnitsOnFinishEvent>(
-        this, &FinishPlatform::RespawnUnitsOnFinish);
+    Own(PubSubManager::Connect<RespawnUnitsOnFinishEvent>(this,
+                                                          &FinishPlatform::RespawnUnitsOnFinish));
     UIDistanceTraveledController::FinishPlatformPosition = GetNode().Position();
     trampolineControllersArray.clear();
     finishSpawnPointsArray.clear();
@@ -24,12 +24,6 @@ void FinishPlatform::InitData() {
     if (pointsContainer)
         finishSpawnPointsArray = pointsContainer->GetComponentsInChildren<FinishSpawnPoints>();
     currentSpawnPointIndex = 0;
-}
-
-void FinishPlatform::OnDestroy() {
-    PlatformBase::OnDestroy();
-    PubSubManager::UnregisterListener<RespawnUnitsOnFinishEvent>(
-        this, &FinishPlatform::RespawnUnitsOnFinish);
 }
 
 void FinishPlatform::Start() {

@@ -38,7 +38,6 @@ class FinishPlatform : public PlatformBase, public FinishPlatformRefs {
     bool MultipliersRevealed() const { return revealStarted; }
 
     void Start() override;
-    void OnDestroy() override;
 
   protected:
     void InitData() override;

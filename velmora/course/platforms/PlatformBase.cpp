@@ -13,12 +13,7 @@ glm::vec3 PlatformBase::RespawnPoint() const {
 
 void PlatformBase::InitData() {
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &PlatformBase::OnPlatformTriggerEnter);
-}
-
-void PlatformBase::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &PlatformBase::OnPlatformTriggerEnter);
+        Own(triggerEnterListener->Connect(this, &PlatformBase::OnPlatformTriggerEnter));
 }
 
 void PlatformBase::OnPlatformTriggerEnter(engine::Collider& other) {

@@ -36,7 +36,6 @@ class PlatformBase : public engine::Component, public IPlatformRespawnData, publ
     PlatformType Type() const { return platformType; }
 
     void Awake() final { InitData(); }
-    void OnDestroy() override;
 
   protected:
     PlatformBase(PlatformType type, PlatformRefs refs)

@@ -16,9 +16,9 @@ using corvane::PubSubManager;
 
 void StartPlatform::InitData() {
     PlatformBase::InitData();
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone);
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &StartPlatform::ShopPanelStateChanged);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(this,
+                                                           &StartPlatform::ShopPanelStateChanged));
     UIDistanceTraveledController::StartPlatformPosition = GetNode().Position();
 
     spawnPoints.clear();
@@ -47,10 +47,6 @@ void StartPlatform::Start() {
 }
 
 void StartPlatform::OnDestroy() {
-    PlatformBase::OnDestroy();
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &StartPlatform::TimerCountDone);
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &StartPlatform::ShopPanelStateChanged);
     skinBgFadeTween.Kill();
 }
 

@@ -17,13 +17,8 @@ engine::Ref<engine::Node> SpawnUnitsManager::PlayerTransform;
 void SpawnUnitsManager::Awake() {
     engine::RequireConfigured(*this,
                               {{"playerPrefab", playerPrefab}, {"enemyPrefab", enemyPrefab}});
-    PubSubManager::RegisterListener<SetUnitsSpawnPointsEvent>(
-        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
-}
-
-void SpawnUnitsManager::OnDestroy() {
-    PubSubManager::UnregisterListener<SetUnitsSpawnPointsEvent>(
-        this, &SpawnUnitsManager::SetUnitsSpawnPoints);
+    Own(PubSubManager::Connect<SetUnitsSpawnPointsEvent>(this,
+                                                         &SpawnUnitsManager::SetUnitsSpawnPoints));
 }
 
 void SpawnUnitsManager::SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data) {

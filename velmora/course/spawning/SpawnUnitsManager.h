@@ -46,7 +46,6 @@ class SpawnUnitsManager : public engine::Component, public SpawnUnitsRefs {
     const std::vector<engine::Node*>& EnemySpawnPoints() const { return spawnPoints; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void SetUnitsSpawnPoints(SetUnitsSpawnPointsEvent data);

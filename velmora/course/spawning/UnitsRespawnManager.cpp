@@ -30,7 +30,7 @@ std::vector<engine::Collider*>& Scratch() {
 
 void UnitsRespawnManager::Awake() {
     Scratch();
-    PubSubManager::RegisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
+    Own(PubSubManager::Connect<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit));
     engine::Node* search = testPlay ? gamePlayLocation : platformsContainer;
     engine::RequireConfigured(*this,
                               {{testPlay ? "gamePlayLocation" : "platformsContainer", search}});
@@ -39,10 +39,6 @@ void UnitsRespawnManager::Awake() {
         platformRespawnDataList = search->GetComponentsInChildren<IPlatformRespawnData>();
     for (std::size_t i = 0; i < platformRespawnDataList.size(); ++i)
         platformRespawnDataList[i]->SetPlatformIndex(static_cast<int>(i));
-}
-
-void UnitsRespawnManager::OnDestroy() {
-    PubSubManager::UnregisterListener<RespawnUnitEvent>(this, &UnitsRespawnManager::RespawnUnit);
 }
 
 void UnitsRespawnManager::RespawnUnit(RespawnUnitEvent data) {

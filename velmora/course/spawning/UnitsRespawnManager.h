@@ -34,7 +34,6 @@ class UnitsRespawnManager : public engine::Component {
                                const glm::vec3& onSphere);
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void RespawnUnit(RespawnUnitEvent data);

@@ -21,12 +21,7 @@ void TrampolineController::InitData() {
     if (trampolineType == velmora::TrampolineType::Finish && targetLanding)
         endPosition = targetLanding->Position() + glm::vec3(0.0f, 1.0f, 0.0f) * pointsHeight;
     if (triggerEnterListener)
-        triggerEnterListener->Subscribe(this, &TrampolineController::OnUnitEnter);
-}
-
-void TrampolineController::OnDestroy() {
-    if (triggerEnterListener)
-        triggerEnterListener->Unsubscribe(this, &TrampolineController::OnUnitEnter);
+        Own(triggerEnterListener->Connect(this, &TrampolineController::OnUnitEnter));
 }
 
 glm::vec3 TrampolineController::GetJumpDirection(const glm::vec3& unitPosition) const {

@@ -72,7 +72,6 @@ class TrampolineController : public engine::Component,
     void HitTrampoline();
 
     void Awake() override { InitData(); }
-    void OnDestroy() override;
 
   private:
     void InitData();

@@ -14,7 +14,7 @@ void ClickUIButtonAnimation::Awake() {
         button = GetNode().GetComponent<engine::Button>();
     engine::RequireConfigured(*this, {{"button", button}});
     if (auto* b = button.Get())
-        b->onClick.Add(this, &ClickUIButtonAnimation::Click);
+        Own(b->onClick.Connect(this, &ClickUIButtonAnimation::Click));
 }
 
 void ClickUIButtonAnimation::OnEnable() {
@@ -23,8 +23,6 @@ void ClickUIButtonAnimation::OnEnable() {
 
 void ClickUIButtonAnimation::OnDestroy() {
     tweenScale.Kill();
-    if (auto* b = button.Get())
-        b->onClick.Remove(this, &ClickUIButtonAnimation::Click);
 }
 
 void ClickUIButtonAnimation::Click() {

@@ -24,7 +24,7 @@ using engine::Tween;
 
 void UITimerCountController::Awake() {
     if (auto* button = clickButton.Get())
-        button->onClick.Add(this, &UITimerCountController::StartTimerCount);
+        Own(button->onClick.Connect(this, &UITimerCountController::StartTimerCount));
     ResetData();
     if (buttonTransform) {
         buttonTween.Kill();
@@ -35,11 +35,6 @@ void UITimerCountController::Awake() {
     } else {
         canStartTimerCount = true;
     }
-}
-
-void UITimerCountController::OnDestroy() {
-    if (auto* button = clickButton.Get())
-        button->onClick.Remove(this, &UITimerCountController::StartTimerCount);
 }
 
 void UITimerCountController::ResetData() {

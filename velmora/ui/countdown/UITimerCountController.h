@@ -40,7 +40,6 @@ class UITimerCountController : public engine::Component, public UITimerCountRefs
     bool CanStartTimerCount() const { return canStartTimerCount; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void SetCount();

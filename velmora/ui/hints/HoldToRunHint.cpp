@@ -28,8 +28,8 @@ bool AnyInput() {
 }  // namespace
 
 void HoldToRunHint::Awake() {
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &HoldToRunHint::OnRaceStarted);
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(this, &HoldToRunHint::OnShop);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &HoldToRunHint::OnRaceStarted));
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(this, &HoldToRunHint::OnShop));
     done = corvane::SaveManager::Load(kSaveKey, false);
     if (done) {
         GetNode().SetLocalScale(glm::vec3(0.0f));
@@ -40,8 +40,6 @@ void HoldToRunHint::Awake() {
 }
 
 void HoldToRunHint::OnDestroy() {
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &HoldToRunHint::OnRaceStarted);
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(this, &HoldToRunHint::OnShop);
     pulse.Kill();
 }
 

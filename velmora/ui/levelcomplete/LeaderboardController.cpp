@@ -59,10 +59,10 @@ LeaderboardController::RowFit LeaderboardController::FitRows(int count, float ar
 
 void LeaderboardController::Awake() {
     engine::RequireConfigured(*this, {{"rowPrefab", rowPrefab}});
-    PubSubManager::RegisterListener<OpenLeaderboardPanelEvent>(
-        this, &LeaderboardController::ActivatePanel);
+    Own(PubSubManager::Connect<OpenLeaderboardPanelEvent>(this,
+                                                          &LeaderboardController::ActivatePanel));
     if (auto* button = continueButton.Get())
-        button->onClick.Add(this, &LeaderboardController::OnContinueButtonClick);
+        Own(button->onClick.Connect(this, &LeaderboardController::OnContinueButtonClick));
     if (leaderboardPanel)
         leaderboardPanel->SetLocalScale(glm::vec3(0.0f));
     if (continueButtonTransform)
@@ -76,13 +76,6 @@ void LeaderboardController::Awake() {
     canClick = false;
     if (stageCompletePanelController)
         stageCompletePanelController->InitData();
-}
-
-void LeaderboardController::OnDestroy() {
-    PubSubManager::UnregisterListener<OpenLeaderboardPanelEvent>(
-        this, &LeaderboardController::ActivatePanel);
-    if (auto* button = continueButton.Get())
-        button->onClick.Remove(this, &LeaderboardController::OnContinueButtonClick);
 }
 
 void LeaderboardController::ActivatePanel() {

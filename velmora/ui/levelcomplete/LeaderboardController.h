@@ -92,7 +92,6 @@ class LeaderboardController : public engine::Component, public LeaderboardRefs {
     bool HasRows() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     std::vector<engine::Ref<UnitTraveledDataController>> unitsList;

@@ -53,10 +53,10 @@ StageCompletePanelController::Wording StageCompletePanelController::WordingFor(i
 
 void StageCompletePanelController::InitData() {
     if (!listening_) {
-        PubSubManager::RegisterListener<PlayerOnFinishEvent>(
-            this, &StageCompletePanelController::ActivatePanel);
+        Own(PubSubManager::Connect<PlayerOnFinishEvent>(
+            this, &StageCompletePanelController::ActivatePanel));
         if (auto* button = closePanelButton.Get())
-            button->onClick.Add(this, &StageCompletePanelController::ClosePanel);
+            Own(button->onClick.Connect(this, &StageCompletePanelController::ClosePanel));
         listening_ = true;
     }
 
@@ -90,16 +90,6 @@ void StageCompletePanelController::InitData() {
     canClosePanel = false;
     shownPlace_ = -1;
     shownWin_ = false;
-}
-
-void StageCompletePanelController::OnDestroy() {
-    if (!listening_)
-        return;
-    PubSubManager::UnregisterListener<PlayerOnFinishEvent>(
-        this, &StageCompletePanelController::ActivatePanel);
-    if (auto* button = closePanelButton.Get())
-        button->onClick.Remove(this, &StageCompletePanelController::ClosePanel);
-    listening_ = false;
 }
 
 void StageCompletePanelController::SetHorizontalPosition(engine::RectTransform* rect, float x) {

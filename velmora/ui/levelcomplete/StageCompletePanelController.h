@@ -78,8 +78,6 @@ class StageCompletePanelController : public engine::Component, public StageCompl
     int ShownPlayerPlace() const { return shownPlace_; }
     bool ShownWin() const { return shownWin_; }
 
-    void OnDestroy() override;
-
   private:
     void SetHorizontalPosition(engine::RectTransform* rect, float x);
     engine::TweenHandle MoveLineX(engine::RectTransform* rect, float x, float duration);

@@ -14,18 +14,10 @@ namespace velmora {
 using corvane::GameCurrencyManager;
 
 void CurrencyUIUpdate::Awake() {
-    GameCurrencyManager::OnGameCurrencyChange().Add(this, &CurrencyUIUpdate::UpdateData);
-    listening_ = true;
+    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(this, &CurrencyUIUpdate::UpdateData));
     currPrintCurrency = GameCurrencyManager::CurrencyAmount();
     if (currencyText)
         currencyText->SetText(GameCurrencyManager::GetDisplayString(currPrintCurrency));
-}
-
-// The change notification is class-level and outlives the scene.
-void CurrencyUIUpdate::OnDestroy() {
-    if (listening_)
-        GameCurrencyManager::OnGameCurrencyChange().Remove(this, &CurrencyUIUpdate::UpdateData);
-    listening_ = false;
 }
 
 void CurrencyUIUpdate::Pulse() {

@@ -41,7 +41,6 @@ class CurrencyUIUpdate : public engine::Component, public CurrencyUIUpdateRefs {
     bool IsCounting() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     corvane::Coins currPrintCurrency = 0;
@@ -51,7 +50,6 @@ class CurrencyUIUpdate : public engine::Component, public CurrencyUIUpdateRefs {
     engine::TweenHandle tween;
     engine::TweenHandle countTween;
     corvane::Coins lastTick_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace velmora

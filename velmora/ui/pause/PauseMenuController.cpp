@@ -16,15 +16,16 @@ using corvane::InputManager;
 using corvane::KeyEventType;
 
 void PauseMenuController::Awake() {
-    InputManager::Subscribe(KeyEventType::KeyDown, engine::KeyCode::Escape, this,
-                            &PauseMenuController::OnEscape);
-    corvane::AudioManager::OnAudioStateChange().Add(this, &PauseMenuController::RefreshLabels);
-    corvane::VibrationManager::OnVibrationStateChange().Add(this,
-                                                            &PauseMenuController::RefreshLabels);
+    Own(InputManager::Connect(KeyEventType::KeyDown, engine::KeyCode::Escape, this,
+                              &PauseMenuController::OnEscape));
+    Own(corvane::AudioManager::OnAudioStateChange().Connect(this,
+                                                            &PauseMenuController::RefreshLabels));
+    Own(corvane::VibrationManager::OnVibrationStateChange().Connect(
+        this, &PauseMenuController::RefreshLabels));
     const auto wire = [this](const engine::Ref<engine::Button>& button,
                              void (PauseMenuController::*method)()) {
         if (engine::Button* b = button.Get())
-            b->onClick.Add(this, method);
+            Own(b->onClick.Connect(this, method));
     };
     wire(resumeButton, &PauseMenuController::Resume);
     wire(restartButton, &PauseMenuController::RestartLevel);
@@ -33,24 +34,14 @@ void PauseMenuController::Awake() {
     wire(quitButton, &PauseMenuController::QuitGame);
     wire(confirmQuitButton, &PauseMenuController::QuitGame);
     wire(stayButton, &PauseMenuController::Stay);
-    if (engine::App* app = engine::App::Current()) {
-        app->applicationPause.Add(this, &PauseMenuController::OnApplicationPause);
-        watchingApp_ = true;
-    }
+    if (engine::App* app = engine::App::Current())
+        Own(app->applicationPause.Connect(this, &PauseMenuController::OnApplicationPause));
     paused_ = askingToQuit_ = false;
     Show();
     RefreshLabels();
 }
 
 void PauseMenuController::OnDestroy() {
-    InputManager::Unsubscribe(KeyEventType::KeyDown, engine::KeyCode::Escape, this,
-                              &PauseMenuController::OnEscape);
-    corvane::AudioManager::OnAudioStateChange().Remove(this, &PauseMenuController::RefreshLabels);
-    corvane::VibrationManager::OnVibrationStateChange().Remove(this,
-                                                               &PauseMenuController::RefreshLabels);
-    if (engine::App* app = engine::App::Current(); app && watchingApp_)
-        app->applicationPause.Remove(this, &PauseMenuController::OnApplicationPause);
-    watchingApp_ = false;
     // A restart or a scene change while paused must not carry the freeze into the next scene.
     if (paused_)
         if (engine::App* app = engine::App::Current())

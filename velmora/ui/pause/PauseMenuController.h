@@ -63,7 +63,6 @@ class PauseMenuController : public engine::Component, public PauseMenuRefs {
 
     bool paused_ = false;
     bool askingToQuit_ = false;
-    bool watchingApp_ = false;
 };
 
 }  // namespace velmora

@@ -37,9 +37,9 @@ float UnitController::UnitMoveSpeed() const {
 }
 
 void UnitController::InitData() {
-    PubSubManager::RegisterListener<TimerCountDoneEvent>(this, &UnitController::TimeCountDone);
-    PubSubManager::RegisterListener<UnitsPrepareForRunningEvent>(
-        this, &UnitController::PrepareForRunning);
+    Own(PubSubManager::Connect<TimerCountDoneEvent>(this, &UnitController::TimeCountDone));
+    Own(PubSubManager::Connect<UnitsPrepareForRunningEvent>(this,
+                                                            &UnitController::PrepareForRunning));
 
     engine::Node& node = GetNode();
     rigidbody = node.GetComponent<engine::Rigidbody>();
@@ -58,11 +58,7 @@ void UnitController::InitData() {
         unitForwardMovement->SetIsGrounded(true);
 }
 
-void UnitController::TearDown() {
-    PubSubManager::UnregisterListener<TimerCountDoneEvent>(this, &UnitController::TimeCountDone);
-    PubSubManager::UnregisterListener<UnitsPrepareForRunningEvent>(
-        this, &UnitController::PrepareForRunning);
-}
+void UnitController::TearDown() {}
 
 void UnitController::PrepareForRunning() {
     unitAnimationsController->SetAnimationState(UnitAnimationsStates::PrepareForRunning);

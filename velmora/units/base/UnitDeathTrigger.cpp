@@ -9,14 +9,9 @@ namespace velmora {
 void UnitDeathTrigger::Awake() {
     unitController = GetNode().GetComponent<UnitController>();
     unitSensorsController = GetNode().GetComponent<UnitSensorsController>();
-    unitController->UnitOnRespawn.Add(this, &UnitDeathTrigger::ResetData);
+    Own(unitController->UnitOnRespawn.Connect(this, &UnitDeathTrigger::ResetData));
     canUpdate = true;
     StartRoutine(StartUpdateDieHeight());
-}
-
-void UnitDeathTrigger::OnDestroy() {
-    if (unitController)
-        unitController->UnitOnRespawn.RemoveOwner(this);
 }
 
 engine::Routine UnitDeathTrigger::StartUpdateDieHeight() {

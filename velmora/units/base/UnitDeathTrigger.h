@@ -18,7 +18,6 @@ class UnitDeathTrigger : public engine::Component {
     void StopUpdateDieHeight() { canUpdate = false; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void ResetData() { canUpdate = true; }

@@ -26,13 +26,8 @@ void UnitForwardMovement::InitData() {
     unitController = node.GetComponent<UnitController>();
     rigidbody = node.GetComponent<engine::Rigidbody>();
     if (unitController)
-        unitController->UnitOnActivated.Add(this, &UnitForwardMovement::ResetData);
+        Own(unitController->UnitOnActivated.Connect(this, &UnitForwardMovement::ResetData));
     boostSpeed_ = 1.0f;
-}
-
-void UnitForwardMovement::OnDestroy() {
-    if (unitController)
-        unitController->UnitOnActivated.RemoveOwner(this);
 }
 
 void UnitForwardMovement::OnEnable() {

@@ -61,7 +61,6 @@ class UnitForwardMovement : public engine::Component,
 
     void Awake() final;
     void OnEnable() final;
-    void OnDestroy() override;
     void Update() final;
 
   protected:

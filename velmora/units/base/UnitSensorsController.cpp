@@ -34,21 +34,14 @@ void UnitSensorsController::InitData() {
     forwardRayMaxDistance =
         glm::distance(forwardRayStartPoint->Position(), forwardRayEndPoint->Position());
     downRayMaxDistance = glm::distance(downRayStartPoint->Position(), downRayEndPoint->Position());
-    unitController->UnitOnActivated.Add(this, &UnitSensorsController::ResetData);
-    unitController->UnitOnRespawn.Add(this, &UnitSensorsController::UnitOnRespawn);
+    Own(unitController->UnitOnActivated.Connect(this, &UnitSensorsController::ResetData));
+    Own(unitController->UnitOnRespawn.Connect(this, &UnitSensorsController::UnitOnRespawn));
     groundMask = engine::LayerMask::GetMask({"Ground"});
     obstacleMask = engine::LayerMask::GetMask({"Obstacle"});
     canCheckCollisions = false;
     canCastRays = false;
     canCastDownRay = true;
     StartRoutine(UpdateSensor());
-}
-
-void UnitSensorsController::OnDestroy() {
-    if (unitController) {
-        unitController->UnitOnActivated.RemoveOwner(this);
-        unitController->UnitOnRespawn.RemoveOwner(this);
-    }
 }
 
 void UnitSensorsController::ResetData() {

@@ -52,7 +52,6 @@ class UnitSensorsController : public engine::Component, public UnitSensorsRefs {
     float DownRayMaxDistance() const { return downRayMaxDistance; }
 
     void Awake() final;
-    void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;

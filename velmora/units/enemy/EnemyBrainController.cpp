@@ -18,17 +18,12 @@ void EnemyBrainController::Awake() {
     unitController = GetNode().GetComponent<UnitController>();
     unitForwardMovement = GetNode().GetComponent<IUnitForwardMovement>();
     unitHorizontalMovement = GetNode().GetComponent<UnitHorizontalMovement>();
-    unitController->UnitOnRespawn.Add(this, &EnemyBrainController::OnRespawnUnit);
+    Own(unitController->UnitOnRespawn.Connect(this, &EnemyBrainController::OnRespawnUnit));
     waitToStartMoving = engine::Random::Range(0.1f, 0.2f);
     onTouchDone = false;
     canUpdateInput = false;
     OnRespawnUnit();
     StartRoutine(ReadInput());
-}
-
-void EnemyBrainController::OnDestroy() {
-    if (unitController)
-        unitController->UnitOnRespawn.RemoveOwner(this);
 }
 
 void EnemyBrainController::OnRespawnUnit() {

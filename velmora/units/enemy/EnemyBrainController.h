@@ -52,7 +52,6 @@ class EnemyBrainController : public engine::Component {
     float TargetRotation() const { return targetRotation; }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     engine::Routine ReadInput();

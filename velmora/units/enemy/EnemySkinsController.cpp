@@ -7,15 +7,8 @@ namespace velmora {
 void EnemySkinsController::InitData() {
     UnitSkinsController::InitData();
     SetSkinData(SkinsManager::GetEnemySkinData());
-    SkinsManager::OnUnitSkinChanged().Add(this, &EnemySkinsController::OnPlayerSkinChanged);
-    listening = true;
-}
-
-// The notification is class-level and outlives the scene.
-void EnemySkinsController::OnDestroy() {
-    if (listening)
-        SkinsManager::OnUnitSkinChanged().Remove(this, &EnemySkinsController::OnPlayerSkinChanged);
-    listening = false;
+    Own(SkinsManager::OnUnitSkinChanged().Connect(this,
+                                                  &EnemySkinsController::OnPlayerSkinChanged));
 }
 
 void EnemySkinsController::OnPlayerSkinChanged(UnitSkinData playerSkin) {

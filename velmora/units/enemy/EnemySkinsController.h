@@ -10,12 +10,9 @@ namespace velmora {
 class EnemySkinsController : public UnitSkinsController {
   public:
     void InitData() override;
-    void OnDestroy() override;
 
   private:
     void OnPlayerSkinChanged(UnitSkinData playerSkin);
-
-    bool listening = false;
 };
 
 }  // namespace velmora

@@ -25,18 +25,15 @@ PlayerController* PlayerController::Current() {
 
 void PlayerController::InitData() {
     UnitController::InitData();
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &PlayerController::ShopPanelStateChanged);
-    corvane::FadeGameManager::OnFadeComplete().Add(this, &PlayerController::FadeDone);
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &PlayerController::ShopPanelStateChanged));
+    Own(corvane::FadeGameManager::OnFadeComplete().Connect(this, &PlayerController::FadeDone));
     inputController = GetNode().GetComponent<PlayerInputController>();
     SpawnUnitsManager::PlayerTransform = &GetNode();
 }
 
 void PlayerController::TearDown() {
     UnitController::TearDown();
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &PlayerController::ShopPanelStateChanged);
-    corvane::FadeGameManager::OnFadeComplete().Remove(this, &PlayerController::FadeDone);
 }
 
 void PlayerController::ActivateUnit() {

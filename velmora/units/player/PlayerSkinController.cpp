@@ -10,16 +10,11 @@ namespace velmora {
 void PlayerSkinController::InitData() {
     UnitSkinsController::InitData();
     animationsController = GetNode().GetComponent<UnitAnimationsController>();
-    SkinsManager::OnUnitSkinChanged().Add(this, &PlayerSkinController::SetSkinData);
-    listening = true;
+    Own(SkinsManager::OnUnitSkinChanged().Connect(this, &PlayerSkinController::SetSkinData));
     SetSkinData(SkinsManager::GetPlayerSkinData());
 }
 
-// The notification is class-level and outlives the scene.
 void PlayerSkinController::OnDestroy() {
-    if (listening)
-        SkinsManager::OnUnitSkinChanged().Remove(this, &PlayerSkinController::SetSkinData);
-    listening = false;
     scaleTween.Kill();
 }
 

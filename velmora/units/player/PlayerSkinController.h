@@ -29,7 +29,6 @@ class PlayerSkinController : public UnitSkinsController, public PlayerSkinRefs {
   private:
     engine::TweenHandle scaleTween;
     UnitAnimationsController* animationsController = nullptr;
-    bool listening = false;
 };
 
 }  // namespace velmora

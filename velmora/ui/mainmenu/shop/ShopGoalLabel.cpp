@@ -18,20 +18,12 @@ std::string ShopGoalLabel::GoalFor(float balance) {
 }
 
 void ShopGoalLabel::Awake() {
-    GameCurrencyManager::OnGameCurrencyChange().Add(this, &ShopGoalLabel::OnBalance);
-    SkinsManager::OnSkinPurchased().Add(this, &ShopGoalLabel::OnPurchase);
-    listening_ = true;
+    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(this, &ShopGoalLabel::OnBalance));
+    Own(SkinsManager::OnSkinPurchased().Connect(this, &ShopGoalLabel::OnPurchase));
     Refresh();
 }
 
 // Both notifications are class-level and outlive the scene.
-void ShopGoalLabel::OnDestroy() {
-    if (!listening_)
-        return;
-    GameCurrencyManager::OnGameCurrencyChange().Remove(this, &ShopGoalLabel::OnBalance);
-    SkinsManager::OnSkinPurchased().Remove(this, &ShopGoalLabel::OnPurchase);
-    listening_ = false;
-}
 
 void ShopGoalLabel::Refresh() {
     if (goalText)

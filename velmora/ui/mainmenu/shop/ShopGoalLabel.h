@@ -31,13 +31,10 @@ class ShopGoalLabel : public engine::Component, public ShopGoalRefs {
     void Refresh();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void OnBalance(corvane::Coins amount, corvane::Coins deltaAmount);
     void OnPurchase(int skinId);
-
-    bool listening_ = false;
 };
 
 }  // namespace velmora

@@ -19,9 +19,9 @@ using engine::Tween;
 
 void ShopPanelController::Awake() {
     if (shopOpenPanelButton)
-        shopOpenPanelButton->onClick.Add(this, &ShopPanelController::OpenShopPanel);
+        Own(shopOpenPanelButton->onClick.Connect(this, &ShopPanelController::OpenShopPanel));
     if (shopClosePanelButton)
-        shopClosePanelButton->onClick.Add(this, &ShopPanelController::CloseShopPanel);
+        Own(shopClosePanelButton->onClick.Connect(this, &ShopPanelController::CloseShopPanel));
 
     if (shopOpenButtonTransform) {
         shopOpenButtonTargetPosition = shopOpenButtonTransform->AnchoredPosition();
@@ -42,22 +42,12 @@ void ShopPanelController::Awake() {
         shopPanel->SetAnchoredPosition({0.0f, shopPanelHideYPosition});
     }
 
-    GameCurrencyManager::OnGameCurrencyChange().Add(this,
-                                                    &ShopPanelController::UpdateShopIconState);
-    listening = true;
+    Own(GameCurrencyManager::OnGameCurrencyChange().Connect(
+        this, &ShopPanelController::UpdateShopIconState));
     UpdateShopIconState(GameCurrencyManager::CurrencyAmount(), 0);
 }
 
 void ShopPanelController::OnDestroy() {
-    if (shopOpenPanelButton)
-        shopOpenPanelButton->onClick.Remove(this, &ShopPanelController::OpenShopPanel);
-    if (shopClosePanelButton)
-        shopClosePanelButton->onClick.Remove(this, &ShopPanelController::CloseShopPanel);
-    // The change notification is class-level and outlives the scene.
-    if (listening)
-        GameCurrencyManager::OnGameCurrencyChange().Remove(
-            this, &ShopPanelController::UpdateShopIconState);
-    listening = false;
     openShopButtonTween.Kill();
     closeShopButtonTween.Kill();
     shopIconRotation.Kill();

@@ -69,7 +69,6 @@ class ShopPanelController : public engine::Component,
     engine::TweenHandle shopIconRotation;
     engine::TweenHandle shopPanelTween;
     bool iconShaking = false;
-    bool listening = false;
 };
 
 }  // namespace velmora

@@ -11,13 +11,8 @@ namespace velmora {
 using corvane::PubSubManager;
 
 void SkinsSpawnManager::Awake() {
-    PubSubManager::RegisterListener<ShopPanelStateChangedEvent>(
-        this, &SkinsSpawnManager::ShopPanelStateChanged);
-}
-
-void SkinsSpawnManager::OnDestroy() {
-    PubSubManager::UnregisterListener<ShopPanelStateChangedEvent>(
-        this, &SkinsSpawnManager::ShopPanelStateChanged);
+    Own(PubSubManager::Connect<ShopPanelStateChangedEvent>(
+        this, &SkinsSpawnManager::ShopPanelStateChanged));
 }
 
 void SkinsSpawnManager::ShopPanelStateChanged(ShopPanelStateChangedEvent data) {

@@ -38,7 +38,6 @@ class SkinsSpawnManager : public engine::Component, public SkinsSpawnRefs {
     }
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     bool skinsIsSpawned = false;

@@ -29,12 +29,10 @@ const engine::Color kOwnedInk = engine::Rgb(0xFFFFFF);
 
 void UISkinElementController::Awake() {
     if (buyButton)
-        buyButton->onClick.Add(this, &UISkinElementController::OnButtonClick);
+        Own(buyButton->onClick.Connect(this, &UISkinElementController::OnButtonClick));
 }
 
 void UISkinElementController::OnDestroy() {
-    if (buyButton)
-        buyButton->onClick.Remove(this, &UISkinElementController::OnButtonClick);
     selectFadeTween.Kill();
     canBuyBgTween.Kill();
     canBuyIconTween.Kill();
