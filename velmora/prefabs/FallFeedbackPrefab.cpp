@@ -9,11 +9,11 @@
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/feedback/FallCauseBanner.h"
 #include "velmora/feedback/FallFeedbackManager.h"
 #include "velmora/feedback/HitLabelPop.h"
 #include "velmora/feedback/RoofEdgeMarker.h"
-#include "velmora/prefabs/UiBuild.h"
 
 namespace velmora {
 
@@ -57,17 +57,19 @@ HitLabelPop* BuildLabel(Node& parent, int i) {
 
 void BuildBanner(Node& root) {
     root.AddComponent<engine::Canvas>()->sortOrder = 21;  // over the knock-out flash
-    uibuild::Rect(root)->Stretch();
+    engine::uibuild::Rect(root)->Stretch();
     // Under the place in the HUD, in the upper part of the screen the player watches.
-    Node* panel = uibuild::Element(root, "Panel", {0.5f, 1.0f}, {860.0f, 150.0f}, {0.0f, -540.0f});
+    Node* panel =
+        engine::uibuild::Element(root, "Panel", {0.5f, 1.0f}, {860.0f, 150.0f}, {0.0f, -540.0f});
     auto* background =
-        uibuild::Fill(*panel, engine::Rgb(0x1B2440, FallCauseBanner::kBackgroundAlpha),
-                      engine::Texture::RoundedRect(172, 30, 15));
-    Node* accent = uibuild::Element(*panel, "Accent", {0.5f, 0.0f}, {700.0f, 10.0f}, {0.0f, 14.0f});
-    uibuild::Fill(*accent, engine::Rgb(0xFF4A3D));
-    Node* line = uibuild::Stretched(*panel, "Text", 10.0f);
-    auto* text = uibuild::Label(*line, "", 84.0f, engine::Rgb(0xFFFFFF),
-                                engine::TextAlignment::MiddleCenter, 6.0f);
+        engine::uibuild::Fill(*panel, engine::Rgb(0x1B2440, FallCauseBanner::kBackgroundAlpha),
+                              engine::Texture::RoundedRect(172, 30, 15));
+    Node* accent =
+        engine::uibuild::Element(*panel, "Accent", {0.5f, 0.0f}, {700.0f, 10.0f}, {0.0f, 14.0f});
+    engine::uibuild::Fill(*accent, engine::Rgb(0xFF4A3D));
+    Node* line = engine::uibuild::Stretched(*panel, "Text", 10.0f);
+    auto* text = engine::uibuild::Label(*line, "", 84.0f, engine::Rgb(0xFFFFFF),
+                                        engine::TextAlignment::MiddleCenter, 6.0f);
     root.AddComponent<FallCauseBanner>(
         FallCauseBanner::Refs{.panel = panel, .background = background, .text = text});
 }

@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "velmora/prefabs/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/ui/levelcomplete/LeaderboardController.h"
 #include "velmora/ui/levelcomplete/PayoutBreakdownPanel.h"
 #include "velmora/ui/levelcomplete/ResultsConfetti.h"
@@ -17,7 +17,7 @@ namespace velmora {
 using engine::Node;
 using engine::Rgb;
 using engine::TextAlignment;
-using namespace uibuild;
+using namespace engine::uibuild;
 
 namespace {
 

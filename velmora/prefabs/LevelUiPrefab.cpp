@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "velmora/prefabs/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/ui/animations/ClickUIButtonAnimation.h"
 #include "velmora/ui/animations/UIElementStateAnimations.h"
 #include "velmora/ui/animations/UILineVfxAnimations.h"
@@ -23,7 +23,7 @@ namespace velmora {
 namespace {
 
 using engine::Node;
-using namespace uibuild;
+using namespace engine::uibuild;
 
 Node* Screen(Node& container, const char* name, corvane::GameState state) {
     Node* n = Stretched(container, name);

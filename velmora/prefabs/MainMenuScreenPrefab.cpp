@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/names/PlayerNameUpdateManager.h"
-#include "velmora/prefabs/UiBuild.h"
 #include "velmora/ui/countdown/UITimerCountController.h"
 #include "velmora/ui/mainmenu/CurrencyUIUpdate.h"
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
@@ -16,7 +16,7 @@ namespace velmora {
 using engine::Node;
 using engine::Rgb;
 using engine::TextAlignment;
-using namespace uibuild;
+using namespace engine::uibuild;
 
 namespace {
 

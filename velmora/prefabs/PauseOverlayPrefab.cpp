@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "velmora/prefabs/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/ui/pause/PauseMenuController.h"
 
 namespace velmora {
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Node;
 using engine::Rgb;
-using namespace uibuild;
+using namespace engine::uibuild;
 
 struct MadeButton {
     engine::Button* button = nullptr;

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "velmora/prefabs/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/standings/UIDistanceTraveledController.h"
 #include "velmora/ui/steering/SteeringStick.h"
 
@@ -81,11 +81,11 @@ void RaceHudPrefab::Build(Node& root) {
     Node* stick = Element(*stickLayer, "Stick", {0.0f, 0.0f}, {200.0f, 200.0f});
     // A faint dark halo keeps the white ring readable over a bright sky or rooftop.
     Node* halo = Element(*stick, "Halo", {0.5f, 0.5f}, {250.0f, 250.0f});
-    uibuild::Fill(*halo, engine::Rgb(0x121A33, 0.22f), uibuild::Disc());
+    engine::uibuild::Fill(*halo, engine::Rgb(0x121A33, 0.22f), engine::uibuild::Disc());
     Node* ring = Element(*stick, "Ring", {0.5f, 0.5f}, {200.0f, 200.0f});
-    uibuild::Fill(*ring, engine::Rgb(0xFFFFFF, 0.6f), uibuild::Ring());
+    engine::uibuild::Fill(*ring, engine::Rgb(0xFFFFFF, 0.6f), engine::uibuild::Ring());
     Node* knob = Element(*stick, "Knob", {0.5f, 0.5f}, {84.0f, 84.0f});
-    uibuild::Fill(*knob, engine::Rgb(0xFFFFFF, 0.95f), uibuild::Disc());
+    engine::uibuild::Fill(*knob, engine::Rgb(0xFFFFFF, 0.95f), engine::uibuild::Disc());
     stickLayer
         ->AddComponent<SteeringStick>(
             SteeringStick::Refs{.stick = Rect(*stick), .knob = Rect(*knob)})

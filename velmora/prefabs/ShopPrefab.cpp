@@ -5,7 +5,7 @@
 #include "corvane/ui/ButtonAudioController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "velmora/prefabs/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "velmora/ui/mainmenu/MainMenuBotPanel.h"
 #include "velmora/ui/mainmenu/shop/ShopGoalLabel.h"
 #include "velmora/ui/mainmenu/shop/ShopPanelController.h"
@@ -17,7 +17,7 @@ namespace velmora {
 using engine::Node;
 using engine::Rgb;
 using engine::TextAlignment;
-using namespace uibuild;
+using namespace engine::uibuild;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "corvane/systems/fade/CircleFade.h"
 #include "corvane/systems/fade/DiagonalFade.h"
 #include "corvane/ui/UIManager.h"
+#include "engine/ui/ScreenFlash.h"
 #include "velmora/ball/UnitBallController.h"
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/camera/RacerVisibilityController.h"
-#include "velmora/camera/ScreenFlash.h"
 #include "velmora/course/boosts/SpeedBoostAnimationsController.h"
 #include "velmora/course/boosts/SpeedBoostController.h"
 #include "velmora/course/finish/BasketballHoopAnimations.h"
@@ -81,7 +81,7 @@ static_assert(
         BasketballHoopController, BasketballHoopAnimations, ObstacleBillboardCollisionDetector,
         ObstacleBoxesCollisionDetector, ObstacleBoxesGenerator, ObstacleVent1, ObstacleVent2,
         SpeedBoostController, SpeedBoostAnimationsController, ChevronScroll, CameraFollowController,
-        ScreenFlash, RacerVisibilityController, SpawnUnitsManager, PlayerNameUpdateManager,
+        engine::ScreenFlash, RacerVisibilityController, SpawnUnitsManager, PlayerNameUpdateManager,
         // screens
         PauseMenuController, SteeringStick, UIDistanceTraveledController, FallCauseBanner,
         HitLabelPop, RoofEdgeMarker, UILineVfxAnimations, UITimerCountController,

@@ -19,9 +19,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFlash.h"
 #include "velmora/camera/CameraFollowController.h"
 #include "velmora/camera/RacerVisibilityController.h"
-#include "velmora/camera/ScreenFlash.h"
 #include "velmora/course/PieceRecord.h"
 #include "velmora/course/PieceRegistry.h"
 #include "velmora/course/environment/CityBackgroundsScaleSetter.h"
@@ -426,8 +426,8 @@ void CoursePrefabs::BuildCameraRig(Node& root, const LevelCamera& data) {
     auto* flashImage = tint->AddComponent<engine::Image>();
     flashImage->color = Rgb(0xFF4A3D, 0.0f);
     flashImage->raycastTarget = false;
-    follow->knockOutFlash =
-        flashNode->AddComponent<ScreenFlash>(ScreenFlash::Refs{.image = flashImage});
+    follow->knockOutFlash = flashNode->AddComponent<engine::ScreenFlash>(
+        engine::ScreenFlash::Refs{.image = flashImage});
 
     root.AddComponent<RacerVisibilityController>(
         RacerVisibilityController::Refs{.childCamera = camera});
