@@ -181,6 +181,7 @@ struct PhysicsSystem::Impl {
     void RemoveBody(Rigidbody* b, bool reattach = true);
     // Rebuilds a body's compound from its solid colliders and re-adds it to the world.
     void RebuildBody(Rigidbody* b);
+    static glm::vec3 SolidsCentreOffset(const Rigidbody& b, const std::vector<Collider*>& solids);
     // Only the sizes of a body's solids changed (a scale tween): their shapes are resized
     // where they are, without leaving the world. False when the shapes cannot be kept.
     bool ResizeBody(Rigidbody* b);

@@ -10,6 +10,22 @@
 
 namespace engine {
 
+// The centre of mass sits at the volume-weighted centre of the solid colliders; this is
+// its offset from the body's node, in the node's frame.
+glm::vec3 PhysicsSystem::Impl::SolidsCentreOffset(const Rigidbody& b,
+                                                  const std::vector<Collider*>& solids) {
+    const Node& node = b.GetNode();
+    glm::vec3 com(0.0f);
+    float total = 0.0f;
+    for (Collider* c : solids) {
+        const float v = ShapeVolume(*c, c->backend_->shapeScale);
+        com += v * c->GetNode().TransformPoint(c->Center());
+        total += v;
+    }
+    return total > 0 ? glm::inverse(node.Rotation()) * (com / total - node.Position())
+                     : glm::vec3(0.0f);
+}
+
 Rigidbody* PhysicsSystem::Impl::FindBody(const Collider* c) const {
     for (const Node* n = &c->GetNode(); n; n = n->Parent()) {
         Rigidbody* b = n->GetComponent<Rigidbody>();
@@ -216,18 +232,8 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* b) {
         if (!c->IsTrigger())
             be.solids.push_back(c);
 
-    // The centre of mass sits at the volume-weighted centre of the solid colliders.
+    be.comOffset = SolidsCentreOffset(*b, be.solids);
     const Node& node = b->GetNode();
-    const glm::vec3 nodePos = node.Position();
-    const glm::quat nodeRot = node.Rotation();
-    glm::vec3 com(0.0f);
-    float total = 0.0f;
-    for (Collider* c : be.solids) {
-        const float v = ShapeVolume(*c, c->backend_->shapeScale);
-        com += v * c->GetNode().TransformPoint(c->Center());
-        total += v;
-    }
-    be.comOffset = total > 0 ? glm::inverse(nodeRot) * (com / total - nodePos) : glm::vec3(0.0f);
     const btTransform pose = BodyPoseFromNode(b);
     const btTransform inv = pose.inverse();
 
@@ -301,17 +307,7 @@ bool PhysicsSystem::Impl::ResizeBody(Rigidbody* b) {
     for (Collider* c : be.solids)
         c->backend_->shapeScale = AbsScale(c->GetNode());
 
-    const Node& node = b->GetNode();
-    const glm::vec3 nodePos = node.Position();
-    const glm::quat nodeRot = node.Rotation();
-    glm::vec3 com(0.0f);
-    float total = 0.0f;
-    for (Collider* c : be.solids) {
-        const float v = ShapeVolume(*c, c->backend_->shapeScale);
-        com += v * c->GetNode().TransformPoint(c->Center());
-        total += v;
-    }
-    be.comOffset = total > 0 ? glm::inverse(nodeRot) * (com / total - nodePos) : glm::vec3(0.0f);
+    be.comOffset = SolidsCentreOffset(*b, be.solids);
     const btTransform pose = BodyPoseFromNode(b);
     const btTransform inv = pose.inverse();
     const bool direct = be.direct;
