@@ -1,8 +1,13 @@
 // Two hundred levels of the whole loop on one save folder, played by the built-in player:
 // no level may get stuck, and what is alive when a level's menu opens after the 200th
 // level must be what was alive when the same level scene's menu first opened after the
-// 2nd (listeners on every class-level notification and on the bus, nodes). Printed as
+// warm-up (listeners on every class-level notification and on the bus, nodes). Printed as
 // counters; the benchmark fails when they differ.
+//
+// The warm-up is the 2nd level and the first interstitial: the ad SDK builds its
+// interstitial view (15 nodes in the persistent scene) when it first displays an ad and
+// keeps it hidden for the next ones, so a baseline taken before that differs from every
+// later one without anything leaking.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "corvane/sdk/MediationSdk.h"
 #include "corvane/systems/gamestate/GameStateManager.h"
 #include "engine/app/App.h"
 #include "engine/core/LiveCounts.h"
@@ -55,8 +61,8 @@ void BM_LevelLoopSoak(benchmark::State& state) {
             int lastContinues = 0;
             double lastProgress = 0.0;
             bool stuck = false;
-            // Sampled as each level's menu opens: level 3's after two continues, and the
-            // one after the last continue.
+            // Sampled as each level's menu opens once warmed up, and the one after the
+            // last continue.
             while (!stuck) {
                 app.Tick(app.FrameStep());
                 if (g_continues != lastContinues) {
@@ -71,8 +77,12 @@ void BM_LevelLoopSoak(benchmark::State& state) {
                 sampledAt = g_continues;
                 // Levels differ in size: compare a level with itself.
                 const int level = app.Scenes().ActiveScene().BuildIndex();
-                if (g_continues >= 2 && !firstSeen.count(level))
+                const bool warm =
+                    g_continues >= 2 && corvane::MediationSdk::InterstitialView() != nullptr;
+                if (warm && !firstSeen.count(level))
                     firstSeen[level] = engine::LiveCounts::Now();
+                if (g_continues >= levels && firstSeen.empty())
+                    break;  // no interstitial in the whole run: nothing to compare with
                 if (g_continues >= levels && firstSeen.count(level)) {
                     early = firstSeen[level];
                     late = engine::LiveCounts::Now();
@@ -83,21 +93,23 @@ void BM_LevelLoopSoak(benchmark::State& state) {
             velmora::LevelRun::End();
             state.counters["levels"] = g_continues;
             state.counters["stuck"] = stuck ? 1 : 0;
-            state.counters["listeners_after_2"] = static_cast<double>(early.TotalListeners());
+            state.counters["listeners_warm"] = static_cast<double>(early.TotalListeners());
             state.counters["listeners_after_last"] = static_cast<double>(late.TotalListeners());
-            state.counters["nodes_after_2"] = static_cast<double>(early.nodes);
+            state.counters["nodes_warm"] = static_cast<double>(early.nodes);
             state.counters["nodes_after_last"] = static_cast<double>(late.nodes);
-            state.counters["components_after_2"] = static_cast<double>(early.components);
+            state.counters["components_warm"] = static_cast<double>(early.components);
             state.counters["components_after_last"] = static_cast<double>(late.components);
             if (stuck || g_continues < levels)
                 state.SkipWithError("a level got stuck");
+            else if (firstSeen.empty())
+                state.SkipWithError("no interstitial showed, so the run never warmed up");
             else if (early.listeners != late.listeners || early.nodes != late.nodes) {
                 for (const auto& [name, count] : late.listeners)
                     if (early.listeners[name] != count)
-                        std::fprintf(stderr, "%s: %zu after level 2, %zu after level %d\n",
+                        std::fprintf(stderr, "%s: %zu after the warm-up, %zu after level %d\n",
                                      name.c_str(), early.listeners[name], count, levels);
-                std::fprintf(stderr, "nodes: %zu after level 2, %zu after level %d\n", early.nodes,
-                             late.nodes, levels);
+                std::fprintf(stderr, "nodes: %zu after the warm-up, %zu after level %d\n",
+                             early.nodes, late.nodes, levels);
                 state.SkipWithError("live listeners or nodes grew over the levels");
             }
         }

@@ -16,6 +16,7 @@
 #include "corvane/systems/save/SaveManager.h"
 #include "corvane/utilities/CorvaneResourcesPaths.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/LiveCounts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -315,6 +316,30 @@ TEST_F(InterstitialInputTest, ATapOnTheAdCountsAsAClickAndTheCloseButtonAppearsA
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(Interstitial().back(), std::string("video_ads_watch:") + c.result);
     }
+}
+
+// The view is built on the first display and kept hidden for the next: one made per ad
+// would grow the persistent scene with every level.
+TEST_F(InterstitialInputTest, LaterAdsReuseTheViewOfTheFirst) {
+    LaunchAgain();
+    Wait(1.5);
+    Show();
+    Wait(0.1);
+    InterstitialAdView* first = MediationSdk::InterstitialView();
+    ASSERT_NE(first, nullptr);
+    const std::size_t nodes = engine::LiveCounts::Now().nodes;
+    Wait(6.5);
+    ASSERT_EQ(closed, 1);
+    Wait(12.0);  // past the cooldown, with the next ad loaded
+    Show();
+    Wait(0.1);
+    ASSERT_TRUE(AdvertisingManager::InterstitialShowing());
+    EXPECT_EQ(MediationSdk::InterstitialView(), first);
+    EXPECT_TRUE(first->Visible());
+    EXPECT_EQ(engine::LiveCounts::Now().nodes, nodes);
+    Wait(6.5);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(engine::LiveCounts::Now().nodes, nodes);
 }
 
 TEST_F(InterstitialInputTest, TheCloseButtonCannotCloseTheAdBeforeTheSkipDelay) {
