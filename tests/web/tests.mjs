@@ -57,12 +57,14 @@ async function currentProbe(page) {
 }
 
 // Probe readings at the start and end of a stretch of wall time, and every step seen.
-async function span(page, ms) {
+// `before`, a reading taken before what the stretch follows (a drag, say), joins the
+// input readings: on a slow page the game may take the drag in before the first one here.
+async function span(page, ms, before = null) {
   const a = await currentProbe(page);
   const t0 = Date.now();
   const steps = new Set([a.step]);
   let paused = a.paused;
-  const inputs = [a.input];
+  const inputs = before ? [before.input, a.input] : [a.input];
   while (Date.now() - t0 < ms) {
     await sleep(100);
     const p = await currentProbe(page);
@@ -252,8 +254,9 @@ export const tests = [
           t.note(`second finger lifted: ${fmt(after)}`);
 
           // What the same offset does when it is the first finger's: a steer.
+          const still = await currentProbe(page);
           await first.move(p2.x, p2.y);
-          const steer = await span(page, 800);
+          const steer = await span(page, 800, still);
           t.note(`first finger dragged by that offset: ${fmt(steer)}`);
 
           check(!two.paused && !after.paused, 'the game paused while fingers were down');
