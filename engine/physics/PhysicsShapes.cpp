@@ -60,30 +60,30 @@ btTransform ColliderWorldPose(const Collider& c) {
 namespace {
 
 // What MakeShape builds: the kind of Bullet shape and its numbers.
-struct ShapeSpec {
+struct ShapeDims {
     enum class Type { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ } type = Type::Sphere;
     btVector3 half{0, 0, 0};
     float margin = 0.0f;
     float radius = 0.5f, cylinder = 0.0f;
 };
 
-ShapeSpec SpecOf(const Collider& c, const glm::vec3& s) {
-    ShapeSpec spec;
+ShapeDims DimsOf(const Collider& c, const glm::vec3& s) {
+    ShapeDims dims;
     switch (c.ShapeKind()) {
         case Collider::Kind::Box: {
             const glm::vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * s * 0.5f,
                                             glm::vec3(kMinExtent));
-            spec.type = ShapeSpec::Type::Box;
-            spec.half = ToBt(half);
+            dims.type = ShapeDims::Type::Box;
+            dims.half = ToBt(half);
             // Keep the margin inside small boxes so they keep their size.
-            spec.margin = std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f);
-            return spec;
+            dims.margin = std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f);
+            return dims;
         }
         case Collider::Kind::Sphere: {
             const float r =
                 static_cast<const SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
-            spec.radius = std::max(r, kMinExtent);
-            return spec;
+            dims.radius = std::max(r, kMinExtent);
+            return dims;
         }
         case Collider::Kind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -93,55 +93,55 @@ ShapeSpec SpecOf(const Collider& c, const glm::vec3& s) {
             const float h = cap.Height() * s[axis];
             const float cylinder = std::max(h - 2.0f * r, 0.0f);
             if (cylinder <= 0.0f) {
-                spec.radius = std::max(h * 0.5f, r);
-                return spec;
+                dims.radius = std::max(h * 0.5f, r);
+                return dims;
             }
-            spec.type = axis == 0   ? ShapeSpec::Type::CapsuleX
-                        : axis == 2 ? ShapeSpec::Type::CapsuleZ
-                                    : ShapeSpec::Type::CapsuleY;
-            spec.radius = r;
-            spec.cylinder = cylinder;
-            return spec;
+            dims.type = axis == 0   ? ShapeDims::Type::CapsuleX
+                        : axis == 2 ? ShapeDims::Type::CapsuleZ
+                                    : ShapeDims::Type::CapsuleY;
+            dims.radius = r;
+            dims.cylinder = cylinder;
+            return dims;
         }
     }
-    return spec;
+    return dims;
 }
 
 // Builds the shape into `where` (placement) or on the heap.
-btCollisionShape* BuildShape(const ShapeSpec& spec, void* where) {
-    switch (spec.type) {
-        case ShapeSpec::Type::Box: {
-            auto* box = where ? new (where) btBoxShape(spec.half) : new btBoxShape(spec.half);
-            box->setMargin(spec.margin);
+btCollisionShape* BuildShape(const ShapeDims& dims, void* where) {
+    switch (dims.type) {
+        case ShapeDims::Type::Box: {
+            auto* box = where ? new (where) btBoxShape(dims.half) : new btBoxShape(dims.half);
+            box->setMargin(dims.margin);
             return box;
         }
-        case ShapeSpec::Type::Sphere:
-            return where ? new (where) btSphereShape(spec.radius) : new btSphereShape(spec.radius);
-        case ShapeSpec::Type::CapsuleX:
-            return where ? new (where) btCapsuleShapeX(spec.radius, spec.cylinder)
-                         : new btCapsuleShapeX(spec.radius, spec.cylinder);
-        case ShapeSpec::Type::CapsuleY:
-            return where ? new (where) btCapsuleShape(spec.radius, spec.cylinder)
-                         : new btCapsuleShape(spec.radius, spec.cylinder);
-        case ShapeSpec::Type::CapsuleZ:
-            return where ? new (where) btCapsuleShapeZ(spec.radius, spec.cylinder)
-                         : new btCapsuleShapeZ(spec.radius, spec.cylinder);
+        case ShapeDims::Type::Sphere:
+            return where ? new (where) btSphereShape(dims.radius) : new btSphereShape(dims.radius);
+        case ShapeDims::Type::CapsuleX:
+            return where ? new (where) btCapsuleShapeX(dims.radius, dims.cylinder)
+                         : new btCapsuleShapeX(dims.radius, dims.cylinder);
+        case ShapeDims::Type::CapsuleY:
+            return where ? new (where) btCapsuleShape(dims.radius, dims.cylinder)
+                         : new btCapsuleShape(dims.radius, dims.cylinder);
+        case ShapeDims::Type::CapsuleZ:
+            return where ? new (where) btCapsuleShapeZ(dims.radius, dims.cylinder)
+                         : new btCapsuleShapeZ(dims.radius, dims.cylinder);
     }
     return nullptr;
 }
 
-bool SameType(const btCollisionShape& shape, ShapeSpec::Type type) {
+bool SameType(const btCollisionShape& shape, ShapeDims::Type type) {
     switch (type) {
-        case ShapeSpec::Type::Box:
+        case ShapeDims::Type::Box:
             return shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
-        case ShapeSpec::Type::Sphere:
+        case ShapeDims::Type::Sphere:
             return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-        case ShapeSpec::Type::CapsuleX:
-        case ShapeSpec::Type::CapsuleY:
-        case ShapeSpec::Type::CapsuleZ:
+        case ShapeDims::Type::CapsuleX:
+        case ShapeDims::Type::CapsuleY:
+        case ShapeDims::Type::CapsuleZ:
             return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
                    static_cast<const btCapsuleShape&>(shape).getUpAxis() ==
-                       static_cast<int>(type) - static_cast<int>(ShapeSpec::Type::CapsuleX);
+                       static_cast<int>(type) - static_cast<int>(ShapeDims::Type::CapsuleX);
     }
     return false;
 }
@@ -149,16 +149,16 @@ bool SameType(const btCollisionShape& shape, ShapeSpec::Type type) {
 }  // namespace
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& s) {
-    return std::unique_ptr<btCollisionShape>(BuildShape(SpecOf(c, s), nullptr));
+    return std::unique_ptr<btCollisionShape>(BuildShape(DimsOf(c, s), nullptr));
 }
 
 bool RemakeShape(btCollisionShape& shape, const Collider& c, const glm::vec3& s) {
-    const ShapeSpec spec = SpecOf(c, s);
-    if (!SameType(shape, spec.type))
+    const ShapeDims dims = DimsOf(c, s);
+    if (!SameType(shape, dims.type))
         return false;
     // Same dynamic type, so the same size: the object is rebuilt where it stands.
     shape.~btCollisionShape();
-    BuildShape(spec, &shape);
+    BuildShape(dims, &shape);
     return true;
 }
 
