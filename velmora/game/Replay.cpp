@@ -17,17 +17,6 @@ engine::ReplayFormat Format() {
     return {ReplayFile::kFormat, ReplayFile::kFormatVersion, "Velmora", ReplayFile::GameVersion()};
 }
 
-engine::ReplayRecord RecordOf(const Replay& r) {
-    engine::ReplayRecord record;
-    record.appVersion = r.gameVersion;
-    record.assetsHash = r.assetsHash;
-    record.seed = r.seed;
-    record.startSave = r.startSave;
-    record.steps = r.steps;
-    record.events = r.events;
-    return record;
-}
-
 // The game's own fields: the run's options and the levels it played.
 nlohmann::json GameFields(const Replay& r) {
     nlohmann::json options = {{"race", r.race}, {"autoplay", r.autoplay}};
@@ -54,7 +43,7 @@ std::string ReplayFile::AssetsHash(const std::filesystem::path& assetsDir) {
 }
 
 void ReplayFile::Write(const std::filesystem::path& file, const Replay& replay) {
-    engine::ReplayFile::Write(file, Format(), RecordOf(replay), GameFields(replay));
+    engine::ReplayFile::Write(file, Format(), replay, GameFields(replay));
 }
 
 std::string ReplayFile::CannotWrite(const std::filesystem::path& file) {
@@ -91,14 +80,9 @@ Replay ReplayFile::Read(const std::filesystem::path& path, const std::string& as
             out.levelsPlayed.push_back(*level);
         }
     };
-    engine::ReplayRecord record =
+    // The game's fields were read into out above; the engine's part is the rest.
+    static_cast<engine::ReplayRecord&>(out) =
         engine::ReplayFile::Read(path, Format(), assetsHash, readGameFields);
-    out.gameVersion = std::move(record.appVersion);
-    out.assetsHash = std::move(record.assetsHash);
-    out.seed = record.seed;
-    out.startSave = std::move(record.startSave);
-    out.steps = std::move(record.steps);
-    out.events = std::move(record.events);
     return out;
 }
 

@@ -14,27 +14,19 @@
 
 namespace velmora {
 
-// One played run, enough to play it again to the frame: the seed and the run's options,
-// which game and which assets made it, the save it started from, the levels it played,
-// the step of every frame (a window's frames are not fixed) and every input event from
-// outside the game with the frame it reached the game in.
-struct Replay {
-    using Event = engine::ReplayRecord::Event;
-    std::string gameVersion;
-    std::string assetsHash;
-    std::uint64_t seed = 0;
+// One played run, enough to play it again to the frame: the engine's record (which game
+// version and assets made it, the seed, the save it started from, the step of every frame
+// and every input event from outside the game) with the run's options and the levels it
+// played. startSave none: the run started from defaults (so did recordings made before
+// the save was kept).
+struct Replay : engine::ReplayRecord {
     std::optional<int> level;
     bool race = false;
     bool autoplay = false;
     AutoplayStyle autoplayStyle = AutoplayStyle::Skilled;
     std::optional<int> levels;
     std::optional<double> maxSeconds;
-    // The save file as it was when the run started; none: the run started from defaults
-    // (so do recordings made before the save was kept).
-    std::optional<nlohmann::json> startSave;
     std::vector<int> levelsPlayed;
-    std::vector<float> steps;
-    std::vector<Event> events;
 };
 
 // The game's replay file: the engine's, with the game's format name, its run options and

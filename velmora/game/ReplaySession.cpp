@@ -102,7 +102,7 @@ ReplaySession::ReplaySession(engine::App& app, const LaunchOptions& o,
       recordPath_(o.recordPath),
       replayPath_(o.replayPath),
       playback_(std::move(playback)) {
-    header_.gameVersion = ReplayFile::GameVersion();
+    header_.appVersion = ReplayFile::GameVersion();
     // A playback already hashed the assets to check them; a recording hashes them as the
     // run starts, before anything could change them.
     if (playback_)

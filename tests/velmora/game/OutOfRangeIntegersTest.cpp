@@ -128,7 +128,7 @@ TEST_F(OutOfRangeIntegersTest, ReplaysLevelsAndSettingsAreRefusedNamingTheField)
     const auto replay = [](const char* path) {
         return [path](const std::string& n, const fs::path& dir) {
             Replay r;
-            r.gameVersion = ReplayFile::GameVersion();
+            r.appVersion = ReplayFile::GameVersion();
             r.assetsHash = "00112233aabbccdd";
             r.levelsPlayed = {1, 2};
             r.steps = {1.0f / 60.0f};

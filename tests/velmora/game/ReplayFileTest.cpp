@@ -34,7 +34,7 @@ class ReplayFileTest : public ::testing::Test {
 
     static Replay Sample() {
         Replay r;
-        r.gameVersion = ReplayFile::GameVersion();
+        r.appVersion = ReplayFile::GameVersion();
         r.assetsHash = "00112233aabbccdd";
         r.seed = 18446744073709551615ull;
         r.autoplay = true;
@@ -155,7 +155,7 @@ TEST_F(ReplayFileTest, DamagedFilesAreRefusedAsDamaged) {
 
 TEST_F(ReplayFileTest, AnotherVersionOrOtherAssetsAreRefusedSayingSo) {
     Replay old = Sample();
-    old.gameVersion = "0.0.1";
+    old.appVersion = "0.0.1";
     ReplayFile::Write(file, old);
     std::string why = Refusal();
     EXPECT_NE(why.find("game_version"), std::string::npos) << why;
