@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -22,11 +20,6 @@ class ColliderEventRelay : public engine::Component {
     }
     void Subscribe(void (*function)(Arg)) { action_.Add(function); }
     void Unsubscribe(void (*function)(Arg)) { action_.Remove(function); }
-    void Subscribe(engine::ListenerId id, std::function<void(Arg)> handler,
-                   engine::ListenerLife life = {}) {
-        action_.Add(id, std::move(handler), std::move(life));
-    }
-    void Unsubscribe(const engine::ListenerId& id) { action_.Remove(id); }
 
     // Subscriptions that last as long as the returned connection; a subscriber that is a
     // scene object is never called once it died, connection or not.
